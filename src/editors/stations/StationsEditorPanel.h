@@ -287,6 +287,8 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
+  // New Station once the row's last store on its way went through; false when none is out.
+  bool NewStationBehindStore(const VSResourceListRowDataPtr& row);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
   // When the controller does not move the station's folder, the station goes back to its old
   // number in the editor too.

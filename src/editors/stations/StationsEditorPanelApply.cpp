@@ -65,20 +65,7 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
-    // The last store of it carries the edits as they stand (an earlier one may be refused).
-    const auto handed = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
-                                     [&rowData](const HandedOverRow& row) { return row.row == rowData; });
-    if (newStationAfterApply && handed != mHandedOver.crend() && handed->change) {
-      // Behind the change under way on the window's queue, and only once it went through: a
-      // refused change keeps its edits on the page, which New Station would send again unasked.
-      const QPointer<StationsEditorPanel> guard(this);
-      const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
-      editorWindow()->AsyncAdd(AsyncItem::Callback(
-          [guard, change](const QVariant&) {
-            if (guard && change->succeeded()) guard->DoNewStation();
-          },
-          QVariant()));
-    }
+    if (newStationAfterApply) (void)NewStationBehindStore(rowData);
     return true;
   }
   // Until its first read has come, a record holds only what was typed: stored, it would blank
@@ -110,6 +97,23 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   else
     ApplyDefinition(rowData, newStationAfterApply, leaving);
   return mChangesStarted != before;
+}
+
+bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& row) {
+  // The last store of it carries the edits as they stand (an earlier one may be refused).
+  const auto handed = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
+                                   [&row](const HandedOverRow& out) { return row && out.row == row; });
+  if (handed == mHandedOver.crend() || !handed->change || !editorWindow()) return false;
+  // Behind the change under way on the window's queue, and only once it went through: a refused
+  // change keeps its edits on the page, which New Station would send again unasked.
+  const QPointer<StationsEditorPanel> guard(this);
+  const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
+  editorWindow()->AsyncAdd(AsyncItem::Callback(
+      [guard, change](const QVariant&) {
+        if (guard && change->succeeded()) guard->DoNewStation();
+      },
+      QVariant()));
+  return true;
 }
 
 void StationsEditorPanel::AddNewStationStep(StationChange& change) {
@@ -478,7 +482,13 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
   record.discard = [guard, rows] {
     for (const std::weak_ptr<VSResourceListRowData>& weak : rows) {
       const VSResourceListRowDataPtr row = weak.lock();
-      if (!guard || !row || !guard->RowListed(row) || guard->RevertRow(row)) continue;
+      if (!guard || !row || !guard->RowListed(row)) continue;
+      // A station being created has nothing stored to go back to: discarded, it goes.
+      if (guard->NewStationRow() == row) {
+        guard->BackToStored(row);
+        continue;
+      }
+      if (guard->RevertRow(row)) continue;
       if (row == guard->mLastRowData && row->res()) {
         guard->CopyRecordToFields(row->res(), false);
         guard->setTouched(false);
@@ -490,7 +500,8 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
 
 bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
-  return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));
+  // The new station's own row, not a page or definition that shares its number.
+  return record && (NewStationRow().get() == &row || !record->IsEqualTo(row.resCopy.get()));
 }
 
 bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edited) const {
@@ -531,6 +542,9 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
     setTouched(differs());
     return true;
   }
+  // A later store of it is on its way with the edits as they stand: it settles this refusal, or
+  // is refused in turn and shows them then. The row the user went on to stays shown.
+  if (StoreOnItsWay(row)) return RowListed(row);
   // The user went on to another row: as long as nothing there is edited, the failed row is shown
   // again with its edits; otherwise its edits stay in its row, held by the window, which shows them
   // when the user asks for them (ShowKept).
@@ -608,11 +622,15 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
 
 void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
   // The store has been answered: what was applied is now what the controller holds. What the user
-  // typed since is the next edit.
+  // typed since is the next edit. The window's queue answers a row's stores in the order they were
+  // handed over: this is the first of them, and those after it are still on their way.
   std::shared_ptr<Resource> sent;
-  for (const HandedOverRow& handed : std::as_const(mHandedOver))
-    if (handed.row == rowData) sent = handed.sent;
-  mHandedOver.removeIf([&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
+  if (const auto first = std::find_if(mHandedOver.cbegin(), mHandedOver.cend(),
+                                      [&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
+      first != mHandedOver.cend()) {
+    sent = first->sent;
+    mHandedOver.erase(first);
+  }
   if (rowData && rowData->res()) rowData->resCopy = (sent ? sent : rowData->res())->Clone();
   // Only the new station's own store ends its creation: another station's answer may come while
   // that store is still out, or refused and kept.
@@ -621,7 +639,7 @@ void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowDat
   // The row shown may be another's: a new station made meanwhile is all edit.
   const std::shared_ptr<Resource> shown = mLastRowData ? mLastRowData->res() : nullptr;
   const bool typedOn = shown && (mLastRowData->resCopy ? !shown->IsEqualTo(mLastRowData->resCopy.get())
-                                                       : mNewResource >= 0 && shown->resID == mNewResource);
+                                                       : NewStationRow() == mLastRowData);
   setTouched(typedOn);
   TouchedChanged(typedOn);
   if (rowData && rowData->res()) {
@@ -798,8 +816,15 @@ void StationsEditorPanel::DoNewStation() {
       (void)LeaveStores(true);
       return;
     }
-    // One new station at a time.
-    if (mNewResource >= 0) return;
+    // One new station at a time: New follows the store of the one being created, or says why
+    // it waits (refused, that station's edits are kept until applied or reverted).
+    if (mNewResource >= 0) {
+      if (!NewStationBehindStore(NewStationRow()))
+        ApplyTell(this, QStringLiteral("No new station was made."),
+                  QStringLiteral("Station %1 is not stored yet. Apply or revert it first.").arg(mNewResource),
+                  MessageDialog::Icon::Caution);
+      return;
+    }
     MakeNewStation();
   });
 }

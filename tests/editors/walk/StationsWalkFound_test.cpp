@@ -41,7 +41,8 @@ class StationsWalkFoundTest : public QObject {
         {"a refused new station left after another section", {"refuse 6", "new", "name", "notes", "choose 0"}},
         // ...and left while its store is out, then another station typed on and left: the new
         // station stays, and the edit typed is stored.
-        {"a station left while a refused new one is kept", {"refuse 6", "new", "name", "choose 0", "type", "let go", "choose 1"}},
+        {"a station left while a refused new one is kept",
+         {"refuse 6", "new", "name", "choose 0", "type", "let go", "choose 1"}},
         // Revert while a store that is then refused is out: what the controller holds comes back
         // (a new station goes), not the refused edits.
         {"reverted while a refused store is out", {"choose 2", "name", "revert"}, Online},
@@ -52,6 +53,27 @@ class StationsWalkFoundTest : public QObject {
         // New pressed while two renumberings of the station shown are out follows the last of
         // them: the new station takes the number past the one it went to.
         {"New behind two renumberings out", {"choose 2", "name", "number", "number", "new"}, Online},
+        // New pressed while the store of a new station is out, another station shown (after a
+        // Cancel, or renumbered, while out): New follows that store and makes the next station.
+        {"New while a new station's store is out", {"new", "name", "choose 0", "new"}, Online},
+        {"New while a reverted new station's store is out", {"new", "name", "revert", "new"}, Online},
+        {"New while a renumbered new station's store is out", {"new", "name", "number", "choose 0", "new"}, Online},
+        // ...and while a refused new station is kept: none is made, and the user is told why.
+        {"New while a refused new station is kept", {"refuse 6", "new", "name", "choose 0", "let go", "new", "check"}},
+        // A new station chosen again and renumbered while its store is out, applied twice more
+        // and typed on: the window's leave stores what was typed last.
+        {"typed on after a new station's stores, left",
+         {"new", "name", "choose 0", "choose 3", "number", "name", "name", "type"},
+         Online},
+        // Names refused on station 5, then a number that goes, then station 1 chosen while they are
+        // out: the last store settles the refused ones, and station 1 stays shown.
+        {"left while refused stores and a later one that goes are out",
+         {"choose 2", "name", "name", "number", "choose 0", "check"},
+         Online},
+        // A refused new station discarded at a save goes: neither listed nor stored by a later leave.
+        {"a refused new station discarded at a save",
+         {"refuse 6", "new", "name", "choose 0", "save", "check", "choose 1"},
+         Offline},
     };
     for (const History& history : histories)
       for (const bool offline : {false, true})

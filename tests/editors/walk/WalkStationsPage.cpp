@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -27,6 +28,9 @@
 #include "StationsEditorPanel.h"
 #include "VestroProjectArchiver.h"
 #include "WalkPages.h"
+// The page embeds the layout page's web engine: its settings hold for the whole executable, from
+// its start, whichever class runs first.
+#include "WebEngineTest.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -41,6 +45,7 @@ using Button = DialogPresenter::Button;
 StationsEditorPanel* StationsPanel(VSEditorPanel* panel) { return qobject_cast<StationsEditorPanel*>(panel); }
 
 const QString kFailed = QStringLiteral("The change to the stations could not be made.");
+const QString kNoNew = QStringLiteral("No new station was made.");
 const QString kCfg = QStringLiteral("/station.cfg");
 
 std::shared_ptr<StationResource> RowStation(VSEditorPanel* panel, qint64 row) {
@@ -95,7 +100,7 @@ struct StationsModel {
     // What its last store carried.
     QString sent;
     // Reverted while that store was out, to be refused: once answered, it goes back to its file
-    // (made by New: it goes), unless typed on since.
+    // (made by New: it goes). Typing on ends it.
     bool revertedOut = false;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
@@ -103,10 +108,22 @@ struct StationsModel {
   QMap<qint64, QString> files;
   // Refusals made since the last quiet point, each to be told once.
   int refusals = 0;
+  // New Station presses since the last quiet point that waited for a station being created, each
+  // told once.
+  int newWaits = 0;
   // The stations whose folders a store since the last quiet point rewrote.
   QSet<qint64> stored;
   // The files beside each station's as the last quiet point found them, moved with the station.
   Beside beside;
+  // The station the page shows (-1: none), and the one shown when New last made a station, which
+  // its Cancel goes back to.
+  qint64 shownNumber = -1;
+  qint64 backTo = -1;
+
+  // A station the page showed went: its Cancel shows the one shown before New, when still listed.
+  void ShownGone(qint64 number) {
+    if (number == shownNumber) shownNumber = At(backTo) ? backTo : -1;
+  }
 
   Rec* At(qint64 number) {
     for (Rec& rec : recs)
@@ -114,6 +131,26 @@ struct StationsModel {
     return nullptr;
   }
   static bool Holds(const Rec& rec) { return rec.neverStored || rec.shown != rec.base; }
+  // The user typed on it: the next store carries it, and a Revert made while a store was out no
+  // longer decides what the answer leaves.
+  static void Typed(Rec& rec) {
+    rec.typed = true;
+    rec.revertedOut = false;
+  }
+  // Discard Changes: what refusals kept goes back to what the controller holds (a station made by
+  // New goes).
+  void DiscardKept() {
+    for (const Rec& rec : std::as_const(recs))
+      if (rec.kept && rec.neverStored) ShownGone(rec.number);
+    recs.removeIf([](const Rec& rec) { return rec.kept && rec.neverStored; });
+    for (Rec& rec : recs) {
+      if (!rec.kept) continue;
+      rec.shown = rec.base;
+      rec.typedNumber = -1;
+      rec.kept = false;
+      rec.typed = false;
+    }
+  }
   // A move off it stores it: work of its own, but not what only a refusal left (told once).
   static bool LeaveSends(const Rec& rec) { return Holds(rec) && !(rec.kept && !rec.typed); }
   void Drop(qint64 number) {
@@ -130,6 +167,7 @@ struct StationsModel {
       return false;
     }
     if (to != rec.number) {
+      if (shownNumber == rec.number) shownNumber = to;
       files.remove(rec.number);
       if (beside.contains(rec.number)) beside.insert(to, beside.take(rec.number));
     }
@@ -144,9 +182,11 @@ struct StationsModel {
   }
   // The stores out are answered: a station reverted while its refused store was out goes back.
   void Answered() {
-    recs.removeIf([](const Rec& rec) { return rec.revertedOut && !rec.typed && rec.neverStored; });
+    for (const Rec& rec : std::as_const(recs))
+      if (rec.revertedOut && rec.neverStored) ShownGone(rec.number);
+    recs.removeIf([](const Rec& rec) { return rec.revertedOut && rec.neverStored; });
     for (Rec& rec : recs) {
-      if (rec.revertedOut && !rec.typed) {
+      if (rec.revertedOut) {
         rec.shown = rec.base;
         rec.typedNumber = -1;
         rec.kept = false;
@@ -231,16 +271,18 @@ struct StationsWalk {
     }
     model.beside = Read(ShowFilesSnapshot::Files(walk.show.Folder())).beside;
     toldBefore = walk.show.presenter.shown.size();
+    // The page opens on the first station listed (the files are in number order).
+    if (!model.recs.isEmpty()) model.shownNumber = model.recs.constFirst().number;
   }
 
-  // The station the page shows, as the model has it; `stray` tells one the model never had.
-  StationsModel::Rec* Shown(QString* stray = nullptr) {
-    StationsEditorPanel* panel = Panel();
-    const qint64 number = panel ? panel->mCurrentStationID() : -1;
-    if (number < 0) return nullptr;
-    StationsModel::Rec* rec = model.At(number);
-    if (!rec && stray) *stray = QStringLiteral("the page shows station %1, which the model never had").arg(number);
-    return rec;
+  // The station the model has the page show.
+  StationsModel::Rec* Shown() { return model.At(model.shownNumber); }
+
+  // The page shows another station than the model has it show.
+  QString ShownFault() const {
+    const qint64 number = Panel() ? Panel()->mCurrentStationID() : -1;
+    if (number == model.shownNumber) return QString();
+    return QStringLiteral("the page shows station %1, the model has %2 shown").arg(number).arg(model.shownNumber);
   }
 
   // "Station Settings" chosen in the navigation list as the user clicks it, unless shown.
@@ -295,13 +337,25 @@ struct StationsWalk {
     return QStringLiteral(", left: ") + Store(*rec);
   }
 
-  // Every reply let go: the stores out are answered.
-  QString Sync() {
+  // Every reply let go: the stores out are answered. A refusal of a station left, while the
+  // station shown holds nothing typed, shows the refused station again with its edits: the model
+  // takes which of those refused the page went to, and nothing else. `shownFollows`: the step
+  // tells for itself which station the page is to show after it (New).
+  QString Sync(bool shownFollows = false) {
+    QSet<qint64> refusedAway;
+    const StationsModel::Rec* shown = Shown();
+    const bool showsTyped = shown && shown->typed && StationsModel::Holds(*shown);
+    for (const StationsModel::Rec& rec : std::as_const(model.recs))
+      if (RefusedOut(rec) && !rec.revertedOut && rec.number != model.shownNumber && !showsTyped)
+        refusedAway << rec.number;
     const QString fault = walk.Sync();
     outSinceSync.clear();
     refusalOut = false;
     model.Answered();
-    return fault;
+    if (!fault.isEmpty()) return fault;
+    const qint64 number = Panel() ? Panel()->mCurrentStationID() : -1;
+    if (refusedAway.contains(number) && model.At(number)) model.shownNumber = number;
+    return shownFollows ? QString() : ShownFault();
   }
 
   // The model's last store of the station is out, to be refused.
@@ -310,9 +364,7 @@ struct StationsWalk {
   QString Step() {
     const Button answer = Draw();
     walk.show.presenter.answer = answer;
-    QString stray;
-    (void)Shown(&stray);
-    if (!stray.isEmpty()) return QStringLiteral("FAULT: ") + stray;
+    if (const QString stray = ShownFault(); !stray.isEmpty()) return QStringLiteral("FAULT: ") + stray;
     const QString done = Drawn(answer);
     return done + QStringLiteral(" (answers %1)").arg(answer == Button::Action ? "Action" : answer == Button::Cancel ? "Cancel" : "Alternate");
   }
@@ -348,12 +400,22 @@ struct StationsWalk {
     const QString name = QStringLiteral("N%1").arg(++names);
     Type(Panel()->stationPanel->NameField(), name);
     rec->shown = name;
-    rec->typed = true;
+    StationsModel::Typed(*rec);
     QString done = QStringLiteral("typed name %1 on %2").arg(name).arg(rec->number);
+    if (const QString off = EditsOff(*rec); !off.isEmpty()) return QStringLiteral("FAULT: ") + done + off;
     if (!apply) return done;
-    if (!Panel()->ApplyButton()->isEnabled()) return Untaken(done + QStringLiteral(", Apply off"));
     QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
     return done + QStringLiteral(", Apply: ") + Store(*rec);
+  }
+
+  // Where the model holds edits on the station shown, Apply and Revert are on: a disabled one
+  // leaves the edit neither to apply nor to take back. A store of them out, nothing typed since,
+  // has them on their way.
+  QString EditsOff(const StationsModel::Rec& rec) const {
+    if (!StationsModel::Holds(rec) || (RefusedOut(rec) && !rec.typed)) return QString();
+    if (!Panel()->ApplyButton()->isEnabled()) return QStringLiteral(", Apply off");
+    if (!Panel()->RevertButton()->isEnabled()) return QStringLiteral(", Revert off");
+    return QString();
   }
 
   // Another station chosen in the menu: the one at `row`, else one drawn.
@@ -364,11 +426,12 @@ struct StationsWalk {
     if (row < 0) row = walk.random.bounded(int(menu->MenuRowCount()));
     const std::shared_ptr<StationResource> station = RowStation(panel, row);
     StationsModel::Rec* rec = Shown();
-    if (!station || station->resID == panel->mCurrentStationID()) return Untaken(QStringLiteral("choose: the station shown"));
+    if (!station || station->resID == model.shownNumber) return Untaken(QStringLiteral("choose: the station shown"));
     const qint64 number = station->resID;
     QString done = QStringLiteral("chose station %1").arg(number) + LeaveShown(rec, Off::Move);
     menu->setFocus();
     menu->setCurrentIndex(int(row + menu->rowOffset()));
+    model.shownNumber = number;
     return done;
   }
 
@@ -383,9 +446,9 @@ struct StationsWalk {
     const qint64 to = free.at(walk.random.bounded(int(free.size())));
     Type(Panel()->stationPanel->NumberField(), QString::number(to));
     rec->typedNumber = to;
-    rec->typed = true;
+    StationsModel::Typed(*rec);
     QString done = QStringLiteral("typed number %1 on %2").arg(to).arg(rec->number);
-    if (!Panel()->ApplyButton()->isEnabled()) return Untaken(done + QStringLiteral(", Apply off"));
+    if (const QString off = EditsOff(*rec); !off.isEmpty()) return QStringLiteral("FAULT: ") + done + off;
     QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
     return done + QStringLiteral(", Apply: ") + Store(*rec);
   }
@@ -397,19 +460,24 @@ struct StationsWalk {
     qint64 highest = 0;
     for (const StationsModel::Rec& each : model.recs) highest = std::max(highest, each.number);
     // One station of the page's own at a time, and none behind a store of the record left that
-    // did not go.
-    const bool makes = std::none_of(model.recs.cbegin(), model.recs.cend(),
-                                    [](const StationsModel::Rec& each) { return each.neverStored; }) &&
-                       !(leaveSends && rec->kept);
+    // did not go. One being created whose store went follows it; while a refusal keeps it, New
+    // says why it waits (one out to be refused ends it, told).
+    const auto making = std::find_if(model.recs.cbegin(), model.recs.cend(),
+                                     [](const StationsModel::Rec& each) { return each.neverStored; });
+    const bool leaveRefused = leaveSends && rec->kept;
+    const bool makes = making == model.recs.cend() && !leaveRefused;
+    const bool waits = making != model.recs.cend() && making->kept && !RefusedOut(*making) && !leaveRefused;
+    if (waits) ++model.newWaits;
     // New follows the store of the station shown on its way: refused, it makes none, and the
     // refused station is shown again.
     const qint64 refusedOut = rec && RefusedOut(*rec) ? rec->number : -1;
     QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
     // The user waits for the page.
-    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    if (const QString fault = Sync(true); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
     const qint64 shown = Panel()->mCurrentStationID();
     if (!makes) {
+      if (const QString stray = ShownFault(); !stray.isEmpty()) return QStringLiteral("FAULT: New, ") + stray;
       if (shown > highest) return QStringLiteral("FAULT: New made station %1, past a store that did not go").arg(shown);
       return done + QStringLiteral(": none made");
     }
@@ -418,6 +486,8 @@ struct StationsWalk {
       return done + QStringLiteral(": none made, refused %1 shown again").arg(shown);
     }
     if (shown != highest + 1) return QStringLiteral("FAULT: New showed station %1, not %2").arg(shown).arg(highest + 1);
+    model.backTo = model.shownNumber;
+    model.shownNumber = shown;
     // A new station is named so until the user names it.
     const QString name = QStringLiteral("Untitled Station");
     model.recs << StationsModel::Rec{.number = shown, .shown = name, .neverStored = true};
@@ -444,9 +514,14 @@ struct StationsWalk {
     if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
     if (rec->neverStored) {
       model.Drop(number);
+      model.ShownGone(number);
       return QStringLiteral("Delete %1, never stored: dropped").arg(number);
     }
     model.Delete(number);
+    // The station deleted gives the page to the lowest listed.
+    model.shownNumber = -1;
+    for (const StationsModel::Rec& each : std::as_const(model.recs))
+      if (model.shownNumber < 0 || each.number < model.shownNumber) model.shownNumber = each.number;
     // The station stays listed until the controller has answered: the user waits for it.
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: Delete, waited: ") + fault;
     return QStringLiteral("Delete %1, waited").arg(number);
@@ -454,7 +529,9 @@ struct StationsWalk {
 
   QString Revert() {
     StationsModel::Rec* rec = Shown();
-    if (!rec || !ShowSettings() || !Panel()->RevertButton()->isEnabled()) return Untaken(QStringLiteral("Revert off"));
+    if (!rec || !ShowSettings()) return Untaken(QStringLiteral("Revert: no station shown"));
+    if (const QString off = EditsOff(*rec); !off.isEmpty()) return QStringLiteral("FAULT: Revert") + off;
+    if (!Panel()->RevertButton()->isEnabled()) return Untaken(QStringLiteral("Revert off"));
     const qint64 number = rec->number;
     QTest::mouseClick(Panel()->RevertButton(), Qt::LeftButton);
     // The store out shows what it carries until answered; refused, what the controller holds.
@@ -466,6 +543,7 @@ struct StationsWalk {
     }
     if (rec->neverStored) {
       model.Drop(number);
+      model.ShownGone(number);
       return QStringLiteral("Revert %1, never stored: dropped").arg(number);
     }
     rec->shown = rec->base;
@@ -495,6 +573,46 @@ struct StationsWalk {
     walk.panel = window->currentPanel();
     if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
     return done + QStringLiteral(", and back");
+  }
+
+  // The window's command of the key (Ctrl+key) as the user gives it, from the page's focus; false
+  // when the window never came to the front.
+  static bool Command(ShowEditorWindow* window, Qt::Key key) {
+    window->activateWindow();
+    if (!EventLoopWait::WindowActive(window)) return false;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), key,
+                    Qt::ControlModifier);
+    return true;
+  }
+
+  // Save of the offline project (Ctrl+S), its question about kept work answered Discard Changes:
+  // the leave stores the station shown first, as Close does, and what refusals kept is taken back.
+  QString SaveDiscarding() {
+    if (!walk.offline) return Untaken(QStringLiteral("save: online, nothing to save"));
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    QString done = QStringLiteral("Save") + LeaveShown(Shown(), Off::Window);
+    if (refusalOut) return Untaken(done + QStringLiteral(": the leave's store is refused"));
+    const bool asks = std::any_of(model.recs.cbegin(), model.recs.cend(),
+                                  [](const StationsModel::Rec& rec) { return rec.kept && StationsModel::Holds(rec); });
+    QPointer<ShowEditorWindow> window(walk.show.window);
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    const qsizetype from = walk.show.presenter.shown.size();
+    walk.show.presenter.answer = Button::Alternate;
+    if (!Command(window, Qt::Key_S)) return QStringLiteral("FAULT: the window never came to the front");
+    const bool ended = walk.RunUntil([&] { return !window || !saved.isEmpty(); });
+    walk.show.presenter.answer = Button::Action;
+    if (!ended || !window) return QStringLiteral("FAULT: ") + done + QStringLiteral(": the save never ended");
+    if (Asked(from) != asks)
+      return QStringLiteral("FAULT: ") + done +
+             (asks ? QStringLiteral(": kept work, not asked about")
+                   : QStringLiteral(": asked about kept work the model does not hold"));
+    if (asks) {
+      model.DiscardKept();
+      done += QStringLiteral(", Discard Changes");
+    }
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return done + QStringLiteral(": saved");
   }
 
   // The window asked about kept work since `from`.
@@ -572,22 +690,36 @@ struct StationsWalk {
       for (const auto& [number, name] : expected) had.insert(number, name);
       faults << QStringLiteral("rows: the page lists %1, the model has %2").arg(Text(listed), Text(had));
     }
+    // The station shown, with what the model has it hold.
+    if (const StationsModel::Rec* rec = Shown();
+        rec && Panel()->stationPanel && Panel()->stationPanel->NameField()->text() != rec->shown)
+      faults << QStringLiteral("station %1 is shown named \"%2\", the model has \"%3\"")
+                    .arg(rec->number)
+                    .arg(Panel()->stationPanel->NameField()->text(), rec->shown);
     // Told exactly the refusals, each once; the questions of the steps are the steps'.
     int failures = 0;
+    int newWaits = 0;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
       const MessageDialog& dialog = walk.show.presenter.shown.at(index);
       if (dialog.cancelVisible) continue;
       if (dialog.message == kFailed)
         ++failures;
+      else if (dialog.message == kNoNew)
+        ++newWaits;
       else
         faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
     }
     if (failures != model.refusals)
       faults << QStringLiteral("told %1 refused change(s), the model has %2").arg(failures).arg(model.refusals);
+    if (newWaits != model.newWaits)
+      faults << QStringLiteral("told %1 New Station press(es) waiting, the model has %2")
+                    .arg(newWaits)
+                    .arg(model.newWaits);
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.beside = peer.beside;
     model.stored.clear();
     model.refusals = 0;
+    model.newWaits = 0;
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
@@ -606,10 +738,7 @@ struct StationsWalk {
     QObject scope;
     QObject::connect(window, &ShowEditorWindow::CloseCancelled, &scope, [&cancelled] { cancelled = true; });
     const qsizetype from = walk.show.presenter.shown.size();
-    window->activateWindow();
-    if (!EventLoopWait::WindowActive(window)) return QStringLiteral("the window never came to the front");
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window.data(), Qt::Key_W, Qt::ControlModifier);
+    if (!Command(window, Qt::Key_W)) return QStringLiteral("the window never came to the front");
     const bool ended = walk.RunUntil([&] { return !window || window->closed() || cancelled; });
     if (!ended) return QStringLiteral("Close never ended");
     const bool stayed = window && !window->closed();
@@ -665,7 +794,8 @@ struct StationsWalk {
 
 // The step a history names: "name" (typed and applied), "type", "number" (typed and applied),
 // "choose <row>", "new", "revert", "notes" (another section and back), "refuse <number>" (its
-// stores refused from now on), "let go", "check". A step that cannot be taken fails the history.
+// stores refused from now on), "let go", "check", "save" (offline, kept work discarded). A step that cannot be taken
+// fails the history.
 QString TakeNamedStep(StationsWalk& stations, const QString& step) {
   if (step == QLatin1String("name")) return stations.TypeName(true);
   if (step == QLatin1String("type")) return stations.TypeName(false);
@@ -680,6 +810,7 @@ QString TakeNamedStep(StationsWalk& stations, const QString& step) {
   }
   if (step == QLatin1String("let go")) return stations.LetGo();
   if (step == QLatin1String("check")) return stations.CheckStep();
+  if (step == QLatin1String("save")) return stations.SaveDiscarding();
   return QStringLiteral("FAULT: no step named \"%1\"").arg(step);
 }
 
@@ -732,12 +863,7 @@ WalkPage StationsPage() {
   page.folder = QStringLiteral("stations/");
   page.inCI = false;
   page.listEditor = false;
-  page.registerPanels = [] {
-    // The page embeds the layout page's web engine, which cannot start as root in its sandbox:
-    // off for the walks of this page alone, before its first view is made.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    StationsEditorPanel::Register();
-  };
+  page.registerPanels = [] { StationsEditorPanel::Register(); };
   page.keys = {EditorPanelRegistry::kStations};
   page.fileName = [](qint64 number) { return QString::number(number) + kCfg; };
   page.file = [](qint64 number, const QString& name) {
