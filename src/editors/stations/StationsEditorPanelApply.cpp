@@ -43,6 +43,11 @@ bool ApplyTell(const QObject* page, const QString& message, const QString& expla
   return DialogPresenter::AskAbout(page, dialog).has_value();
 }
 
+// New Station pressed and nothing made, and why.
+void TellNoNewStation(const QObject* page, const QString& why) {
+  ApplyTell(page, QStringLiteral("No new station was made."), why, MessageDialog::Icon::Caution);
+}
+
 DefinitionCounts::Counts ApplyCounts(const StationResource& station) {
   return {station.buttons(), station.contacts(), station.outputs(), station.ports()};
 }
@@ -805,9 +810,7 @@ void StationsEditorPanel::DoNewStation() {
     if (!alive) return;
     mNewWaitsForListing = false;
     if (!whole) {
-      ApplyTell(this, QStringLiteral("No new station was made."),
-                QStringLiteral("The stations could not be listed, so no free number is known."),
-                MessageDialog::Icon::Caution);
+      TellNoNewStation(this, QStringLiteral("The stations could not be listed, so no free number is known."));
       return;
     }
     // What the user typed while the listing came is stored first, as when New Station is pressed
@@ -820,9 +823,7 @@ void StationsEditorPanel::DoNewStation() {
     // it waits (refused, that station's edits are kept until applied or reverted).
     if (mNewResource >= 0) {
       if (!NewStationBehindStore(NewStationRow()))
-        ApplyTell(this, QStringLiteral("No new station was made."),
-                  QStringLiteral("Station %1 is not stored yet. Apply or revert it first.").arg(mNewResource),
-                  MessageDialog::Icon::Caution);
+        TellNoNewStation(this, QStringLiteral("Station %1 is not stored yet. Apply or revert it first.").arg(mNewResource));
       return;
     }
     MakeNewStation();

@@ -466,7 +466,12 @@ struct StationsWalk {
                                      [](const StationsModel::Rec& each) { return each.neverStored; });
     const bool leaveRefused = leaveSends && rec->kept;
     const bool makes = making == model.recs.cend() && !leaveRefused;
-    const bool waits = making != model.recs.cend() && making->kept && !RefusedOut(*making) && !leaveRefused;
+    // New behind a store of the station shown that goes looks at the one being created only once
+    // every store sent before it is answered: a refusal of that one out has landed by then.
+    const bool behindShown = rec && making != model.recs.cend() && &*making != rec && !rec->kept &&
+                             outSinceSync.contains(rec->number);
+    const bool waits = making != model.recs.cend() && making->kept && (!RefusedOut(*making) || behindShown) &&
+                       !leaveRefused;
     if (waits) ++model.newWaits;
     // New follows the store of the station shown on its way: refused, it makes none, and the
     // refused station is shown again.
