@@ -173,8 +173,10 @@ void StationsEditorPanel::CreateControls() {
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
-    // Leaving a station stores its edits; a station being created and left is dropped.
-    if (mNewResource >= 0) {
+    // Leaving a station stores its edits; a station being created and never sent, the station
+    // left, is dropped. One sent (on its way, or refused and kept) is left and chosen again as a
+    // stored one is, and so is the station shown while it waits.
+    if (mNewResource >= 0 && !mNewResourceSent) {
       if (mNewResource == number) return;
       DropNewStation();
       setTouched(false);
@@ -463,8 +465,9 @@ bool StationsEditorPanel::ShowsRefusedNumber() const {
 }
 
 bool StationsEditorPanel::PanelWillBeSuspended() {
-  // A station that was never stored does not outlive the panel being put away.
-  if (mNewResource >= 0) DoRevert();
+  // A station that was never sent does not outlive the panel being put away; one refused is the
+  // window's to ask about.
+  if (mNewResource >= 0 && !mNewResourceSent) DoRevert();
   Subscribe(false);
   return true;
 }
@@ -566,6 +569,11 @@ void StationsEditorPanel::ShowStation(qint64 number) {
   if (station) CopyRecordToFields(station, false);
   mStationDeleteButton->setEnabled(station && station->resID != 0);
   mLastRowData = mCurrentRowData();
+  // Touched as the station shown is, not as the one left was: a leave of it stores only its own
+  // edits (those a refusal kept among them), never a station the user did not change.
+  const bool edited = mLastRowData && RowDiffers(*mLastRowData) && !HandedOver(mLastRowData);
+  setTouched(edited);
+  TouchedChanged(edited);
   // A station without pages has its layout as page 0: no page number the controller could not read.
   if (layoutEditorInitialized) SendEditLayout(number, paged ? 1 : 0);
 }

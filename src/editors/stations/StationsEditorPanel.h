@@ -118,6 +118,10 @@ class StationsEditorPanel : public VSEditorPanel,
   qint64 mPortsSection = 0;
   qint64 mHighestButtonID = 0;
   qint64 mNewResource = -1;
+  // The station being created went out to be stored (its store on its way, or refused and its
+  // edits kept): it is work the controller or the window holds, left as a stored station is. Until
+  // then it is the page's alone, and always the station shown (left, it is dropped).
+  bool mNewResourceSent = false;
   qint64 mRevertStationID = 0;
   VSResourceListRowDataPtr mLastRowData;
 
@@ -283,6 +287,8 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
+  // New Station once the row's last store on its way went through; false when none is out.
+  bool NewStationBehindStore(const VSResourceListRowDataPtr& row);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
   // When the controller does not move the station's folder, the station goes back to its old
   // number in the editor too.
@@ -329,12 +335,20 @@ class StationsEditorPanel : public VSEditorPanel,
   // Whether a leave stores the shown row's edits first (LeaveStores).
   bool LeaveStoresFirst() const;
   bool RowListed(const VSResourceListRowDataPtr& row) const;
-  // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
-  // button row with no stored copy is listed again (it stays if the controller holds its file):
-  // true then.
+  // The row's record goes back to its stored copy (as the stores on their way leave it), in its
+  // folder, and the lists show it so. A button row with no stored copy is listed again (it stays
+  // if the controller holds its file): true then.
   bool RevertRow(const VSResourceListRowDataPtr& row);
+  // The station menu's row of the station being created; none when none is.
+  VSResourceListRowDataPtr NewStationRow() const;
   // Removes the row of the station being created.
   void DropNewStation();
+  // Cancel of the station being created while shown: its row goes and the station shown before
+  // New is shown again (the first one listed, or none, when it is gone).
+  void CancelNewStation();
+  // A store the user reverted while it was on its way was refused: the row goes back to what the
+  // controller holds, a new station never stored goes.
+  void BackToStored(const VSResourceListRowDataPtr& row);
   // New Station and New Page once the menu's rows are a whole listing: the number past the
   // highest is then free.
   void MakeNewStation();
@@ -391,6 +405,9 @@ class StationsEditorPanel : public VSEditorPanel,
     VSResourceListRowDataPtr row;
     std::shared_ptr<Resource> sent;
     const StationChange* change = nullptr;
+    // The record as Revert left it while this store was on its way: refused, the store leaves
+    // what the controller holds, unless the user typed on since.
+    std::shared_ptr<Resource> reverted;
   };
   QList<HandedOverRow> mHandedOver;
 };

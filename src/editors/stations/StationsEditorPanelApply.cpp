@@ -43,6 +43,11 @@ bool ApplyTell(const QObject* page, const QString& message, const QString& expla
   return DialogPresenter::AskAbout(page, dialog).has_value();
 }
 
+// New Station pressed and nothing made, and why.
+void TellNoNewStation(const QObject* page, const QString& why) {
+  ApplyTell(page, QStringLiteral("No new station was made."), why, MessageDialog::Icon::Caution);
+}
+
 DefinitionCounts::Counts ApplyCounts(const StationResource& station) {
   return {station.buttons(), station.contacts(), station.outputs(), station.ports()};
 }
@@ -65,19 +70,7 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
-    const auto handed = std::find_if(mHandedOver.cbegin(), mHandedOver.cend(),
-                                     [&rowData](const HandedOverRow& row) { return row.row == rowData; });
-    if (newStationAfterApply && handed != mHandedOver.cend() && handed->change) {
-      // Behind the change under way on the window's queue, and only once it went through: a
-      // refused change keeps its edits on the page, which New Station would send again unasked.
-      const QPointer<StationsEditorPanel> guard(this);
-      const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
-      editorWindow()->AsyncAdd(AsyncItem::Callback(
-          [guard, change](const QVariant&) {
-            if (guard && change->succeeded()) guard->DoNewStation();
-          },
-          QVariant()));
-    }
+    if (newStationAfterApply) (void)NewStationBehindStore(rowData);
     return true;
   }
   // Until its first read has come, a record holds only what was typed: stored, it would blank
@@ -111,6 +104,23 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   return mChangesStarted != before;
 }
 
+bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& row) {
+  // The last store of it carries the edits as they stand (an earlier one may be refused).
+  const auto handed = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
+                                   [&row](const HandedOverRow& out) { return row && out.row == row; });
+  if (handed == mHandedOver.crend() || !handed->change || !editorWindow()) return false;
+  // Behind the change under way on the window's queue, and only once it went through: a refused
+  // change keeps its edits on the page, which New Station would send again unasked.
+  const QPointer<StationsEditorPanel> guard(this);
+  const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
+  editorWindow()->AsyncAdd(AsyncItem::Callback(
+      [guard, change](const QVariant&) {
+        if (guard && change->succeeded()) guard->DoNewStation();
+      },
+      QVariant()));
+  return true;
+}
+
 void StationsEditorPanel::AddNewStationStep(StationChange& change) {
   change.AddCallback([this] { DoNewStation(); });
 }
@@ -138,8 +148,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   StationChange& queue = *change;
   qint64 renumberedFrom = -1;
   // Made by New and never stored: only the new station's own row is made afresh, whichever other
-  // station is applied meanwhile.
-  const bool isNew = mNewResource >= 0 && station->resID == mNewResource;
+  // station is applied meanwhile. One whose store is on its way is the controller's by the time
+  // this change runs: it is changed (renumbered) as a stored one is.
+  const bool isNew = mNewResource >= 0 && station->resID == mNewResource && !StoreOnItsWay(rowData);
   if (!isNew && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
@@ -156,6 +167,8 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     station->directory = StationStore::StationFolder(to);
     mStationMenu->SortByRowTagAt();
     renumberedFrom = from;
+    // A new station whose store is on its way is still the one being created, under its number.
+    if (mNewResource == from) mNewResource = to;
   }
 
   if (isNew) {
@@ -173,6 +186,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     }
     station->newResID = -1;
     mNewResource = station->resID;
+    mNewResourceSent = true;
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
     StationStore::QueueNewStation(queue, station);
@@ -423,7 +437,7 @@ void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row, StationC
   for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
     menu->rereads().Drop(row->res().get());
   mNavigationList->rereads().Drop(row->res().get());
-  mHandedOver.append({row, sent, &change});
+  mHandedOver.append({row, sent, &change, nullptr});
 }
 
 std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const StationChange* change) {
@@ -433,26 +447,33 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     failed << handed;
     return true;
   });
-  bool kept = !failed.isEmpty();
+  bool kept = true;
+  QList<HandedOverRow> keeping;
   QList<std::weak_ptr<VSResourceListRowData>> rows;
   for (const HandedOverRow& handed : failed) {
+    // Reverted while on its way, nothing typed since: the user's last word was Revert.
+    if (handed.reverted && handed.row->res() && handed.row->res()->IsEqualTo(handed.reverted.get())) {
+      BackToStored(handed.row);
+      continue;
+    }
     kept = KeepFailedEdit(handed.row) && kept;
+    keeping << handed;
     rows << handed.row;
   }
   // Not answered in time, the store may have been made: each record is read again, and what its
   // file holds is what Revert goes back to and what a leave compares the kept edits with.
   if (change && change->failure() == ListenerErrors::kNoAnswer)
     for (const HandedOverRow& handed : failed) ReadStoredAgain(handed.row);
-  if (!kept) return std::nullopt;
+  if (!kept || keeping.isEmpty()) return std::nullopt;
   // Held by the window, whichever row or page is shown next, while a row still differs.
   const QPointer<StationsEditorPanel> guard(this);
   PendingStore::Record record;
-  record.path = failed.constFirst().row->res()->Path();
-  record.holder = failed.constFirst().row.get();
+  record.path = keeping.constFirst().row->res()->Path();
+  record.holder = keeping.constFirst().row.get();
   // Told once: while the row holds just what was sent, a move to another row does not send it
   // again (HeldAsRefused).
-  record.asRefused = [guard, row = std::weak_ptr<VSResourceListRowData>(failed.constFirst().row),
-                      sent = failed.constFirst().sent] {
+  record.asRefused = [guard, row = std::weak_ptr<VSResourceListRowData>(keeping.constFirst().row),
+                      sent = keeping.constFirst().sent] {
     const VSResourceListRowDataPtr held = row.lock();
     return guard && held && held->res() && guard->RowListed(held) && guard->RowDiffers(*held) &&
            held->res()->IsEqualTo(sent.get());
@@ -466,7 +487,13 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
   record.discard = [guard, rows] {
     for (const std::weak_ptr<VSResourceListRowData>& weak : rows) {
       const VSResourceListRowDataPtr row = weak.lock();
-      if (!guard || !row || !guard->RowListed(row) || guard->RevertRow(row)) continue;
+      if (!guard || !row || !guard->RowListed(row)) continue;
+      // A station being created has nothing stored to go back to: discarded, it goes.
+      if (guard->NewStationRow() == row) {
+        guard->BackToStored(row);
+        continue;
+      }
+      if (guard->RevertRow(row)) continue;
       if (row == guard->mLastRowData && row->res()) {
         guard->CopyRecordToFields(row->res(), false);
         guard->setTouched(false);
@@ -478,7 +505,8 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
 
 bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
-  return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));
+  // The new station's own row, not a page or definition that shares its number.
+  return record && (NewStationRow().get() == &row || !record->IsEqualTo(row.resCopy.get()));
 }
 
 bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edited) const {
@@ -519,6 +547,9 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
     setTouched(differs());
     return true;
   }
+  // A later store of it is on its way with the edits as they stand: it settles this refusal, or
+  // is refused in turn and shows them then. The row the user went on to stays shown.
+  if (StoreOnItsWay(row)) return RowListed(row);
   // The user went on to another row: as long as nothing there is edited, the failed row is shown
   // again with its edits; otherwise its edits stay in its row, held by the window, which shows them
   // when the user asks for them (ShowKept).
@@ -572,7 +603,12 @@ void StationsEditorPanel::ShowKept(const QString& record) {
 
 bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
   if (!row || !row->res()) return false;
-  if (!row->resCopy) {
+  // What the controller holds once the stores on their way are answered: the last one handed
+  // over, else the copy last read or stored.
+  std::shared_ptr<Resource> stored = row->resCopy;
+  for (const HandedOverRow& handed : std::as_const(mHandedOver))
+    if (handed.row == row) stored = handed.sent;
+  if (!stored) {
     // Nothing of it was read or stored (a button pasted under a new number): the page's button
     // files, listed again, show whether the controller holds one.
     const auto button = std::dynamic_pointer_cast<TriggerResource>(row->res());
@@ -581,7 +617,7 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
     return true;
   }
   const QString folder = row->res()->directory;
-  row->setRes(row->resCopy->Clone());
+  row->setRes(stored->Clone());
   row->res()->directory = folder;
   mStationMenu->RefreshRowWithResource(row->res(), false);
   mPageMenu->RefreshRowWithResource(row->res(), false);
@@ -591,15 +627,24 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
 
 void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
   // The store has been answered: what was applied is now what the controller holds. What the user
-  // typed since is the next edit.
+  // typed since is the next edit. The window's queue answers a row's stores in the order they were
+  // handed over: this is the first of them, and those after it are still on their way.
   std::shared_ptr<Resource> sent;
-  for (const HandedOverRow& handed : std::as_const(mHandedOver))
-    if (handed.row == rowData) sent = handed.sent;
-  mHandedOver.removeIf([&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
+  if (const auto first = std::find_if(mHandedOver.cbegin(), mHandedOver.cend(),
+                                      [&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
+      first != mHandedOver.cend()) {
+    sent = first->sent;
+    mHandedOver.erase(first);
+  }
   if (rowData && rowData->res()) rowData->resCopy = (sent ? sent : rowData->res())->Clone();
-  mNewResource = -1;
-  const bool typedOn = mLastRowData && mLastRowData->res() && mLastRowData->resCopy &&
-                       !mLastRowData->res()->IsEqualTo(mLastRowData->resCopy.get());
+  // Only the new station's own store ends its creation: another station's answer may come while
+  // that store is still out, or refused and kept.
+  if (rowData && NewStationRow() == rowData)
+    mNewResource = -1;
+  // The row shown may be another's: a new station made meanwhile is all edit.
+  const std::shared_ptr<Resource> shown = mLastRowData ? mLastRowData->res() : nullptr;
+  const bool typedOn = shown && (mLastRowData->resCopy ? !shown->IsEqualTo(mLastRowData->resCopy.get())
+                                                       : NewStationRow() == mLastRowData);
   setTouched(typedOn);
   TouchedChanged(typedOn);
   if (rowData && rowData->res()) {
@@ -626,16 +671,11 @@ void StationsEditorPanel::DoRevert() {
     mLayoutEditor->DoRevert();
     return;
   }
-  if (mNewResource >= 0) {
-    DropNewStation();
-    const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
-    mStationMenu->setItemIndex(back);
-    setTouched(false);
-    TouchedChanged(false);
-    if (mStationMenu->itemIndex() >= 0)
-      ShowStation(back);
-    else
-      ClearFields();
+  // A new station whose store is on its way is the controller's once answered: it reverts as a
+  // stored one does (and goes if that store is refused). Another station shown reverts alone.
+  if (mNewResource >= 0 && mNewResource == mCurrentStationID() &&
+      !StoreOnItsWay(NewStationRow())) {
+    CancelNewStation();
     return;
   }
   VSResourceListRowDataPtr rd;
@@ -645,8 +685,10 @@ void StationsEditorPanel::DoRevert() {
     const qint64 row = mNavigationList->selectedRow();
     rd = row < 0 ? nullptr : mNavigationList->rowData(row);
   }
-  if (rd && rd->resCopy && rd->res()) {
+  if (rd && rd->res() && (rd->resCopy || StoreOnItsWay(rd))) {
     RevertRow(rd);
+    for (HandedOverRow& handed : mHandedOver)
+      if (handed.row == rd) handed.reverted = rd->res()->Clone();
     CopyRecordToFields(rd->res(), false);
   } else if (rd && RevertRow(rd)) {
     // Nothing to show until the listing has told whether the row stays.
@@ -684,10 +726,43 @@ void StationsEditorPanel::DeleteSelectedStation() {
   StartChange(change);
 }
 
+VSResourceListRowDataPtr StationsEditorPanel::NewStationRow() const {
+  return mNewResource >= 0 ? mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)) : nullptr;
+}
+
 void StationsEditorPanel::DropNewStation() {
   // By its number: the menu may show another station by now.
   mStationMenu->DeleteRow(mStationMenu->RowWithID(mNewResource));
   mNewResource = -1;
+}
+
+void StationsEditorPanel::CancelNewStation() {
+  DropNewStation();
+  const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
+  mStationMenu->setItemIndex(back);
+  setTouched(false);
+  TouchedChanged(false);
+  if (mStationMenu->itemIndex() >= 0)
+    ShowStation(back);
+  else
+    ClearFields();
+}
+
+void StationsEditorPanel::BackToStored(const VSResourceListRowDataPtr& row) {
+  const bool shown = row == mLastRowData;
+  if (row && NewStationRow() == row) {
+    if (shown) {
+      CancelNewStation();
+    } else {
+      DropNewStation();
+      TouchedChanged(touched());
+    }
+    return;
+  }
+  RevertRow(row);
+  if (!shown || !row->res()) return;
+  CopyRecordToFields(row->res(), false);
+  setTouched(RowDiffers(*row));
 }
 
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
@@ -735,9 +810,7 @@ void StationsEditorPanel::DoNewStation() {
     if (!alive) return;
     mNewWaitsForListing = false;
     if (!whole) {
-      ApplyTell(this, QStringLiteral("No new station was made."),
-                QStringLiteral("The stations could not be listed, so no free number is known."),
-                MessageDialog::Icon::Caution);
+      TellNoNewStation(this, QStringLiteral("The stations could not be listed, so no free number is known."));
       return;
     }
     // What the user typed while the listing came is stored first, as when New Station is pressed
@@ -746,8 +819,13 @@ void StationsEditorPanel::DoNewStation() {
       (void)LeaveStores(true);
       return;
     }
-    // One new station at a time.
-    if (mNewResource >= 0) return;
+    // One new station at a time: New follows the store of the one being created, or says why
+    // it waits (refused, that station's edits are kept until applied or reverted).
+    if (mNewResource >= 0) {
+      if (!NewStationBehindStore(NewStationRow()))
+        TellNoNewStation(this, QStringLiteral("Station %1 is not stored yet. Apply or revert it first.").arg(mNewResource));
+      return;
+    }
     MakeNewStation();
   });
 }
@@ -775,6 +853,7 @@ void StationsEditorPanel::MakeNewStation() {
     rd->loading = false;
   }
   mNewResource = number;
+  mNewResourceSent = false;
   setTouched(true);
   TouchedChanged(true);
   mStationMenu->setItemIndex(number);

@@ -61,6 +61,14 @@ struct WalkShow : ListEditorTest::Show {
   QHash<QString, QDateTime> mTakenDates;
 };
 
+// The road of a walk, every page's: the first check, up to `steps` steps (a step's account
+// beginning "FAULT: " ends it), offline a sync after each, then the way out. A page with a model
+// of its own (WalkPage::walk) gives its own check, step, sync, way out and trace line.
+struct WalkRoad {
+  std::function<QString()> check, step, sync, leave, trace;
+  int steps = 0;
+};
+
 struct RecordWalk {
   using Button = DialogPresenter::Button;
   RecordWalk(const WalkPage& page, quint32 seed, bool offline);
@@ -183,6 +191,8 @@ struct RecordWalk {
   QString Leave(Way way);
   // The walk's way out, drawn; offline Save, Save As or Close, online Close or Quit.
   QString Leave();
+  // Walks the road from the page opened: the fault it ends on, empty when none.
+  QString Walk(const WalkRoad& road);
   // The account of the walk, for a failure.
   QString Account(const QString& fault) const;
   QString Describe() const;

@@ -270,6 +270,30 @@ QString RecordWalk::Describe() const {
   return parts.join(QStringLiteral(" | "));
 }
 
+QString RecordWalk::Walk(const WalkRoad& road) {
+  QString fault = road.check();
+  for (int step = 0; fault.isEmpty() && !ended && step < road.steps; ++step) {
+    if (!panel) {
+      fault = QStringLiteral("the page went");
+      break;
+    }
+    const QString done = road.step();
+    steps << done;
+    StepEnded();
+    // VS_WALK_TRACE=1 follows the page's rows step by step, for a failing walk's account.
+    if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1) steps << road.trace();
+    if (done.startsWith(QLatin1String("FAULT: "))) {
+      fault = done.mid(7);
+      break;
+    }
+    if (offline) {
+      if (const QString synced = road.sync(); !synced.isEmpty()) fault = synced;
+    }
+  }
+  if (fault.isEmpty()) fault = road.leave();
+  return fault;
+}
+
 QString RecordWalk::Account(const QString& fault) const {
   QStringList lines;
   for (qsizetype index = 0; index < steps.size(); ++index)

@@ -39,6 +39,20 @@ const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
     if (page == QLatin1String(known.page) && seed == known.seed && offline == known.offline) return &known;
   return nullptr;
 }
+
+// A walk of the shared model: the fault it ends on (empty: none) and its account.
+QString Walk(const WalkPage& page, quint32 seed, bool offline, QString* account) {
+  RecordWalk walk(page, seed, offline);
+  const WalkRoad road{[&walk] { return walk.Check(); },
+                      [&walk] { return walk.Step(); },
+                      [&walk] { return walk.Sync(); },
+                      [&walk] { return walk.Leave(); },
+                      [&walk] { return QStringLiteral("    page: ") + walk.Describe(); },
+                      WalkSeeds::Steps(40)};
+  const QString fault = walk.Open() ? walk.Walk(road) : QStringLiteral("the page never opened");
+  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
+  return fault;
+}
 }  // namespace
 
 class RecordWalkTest : public QObject {
@@ -65,30 +79,8 @@ class RecordWalkTest : public QObject {
     QFETCH(bool, offline);
     const WalkPage* walked = WalkPages::Named(page);
     QVERIFY(walked);
-    RecordWalk walk(*walked, seed, offline);
-    QVERIFY(walk.Open());
-    QString fault = walk.Check();
-    const int stepCount = WalkSeeds::Steps(40);
-    for (int step = 0; fault.isEmpty() && !walk.ended && step < stepCount; ++step) {
-      if (!walk.panel) {
-        fault = QStringLiteral("the page went");
-        break;
-      }
-      const QString done = walk.Step();
-      walk.steps << done;
-      walk.StepEnded();
-      // VS_WALK_TRACE=1 follows the page's rows step by step, for a failing walk's account.
-      if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1) walk.steps << QStringLiteral("    page: ") + walk.Describe();
-      if (done.startsWith(QLatin1String("FAULT: "))) {
-        fault = done.mid(7);
-        break;
-      }
-      if (walk.offline) {
-        if (const QString synced = walk.Sync(); !synced.isEmpty()) fault = synced;
-      }
-    }
-    if (fault.isEmpty()) fault = walk.Leave();
-    const QString account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
+    QString account;
+    const QString fault = walked->walk ? walked->walk(*walked, seed, offline, &account) : Walk(*walked, seed, offline, &account);
     if (const Known* known = KnownFault(page, seed, offline)) {
       if (!fault.isEmpty() && !fault.startsWith(QLatin1String(known->fault)))
         QFAIL(qPrintable(QStringLiteral("not the fault this walk is known for: ") + account));

@@ -137,6 +137,9 @@ struct WalkPage {
   QList<Step> steps;
   // What only this page checks at a quiet point (its stacks); empty when all is well.
   std::function<QString(RecordWalk& walk)> check;
+  // A page whose records keep state the shared model does not hold walks a seed on its own, with
+  // a model of its own (stations): the fault it ends on (empty: none) and its account.
+  std::function<QString(const WalkPage& page, quint32 seed, bool offline, QString* account)> walk;
 
   QString Path(qint64 number) const { return folder + fileName(number); }
   // The number whose file a file name is; -1 when none of the walk's numbers.
@@ -153,4 +156,8 @@ void OnRecordList(WalkPage& page);
 WalkPage CuePage();
 // The Functions page (WalkFunctionsPage.cpp).
 WalkPage FunctionsPage();
+// The Stations page (WalkStationsPage.cpp), and a history of it of the steps named ("new",
+// "name", "choose 0" ...: WalkStationsPage.cpp), walked as a seed is: its fault, empty when none.
+WalkPage StationsPage();
+QString StationsHistory(const QStringList& steps, bool offline, QString* account);
 }  // namespace WalkPages
