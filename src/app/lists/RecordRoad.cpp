@@ -565,7 +565,7 @@ void RecordRoad::DeleteSelected() {
     const qint64 result = ListenerErrors::DeletionResult(answer);
     // Not answered in time, the file may be gone or not: the listing tells.
     const bool unanswered = result == ListenerErrors::kNoAnswer;
-    // The Delete left the page untouched.
+    // Not made, or maybe not: what was typed on the record is kept on the page again.
     const bool kept =
         guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket);
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
