@@ -138,16 +138,16 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   };
   // Whether it goes under a name its file did not have is known at its turn, the stores ahead of
   // it answered: a rename of theirs refused (the name found taken) leaves the file under the name
-  // before. Renamed, it never goes onto another function's file unasked, one the list does not
-  // show included (made beside the program since it listed): a file of its new name is its own
-  // only where a store ahead may have made it.
+  // before, a refused first store none. Renamed or new, it never goes onto another function's
+  // file unasked, one the list does not show included (made beside the program since it listed):
+  // a file of its new name is its own only where a store ahead may have made it.
   mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
                                              const AsyncItem::Then& then) {
     return AsyncItem::Callback(
         [copy, out, ended, claimed, then](const QVariant&) {
           const QString path = copy->Path();
           const QString held = out->previous ? out->previous->Path() : QString();
-          if (held.isEmpty() || held == path || out->made.contains(path, Qt::CaseInsensitive)) {
+          if (held == path || out->made.contains(path, Qt::CaseInsensitive)) {
             then(AsyncItem::StoreRecord(copy, out->replaced, ended, claimed));
             return;
           }

@@ -38,9 +38,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed from the
-  // file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a file of
-  // the new name the folder holds that none of them may have made) and takes a new snapshot. A
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
+  // from the file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a
+  // file of the new name the folder holds that none of them may have made) and takes a new
+  // snapshot. A
   // renamed function's old file, and those its stores still out were to replace, are deleted
   // only after the store under the new name succeeded, so a failed store loses nothing;
   // none that `claimed` says another listed function has as its file, at the Apply or when the

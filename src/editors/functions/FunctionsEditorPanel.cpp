@@ -504,6 +504,18 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   };
 }
 
+QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool checked) {
+  if (!checked) return QString();
+  const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
+  if (result == ListenerErrors::kNameTaken)
+    return QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
+  // The check could not list the folder: nothing was sent.
+  if (result == ListenerErrors::kNotHandedOver)
+    return QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing was sent.")
+        .arg(kind);
+  return QString();
+}
+
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
   return editorWindow() ? editorWindow()->vestro() : nullptr;
 }
@@ -570,7 +582,6 @@ void FunctionsEditorPanel::ApplyChanges() {
                 });
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
-          const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
           QString detail;
           if (oldFileLeft && result == ListenerErrors::kNoAnswer) {
             pending->setHeadline(Named(eventMode, className, name) +
@@ -581,14 +592,9 @@ void FunctionsEditorPanel::ApplyChanges() {
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
-          else if (result == ListenerErrors::kNameTaken)
-            detail = QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
-          else if (result == ListenerErrors::kNotHandedOver && before &&
-                   (before->name != name || before->className != className))
-            // The rename's check of its new name could not list the folder: nothing was sent.
-            detail = QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing "
-                                    "was sent.")
-                         .arg(kind);
+          else
+            detail = NameCheckRefusal(eventMode, result,
+                                      !before || before->name != name || before->className != className);
           refused(result, detail);
           return;
         }

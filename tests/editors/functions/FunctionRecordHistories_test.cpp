@@ -27,7 +27,9 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
 #include "controller/Vestro.h"
+#include "editor/DuplicateWindow.h"
 #include "transport/VSWebDAVSocket.h"
 
 using EditorWayOut::SaveAsked;
@@ -812,6 +814,58 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // A new function (New, or a copy by Duplicate) under a name the list does not show but the
+  // folder holds (made beside the program since the listing): the other function's file is as it
+  // was; the user is told why, and the new one stays on the page for another name.
+  void newOntoAnUnlistedFile_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("duplicate");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, New", where) << offline << false;
+      QTest::addRow("%s, Duplicate", where) << offline << true;
+    }
+  }
+  void newOntoAnUnlistedFile() {
+    QFETCH(bool, offline);
+    QFETCH(bool, duplicate);
+    const QString name = duplicate ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = QStringLiteral("functions/") + name + QStringLiteral(".code");
+    const QByteArray other = FunctionFile(QString(), name, QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    if (duplicate) {
+      QVERIFY(Choose(panel, QStringLiteral("fade")));
+      panel->DuplicateShowDialog();
+      const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window);
+      QVERIFY(sheet);
+      QTRY_VERIFY(sheet->isVisible());
+      sheet->NumberField->setFocus();
+      sheet->NumberField->selectAll();
+      QTest::keyClicks(sheet->NumberField, name);
+      QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+      QVERIFY(panel->shownFunction());
+      QCOMPARE(panel->shownFunction()->name, name);
+      if (CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
+      TypeCode(panel, QStringLiteral("MINE"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
+    const QString told = QStringLiteral("The function \"%1\" could not be stored.").arg(name);
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    QVERIFY2(show.presenter.explanations().join(u'\n').contains(
+                 QStringLiteral("The show already holds a function of that name: choose another name.")),
+             qPrintable(show.presenter.explanations().join(u'\n')));
+    QCOMPARE(CloseAsked(show), QStringList{told});
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,
