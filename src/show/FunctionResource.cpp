@@ -166,12 +166,19 @@ void FunctionResource::StoreEnded(const StoreOut& out, qint64 stored, qint64 res
   if (result == AsyncItem::kResultSuccess) return;
   // A failure puts the snapshot from before back; a later store has replaced it since, so that
   // store's own failure is what puts it back. A file it wrote (its old one left) or may have
-  // written (not answered in time) is no other's to the later stores.
+  // written (not answered in time) is no other's to the later stores; one it wrote nothing to (a
+  // name found taken, a check whose listing failed) is not theirs to delete, unless it is the file
+  // they hold.
   if (mOriginal == out.snapshot) mOriginal = out.previous;
   const bool written = stored == AsyncItem::kResultSuccess || stored == ListenerErrors::kNoAnswer;
+  const QString path = out.snapshot->Path();
+  const auto isPath = [&path](const QString& file) { return file.compare(path, Qt::CaseInsensitive) == 0; };
   for (const std::shared_ptr<StoreOut>& later : mStoresOut) {
     if (later->previous == out.snapshot) later->previous = out.previous;
-    if (written) later->made << out.snapshot->Path();
+    if (written)
+      later->made << path;
+    else if (!later->previous || !isPath(later->previous->Path()))
+      later->replaced.removeIf(isPath);
   }
 }
 

@@ -380,6 +380,60 @@ class FunctionResourceTest : public QObject {
     QTEST(record->oldName(), "stored");
   }
 
+  // Stored under a name (new, or renamed) and renamed and stored again before that store is
+  // answered: where the first store wrote nothing (the name found another client's, or its check
+  // could not list the folder), the file of that name is not the later store's to delete; it
+  // deletes only the file the function has. A store refused that leaves the function under its
+  // file keeps that file the later store's to replace.
+  void renamedAgainBehindARefusal_data() {
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<bool>("othersFile");  // another client holds a file of the first store's name
+    QTest::addColumn<qint64>("listError");   // the first check's listing fails so
+    QTest::addColumn<qint64>("storeError");  // the first store's write fails so
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QStringList>("files");
+    const QStringList theirs{"functions/beta.code", "functions/gamma.code"};
+    QTest::newRow("new, the name another's")
+        << true << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
+    QTest::newRow("new, its check unlisted")
+        << true << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNotHandedOver, 0} << theirs;
+    QTest::newRow("renamed, the name another's")
+        << false << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
+    QTest::newRow("renamed, its check unlisted")
+        << false << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNotHandedOver, 0} << theirs;
+    QTest::newRow("renamed, its write refused")
+        << false << false << qint64(0) << qint64(507) << QList<qint64>{507, 0} << QStringList{"functions/gamma.code"};
+  }
+  void renamedAgainBehindARefusal() {
+    QFETCH(bool, isNew);
+    QFETCH(bool, othersFile);
+    QFETCH(qint64, listError);
+    QFETCH(qint64, storeError);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = isNew ? s.Make(s.functions, "beta.code") : s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (othersFile) s.vestro.files.insert("functions/beta.code", others);
+    if (listError) s.window.listErrors.insert("functions/", listError);
+    if (storeError) s.window.storeErrors.insert("functions/beta.code", storeError);
+    QList<qint64> results;
+    // Only the first store's check meets the failing listing.
+    const auto done = [&](qint64 result, bool, const FunctionResource*) {
+      results << result;
+      s.window.listErrors.clear();
+    };
+    record->name = record->resName = "beta";
+    record->Store(done);
+    record->name = record->resName = "gamma";
+    record->Store(done);
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+    QCOMPARE(record->oldName(), QStringLiteral("gamma"));
+    QVERIFY(!record->Touched());
+  }
+
   // A rename whose store was made but not answered in time, read again at the next listing: the
   // listing finds the new file holding what was sent, and the old one, which the store's deletion
   // left or which was taken away before its read; or it was never made. Settled, the rename
