@@ -504,9 +504,14 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   };
 }
 
-QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool checked) {
+QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool checked, bool typed) {
   if (!checked) return QString();
   const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
+  // A handler's name is the event it handles: another name would not handle that event.
+  if (result == ListenerErrors::kNameTaken && !typed)
+    return QStringLiteral("The show already holds %1 of that name, made since the list was read: refresh the list "
+                          "to see it.")
+        .arg(kind);
   if (result == ListenerErrors::kNameTaken)
     return QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
   // The check could not list the folder: nothing was sent.
@@ -594,7 +599,8 @@ void FunctionsEditorPanel::ApplyChanges() {
                                     "controller was not told of it.");
           else
             detail = NameCheckRefusal(eventMode, result,
-                                      !before || before->name != name || before->className != className);
+                                      !before || before->name != name || before->className != className,
+                                      !eventMode || before);
           refused(result, detail);
           return;
         }

@@ -868,6 +868,37 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{told});
   }
 
+  // A new event handler from the picker, named by its event, whose file another client made since
+  // the listing: that file is as it was, and the user is told to read the list again, not to
+  // rename the handler (another name would not handle the event).
+  void pickedHandlerOntoAnUnlistedFile_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void pickedHandlerOntoAnUnlistedFile() {
+    QFETCH(bool, offline);
+    const QString file = QStringLiteral("handlers/Stage.onFault.code");
+    const QByteArray other = FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFault"), QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, true);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    panel->AddEventHandler(nlohmann::ordered_json{{"name", "onFault"}}, QStringLiteral("Stage"));
+    QVERIFY(panel->shownFunction());
+    TypeCode(panel, QStringLiteral("MINE"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, true));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The event handler \"Stage.onFault\" could not be stored.")});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QStringLiteral("The show already holds an event handler of that name, made since the list was "
+                                         "read: refresh the list to see it.")),
+             qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
+  }
+
   // New while the folder's listing is on its way (on a controller the listing's answer held,
   // offline pressed before the listing has run), with a function "Untitled" in the folder: New
   // offers no name the folder holds, or says why it makes none; the new function saved, Untitled
