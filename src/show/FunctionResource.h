@@ -41,9 +41,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
   // from the file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a
   // file of the new name the folder holds that none of them may have made) and takes a new
-  // snapshot. A
-  // renamed function's old file, and those its stores still out were to replace, are deleted
-  // only after the store under the new name succeeded, so a failed store loses nothing;
+  // snapshot. A renamed function's old file, and those its stores still out were to replace, are
+  // deleted only after the store under the new name succeeded, so a failed store loses nothing;
   // none that `claimed` says another listed function has as its file, at the Apply or when the
   // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
