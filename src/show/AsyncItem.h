@@ -132,7 +132,7 @@ class AsyncItem : public VSWebDAVListener {
   // file its folder holds that is not one it replaces, listed or not (another client's made since
   // the page listed). A name found taken (NameFree) writes nothing and answers
   // ListenerErrors::kNameTaken as `stored`; a check whose listing failed writes nothing either
-  // and answers ListenerErrors::kNotHandedOver (the listing's error is logged).
+  // and answers ListenerErrors::kNameUnread (the listing's error is logged).
   static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                             const QStringList& replacedFiles,
                                                             StoreRecordDelegate delegate,

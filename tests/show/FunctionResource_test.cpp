@@ -396,11 +396,11 @@ class FunctionResourceTest : public QObject {
     QTest::newRow("new, the name another's")
         << true << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
     QTest::newRow("new, its check unlisted")
-        << true << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNotHandedOver, 0} << theirs;
+        << true << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNameUnread, 0} << theirs;
     QTest::newRow("renamed, the name another's")
         << false << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
     QTest::newRow("renamed, its check unlisted")
-        << false << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNotHandedOver, 0} << theirs;
+        << false << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNameUnread, 0} << theirs;
     QTest::newRow("renamed, its write refused")
         << false << false << qint64(0) << qint64(507) << QList<qint64>{507, 0} << QStringList{"functions/gamma.code"};
   }

@@ -504,8 +504,7 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   };
 }
 
-QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool checked, bool typed) {
-  if (!checked) return QString();
+QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool typed) {
   const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
   // A handler's name is the event it handles: another name would not handle that event.
   if (result == ListenerErrors::kNameTaken && !typed)
@@ -514,8 +513,7 @@ QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bo
         .arg(kind);
   if (result == ListenerErrors::kNameTaken)
     return QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
-  // The check could not list the folder: nothing was sent.
-  if (result == ListenerErrors::kNotHandedOver)
+  if (result == ListenerErrors::kNameUnread)
     return QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing was sent.")
         .arg(kind);
   return QString();
@@ -598,9 +596,7 @@ void FunctionsEditorPanel::ApplyChanges() {
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
           else
-            detail = NameCheckRefusal(eventMode, result,
-                                      !before || before->name != name || before->className != className,
-                                      !eventMode || before);
+            detail = NameCheckRefusal(eventMode, result, !eventMode || before);
           refused(result, detail);
           return;
         }

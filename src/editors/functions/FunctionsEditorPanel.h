@@ -166,11 +166,11 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // since, and they with it.
   std::function<void(qint64 result, const QString& detail)> RefusalAnswer(
       const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const;
-  // Why a store under a name its file did not have (`checked`: new, or renamed), which first
-  // checks that no file of the folder has that name, was refused: the name found taken, or the
-  // check's listing failed; empty for any other refusal. `typed`: the name is the user's (a
-  // rename, a copy, a new function), not the event a new handler from the picker is named by.
-  static QString NameCheckRefusal(bool eventMode, qint64 result, bool checked, bool typed);
+  // Why a store under a name its file did not have (new, or renamed), which first checks that no
+  // file of the folder has that name, was refused: the name found taken, or the check's listing
+  // failed; empty for any other refusal. `typed`: the name is the user's (a rename, a copy, a new
+  // function), not the event a new handler from the picker is named by.
+  static QString NameCheckRefusal(bool eventMode, qint64 result, bool typed);
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;
