@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -622,6 +624,58 @@ class WindowFitTest : public QObject {
       QVERIFY2(!problems.isEmpty() && problems.join(QLatin1Char('\n')).contains(expected),
                qPrintable(problems.join(QLatin1Char('\n'))));
     }
+  }
+
+  // A cut is judged exactly: whole where the text fits, else its longest start with "…", between
+  // graphemes, the spaces before the mark dropped. Spaces dropped at the text's end lose nothing;
+  // a word dropped after a space that the room holds is a cut short, and a no-break space is a
+  // letter the cut keeps.
+  void judgesACut_data() {
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("roomOf");  // the room is this text's width, plus `extra` pixels
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("problem");
+    const QString e(QChar(0x2026));
+    const QString marked = QStringLiteral("ba\u1AB0cd");  // a mark the font lacks, drawn with room
+    QTest::newRow("whole, fitting") << "Front wash" << "Front wash" << "Front wash" << 0 << false;
+    QTest::newRow("cut, though it fits") << "Front wash" << QString("Front w" + e) << "Front wash" << 0 << true;
+    QTest::newRow("the longest start") << "Front wash" << QString("Front w" + e) << QString("Front w" + e) << 0 << false;
+    QTest::newRow("a letter short") << "Front wash" << QString("Front " + e) << QString("Front w" + e) << 0 << true;
+    QTest::newRow("only trailing spaces dropped")
+        << "Front     " << QString("Front" + e) << QString("Front" + e) << 0 << false;
+    QTest::newRow("a word after a space dropped")
+        << "Front wash" << QString("Front" + e) << QString("Front w" + e) << 0 << true;
+    QTest::newRow("a word after spaces, not held")
+        << "Front   wash" << QString("Front" + e) << QString("Front   w" + e) << -1 << false;
+    QTest::newRow("a space kept before the mark")
+        << "Front wash" << QString("Front " + e) << QString("Front " + e) << 0 << true;
+    QTest::newRow("a no-break space dropped that fits")
+        << "Front\u00A0wash" << QString("Front" + e) << QString("Front\u00A0" + e) << 0 << true;
+    QTest::newRow("a no-break space kept") << "Front\u00A0wash" << QString("Front\u00A0" + e)
+                                           << QString("Front\u00A0" + e) << 0 << false;
+    QTest::newRow("a letter parted from its mark") << marked << QString("ba" + e) << QString("ba" + e) << 0 << true;
+    // Where a font draws the mark with no room, the letter and its mark fit where the letter does.
+    const QFontMetrics metrics{QFont(QStringLiteral("DejaVu Sans"))};
+    if (metrics.horizontalAdvance(marked.left(3)) > metrics.horizontalAdvance(marked.left(2)))
+      QTest::newRow("a letter cut with its mark") << marked << QString("b" + e) << QString("ba" + e) << 0 << false;
+    QTest::newRow("a letter with its mark, held") << marked << QString("b" + e) << QString(marked.left(3) + e) << 0
+                                                  << true;
+    QTest::newRow("a lone mark where a letter fits") << "Front wash" << e << QString("F" + e) << 0 << true;
+    QTest::newRow("past the room") << "Front wash" << QString("Front w" + e) << QString("Front w" + e) << -1 << true;
+    QTest::newRow("not a start") << "Front wash" << QString("Back" + e) << QString("Front w" + e) << 0 << true;
+  }
+  void judgesACut() {
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    QFETCH(QString, roomOf);
+    QFETCH(int, extra);
+    QFETCH(bool, problem);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf) + extra;
+    const QString found = WindowFit::CutProblem(whole, WindowFit::DrawnText{shown, {}, {}, font}, room);
+    QVERIFY2(found.isEmpty() != problem, qPrintable(found.isEmpty() ? QStringLiteral("no problem seen") : found));
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

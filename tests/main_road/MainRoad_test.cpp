@@ -1123,13 +1123,18 @@ class MainRoadTest : public QObject {
     const std::optional<QList<MulticastReceiver::Datagram>> datagrams =
         receiver.HeardBefore([](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
     QVERIFY(datagrams);
-    const QList<QByteArray> heard = MulticastReceiver::Bytes(*datagrams);
-    // Each datagram heard, with the interface it came in on, for an account of a wrong count.
+    // The group is the machine's: tests running beside this one ping on it and answer, so only the
+    // settings lines for this controller are counted. Each datagram heard, with the interface it
+    // came in on, is in the account of a wrong count.
+    const QByteArray ours = "#SET|" + mSimulator.identity().serialNumber.toLatin1() + '|';
+    QList<QByteArray> heard;
     QStringList account;
-    for (const MulticastReceiver::Datagram& datagram : *datagrams)
+    for (const MulticastReceiver::Datagram& datagram : *datagrams) {
+      if (datagram.bytes.startsWith(ours)) heard << datagram.bytes;
       account << QString::fromLatin1(datagram.interface + ": " + datagram.bytes.left(120));
+    }
     QVERIFY2(heard.size() == 1, qPrintable(account.join(QStringLiteral(" | "))));
-    QVERIFY2(heard.at(0).startsWith("#SET|") && heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
+    QVERIFY2(heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
 
     OLASource console;
     const QString why = console.Start(1, QStringLiteral("Road Console"), 1);

@@ -1052,11 +1052,18 @@ QString WindowFit::CutProblem(const QString& whole, const DrawnText& drawn, qint
   const QString kept = shown.chopped(std::min<qsizetype>(1, shown.size()));
   if (!shown.endsWith(kWindowFitEllipsis) || !whole.startsWith(kept))
     return QStringLiteral("'%1' is not a start of '%2' cut with \"…\"").arg(shown, whole);
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
+  graphemes.setPosition(kept.size());
+  if (!graphemes.isAtBoundary()) return QStringLiteral("'%1' parts a letter of '%2' from its marks").arg(shown, whole);
+  if (kept.endsWith(u' ')) return QStringLiteral("'%1' keeps the blanks before \"…\"").arg(shown);
   if (wide(shown) > room) return QStringLiteral("'%1' takes %2 px of %3").arg(shown).arg(wide(shown)).arg(room);
-  // The next character kept, after any blanks the cut dropped, would not fit with the mark.
-  qsizetype next = kept.size() + 1;
-  while (next < whole.size() && (whole[next - 1].isSpace() || whole[next - 1].isHighSurrogate())) ++next;
-  const QString longer = whole.left(next) + kWindowFitEllipsis;
+  // The next letter, after the blanks the cut drops, would not fit with the mark; blanks alone to
+  // the end are nothing lost.
+  qsizetype next = kept.size();
+  while (next < whole.size() && whole[next] == u' ') ++next;
+  if (next == whole.size()) return {};
+  graphemes.setPosition(next);
+  const QString longer = whole.left(graphemes.toNextBoundary()) + kWindowFitEllipsis;
   if (wide(longer) <= room)
     return QStringLiteral("'%1' is cut short: %2 px hold '%3'").arg(shown).arg(room).arg(longer);
   return {};

@@ -91,9 +91,10 @@ struct DrawnText {
 QList<DrawnText> DrawnTexts(QWidget& widget);
 
 // What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
-// where it fits; else as many of its first characters as fit followed by "…" (blanks before the
-// mark dropped), one more not fitting. Empty when nothing is: a text cut shorter than the room
-// allows, down to a lone "…", is a problem.
+// where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by
+// "…", the spaces before the mark dropped, the next letter after them not fitting. Empty when
+// nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
+// that drops only the spaces the text ends in is not.
 QString CutProblem(const QString& whole, const DrawnText& drawn, qint64 room);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path

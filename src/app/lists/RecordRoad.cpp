@@ -112,6 +112,7 @@ void RecordRoad::Activate() {
   mMaybeStored.clear();
   mAsDeleted.clear();
   mCopiesOut.clear();
+  mHeirsOut.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
 }

@@ -398,6 +398,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
+  // The ticket tells the refusal as one whose edits stay on the page, and holds them; true.
+  bool TellKept(const std::shared_ptr<Resource>& record, PendingStore& ticket);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
   // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's
@@ -502,6 +504,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     QList<std::shared_ptr<Resource>> copies;
   };
   QHash<const Resource*, SentUnanswered> mMaybeStored;
+  // Pastes and copies on their way onto a number whose renumbering away was refused meanwhile, by
+  // the record listed (held weakly): the file left there is that record's stored copy, should the
+  // paste or copy be refused too.
+  QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<Resource>>> mHeirsOut;
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;

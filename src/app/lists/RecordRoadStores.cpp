@@ -309,6 +309,12 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     } else {
       numberTaken = numberTaken || store->newKey != store->oldKey;
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
+      // A paste or copy there still out (the number looked free): refused too, it leaves the old
+      // file to its row, whatever store of that record followed it. Not answered in time, the
+      // renumbering leaves it there too: the old file's deletion goes out only once the store
+      // is answered, as for a heir with nothing out (below).
+      if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy)
+        mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
   if (!numberTaken) mPage.PutKeyBack(*record, store->oldKey, store->newKey);
@@ -420,15 +426,38 @@ bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, Pendin
   const qint64 row = mRows.RowWithResource(record);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
   const bool listed = rd && rd->res() == record;
+  std::shared_ptr<Resource> heirTo;
+  mHeirsOut.removeIf([&](const auto& out) {
+    const std::shared_ptr<Resource> made = out.first.lock();
+    if (made == record) heirTo = out.second;
+    return !made || made == record;
+  });
   // Not answered in time, it may have been stored all the same.
   if (result == ListenerErrors::kNoAnswer) return KeepTypedOnUnanswered(record, ticket);
   const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
-  // Whatever became of its row (another record pasted over it), it is one never stored: a paste
-  // over it, refused too, leaves no file as it was.
-  SetNeverStored(record, true);
   const auto applied =
       std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                    [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
+  // Pasted or copied where a renumbering away was refused meanwhile, the file left there is its:
+  // the row holds it as its stored copy, what was typed kept over it as edits of that record. A
+  // store of it since went out over that file: refused too, it goes back to it.
+  if (listed && heirTo) {
+    SetNeverStored(record, false);
+    mMaybeStored.remove(record.get());
+    if (applied != mPendingStores.cend()) {
+      (*applied)->wasNew = false;
+      (*applied)->previousCopy = heirTo;
+      return false;
+    }
+    mRows.SetStoredCopy(*rd, heirTo);
+    if (!typedOn) RevertRow(row);
+    mRows.RefreshRow(row);
+    CheckTouched();
+    return typedOn && TellKept(record, ticket);
+  }
+  // Whatever became of its row (another record pasted over it), it is one never stored: a paste
+  // over it, refused too, leaves no file as it was.
+  SetNeverStored(record, true);
   if (applied != mPendingStores.cend()) {
     // Applied since, its own store carries it on; refused too, its row goes back to no stored
     // copy, not to the one refused here.
@@ -441,6 +470,11 @@ bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, Pendin
     return false;
   }
   mRows.SetStoredCopy(*rd, nullptr);
+  return TellKept(record, ticket);
+}
+
+bool RecordRoad::TellKept(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+  // No ending of the refusal's own: the window tells that the edits stay on the page.
   ticket.setRecord(KeptRecord(record));
   ticket.setRefusalEnd(QString());
   return true;
@@ -450,10 +484,7 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
   mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   const bool typedOn = rd && rd->res() == record && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
-  if (!typedOn || Storing(record.get())) return false;
-  ticket.setRecord(KeptRecord(record));
-  ticket.setRefusalEnd(QString());
-  return true;
+  return typedOn && !Storing(record.get()) && TellKept(record, ticket);
 }
 
 bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
@@ -595,6 +626,9 @@ void RecordRoad::PasteStored(const std::shared_ptr<Resource>& record, const std:
 }
 
 void RecordRoad::FileWritten(const QString& path, const Resource* by) {
+  // Its own file written (a paste, copy or store of it made, or maybe made), no file a refused
+  // renumbering left is the writer's.
+  mHeirsOut.removeIf([by](const auto& out) { return out.first.expired() || out.first.lock().get() == by; });
   // The writer's own stores from that path find the file theirs again: a store of the record
   // answered after another's write there holds what the record holds, not the other's.
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))

@@ -770,11 +770,12 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     const QColor band = BandBackground(row);
     g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(text, band, 0.35), band));
     if (column >= 2) {
-      // The list clips each cell: both cells draw the one line from the Name cell's start, and
-      // each shows its part of it; the line is fitted to where the user sees them end.
+      // The list clips each cell: both cells draw the one line from where it starts in the Name
+      // cell (at the view's left edge once that cell's start is scrolled out of sight), and each
+      // shows its part of it; the line is fitted to where the user sees them end.
       font.setItalic(true);
       g.setFont(font);
-      const qint64 start = column == 3 ? x - mList->columnWidth(2) : x;
+      const qint64 start = mList->LineTextStart(row, 2) - (column == 3 ? mList->columnWidth(2) : 0);
       g.drawText(QPointF(double(start), double(y)), EmptyRowText(row));
       return;
     }
@@ -786,11 +787,14 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     // line does: both cells draw it, each its part.
     const bool through = ProfileRunsThroughName(row);
     const int before = through && column == 3 ? mList->columnWidth(2) : 0;
-    // The Profile cell draws from where the Name cell starts, its clip where it was; the line ends
+    // The Profile cell draws from where the line starts in the Name cell, its clip where it was; the
+    // line reads from the view's edge where its first cell's start is scrolled out of sight, and ends
     // in "…" where the user sees its cells end, as a cell's text does.
     g.save();
     g.translate(-before, 0);
-    PaintProfile(g, row, x, y, x + mList->LineTextRoom(row, through ? 2 : 3, 3));
+    const qint64 first = through ? 2 : 3;
+    const qint64 start = mList->LineTextStart(row, first);
+    PaintProfile(g, row, start, y, start + mList->LineTextRoom(row, first, 3));
     g.restore();
     return;
   }

@@ -1,5 +1,7 @@
 #include "StringExtensionsTruncate.h"
 
+#include <QList>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -7,9 +9,19 @@
 namespace {
 const QString kEllipsis(QChar(0x2026));
 
-// Drops trailing blanks, and never leaves half of a surrogate pair at the end.
+// Drops trailing blanks.
 void TrimEnd(QString& candidate) {
-  while (!candidate.isEmpty() && (candidate.back() == u' ' || candidate.back().isHighSurrogate())) candidate.chop(1);
+  while (!candidate.isEmpty() && candidate.back() == u' ') candidate.chop(1);
+}
+
+// The lengths of the starts of `text` that end between its graphemes, up to `most` units: a cut
+// there never parts a letter from its marks, nor the halves of a surrogate pair. Only the units up
+// to `most` and the two after it are read, which tell whether a grapheme ends at `most`.
+QList<qsizetype> GraphemeEnds(const QString& text, qsizetype most) {
+  QList<qsizetype> ends;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 2));
+  for (qsizetype at = 0; at >= 0 && at <= most; at = graphemes.toNextBoundary()) ends << at;
+  return ends;
 }
 }  // namespace
 
@@ -23,17 +35,19 @@ QString StringExtensions::ShowablePrefix(const QString& text, qint64 width) {
 QString StringExtensions::Truncate(const QString& text, const QFontMetrics& graphics, qint64 width) {
   const QString shown = ShowablePrefix(text, width);
   if (shown.size() == text.size() && graphics.horizontalAdvance(text) <= width) return text;
-  // The longest start that fits with the mark, found by halving: no guess from the width of one
-  // letter holds for all of them ("iiii" fits more than "....", "WWWW" fewer). Only a measured
-  // length is ever taken, so the cut always fits; where shaping makes a longer start narrower
-  // (kerning, joined letters) it may fall a letter short of the longest.
-  const auto start = [&shown](qsizetype length) {
-    QString candidate = shown.left(length);
+  // The longest start that fits with the mark, found by halving over the starts that end between
+  // graphemes: no guess from the width of one letter holds for all of them ("iiii" fits more than
+  // "....", "WWWW" fewer). Only a measured start is ever taken, so the cut always fits; where
+  // shaping makes a longer start narrower (kerning, joined letters) it may fall a letter short of
+  // the longest.
+  const QList<qsizetype> ends = GraphemeEnds(text, shown.size());
+  const auto start = [&shown, &ends](qsizetype end) {
+    QString candidate = shown.left(ends[end]);
     TrimEnd(candidate);
     return candidate;
   };
-  qsizetype fits = 0;                 // the longest length known to fit; none gives "…" alone
-  qsizetype over = shown.size() + 1;  // the shortest known not to
+  qsizetype fits = 0;           // the longest start known to fit; none gives "…" alone
+  qsizetype over = ends.size();  // the shortest known not to
   while (over - fits > 1) {
     const qsizetype middle = fits + (over - fits) / 2;
     if (graphics.horizontalAdvance(start(middle) + kEllipsis) <= width)

@@ -8,8 +8,9 @@
 
 namespace StringExtensions {
 // The text when it fits `width` pixels in the font of `graphics`; otherwise the longest prefix
-// that fits when followed by "…", with blanks before the "…" removed. When no character fits the
-// answer is "…" alone. A painter passes painter.fontMetrics(), a widget its fontMetrics(). Only
+// that fits when followed by "…", with blanks before the "…" removed. The prefix ends between
+// graphemes: a letter keeps its combining marks, a surrogate pair both its halves. When no
+// character fits the answer is "…" alone. A painter passes painter.fontMetrics(), a widget its fontMetrics(). Only
 // ShowablePrefix of a long text is measured.
 QString Truncate(const QString& text, const QFontMetrics& graphics, qint64 width);
 

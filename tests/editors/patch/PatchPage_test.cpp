@@ -949,6 +949,14 @@ class PatchPageTest : public QObject {
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
     const int needed = QFontMetrics(list->font()).horizontalAdvance(wide) + 2 * int(SuperListBox::kTextInset);
+    // The name's column takes no more than the profiles beside it leave: the size the window opens
+    // at on its screen, and the font, would decide whether the name can show whole. The view is
+    // given room for the numbers and twice the name, which its column's share (30 % of what the
+    // numbers leave) does not reach and the profiles' names leave it.
+    QWidget* window = page->window();
+    const int view = list->columnWidth(0) + list->columnWidth(1) + 2 * needed;
+    window->resize(std::max(window->width(), window->width() - list->viewport()->width() + view), window->height());
+    QTRY_VERIFY2(list->viewport()->width() >= view, qPrintable(QString::number(list->viewport()->width())));
     // Out of view it was not measured.
     QVERIFY2(list->columnWidth(2) < needed, qPrintable(QString::number(list->columnWidth(2))));
     const qint64 row = RowOfFixture(page, number);
@@ -1067,36 +1075,54 @@ class PatchPageTest : public QObject {
   }
 
   // Scrolled sideways (the Name column dragged wider, to the Profile cell past the view's edge), a
-  // universe's heading across the list reads from the view's left edge, in the form that fits the
-  // view, not from its row's start out of sight.
-  void headingReadsFromTheViewsEdge() {
+  // line across the list reads from the view's left edge, in the form that fits the view, not from
+  // where it starts unscrolled, out of sight: a universe's heading across the row, an empty band's
+  // line across the Name and Profile cells.
+  void bandReadsFromTheViewsEdge_data() {
+    QTest::addColumn<bool>("heading");
+    QTest::newRow("a universe's heading") << true;
+    QTest::newRow("an empty band's line") << false;
+  }
+  void bandReadsFromTheViewsEdge() {
+    QFETCH(bool, heading);
     PatchTest::Home home;
     PatchSection s;
     DMXFixtureEditorPanel* page = s.OpenPatch(
         "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
+    const auto isBand = [&](const PatchList::Row& r) { return heading ? r.isHeader() : r.kind == PatchList::kEmptySlot; };
     qint64 row = 0;
-    while (row < qint64(page->rows().size()) && !page->rows()[row].isHeader()) ++row;
+    while (row < qint64(page->rows().size()) && !isBand(page->rows()[row])) ++row;
     QVERIFY(row < qint64(page->rows().size()));
     DragDivider(list, 2, list->viewport()->width() + 200);
     QVERIFY(EventLoopWait::PostedHandled());
     // The view is taken to the fixture's Profile cell, past its edge.
     list->scrollTo(list->model()->index(int(RowOfFixture(page, 1)), 3));
     QScrollBar* bar = list->horizontalScrollBar();
-    QVERIFY2(bar->value() > 2 * SuperListBox::kTextInset, qPrintable(QString::number(bar->value())));
-    QVERIFY(EventLoopWait::PostedHandled());
-    const QString heading = list->CellText(row, 0).mid(1);
-    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 0);
-    QCOMPARE(drawn.size(), 1);
-    QVERIFY2(std::abs(drawn[0].box.left() - SuperListBox::kTextInset) <= 1,
-             qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
-                            .arg(drawn[0].text)
-                            .arg(drawn[0].box.left())
+    QVERIFY2(list->header()->sectionViewportPosition(2) < 0 && bar->value() > 2 * SuperListBox::kTextInset,
+             qPrintable(QStringLiteral("the Name column starts at %1 px, scrolled by %2 px")
+                            .arg(list->header()->sectionViewportPosition(2))
                             .arg(bar->value())));
+    QVERIFY(EventLoopWait::PostedHandled());
     const qint64 room = list->viewport()->width() - 2 * SuperListBox::kTextInset;
-    const QString problem = WindowFit::CutProblem(heading, drawn[0], room);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The heading takes the form that fits the view; the band's whole line fits it here.
+    const QString whole = heading ? list->CellText(row, 0).mid(1) : list->CellText(row, 2);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    QVERIFY2(heading || QFontMetrics(italic).horizontalAdvance(whole) <= room, qPrintable(whole));
+    // An empty band's line is drawn by both its cells, each showing its part.
+    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 0);
+    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (heading ? 1 : 2), qPrintable(QString::number(drawn.size())));
+    for (const WindowFit::DrawnText& text : drawn) {
+      QVERIFY2(std::abs(text.box.left() - SuperListBox::kTextInset) <= 1,
+               qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
+                              .arg(text.text)
+                              .arg(text.box.left())
+                              .arg(bar->value())));
+      const QString problem = WindowFit::CutProblem(whole, text, room);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
   }
 
   // A profile its cell cuts where the view ends, though the cell itself is wide enough for it,

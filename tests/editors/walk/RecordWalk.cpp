@@ -231,6 +231,16 @@ int RecordWalk::ShownId() {
   return rec ? rec->id : 0;
 }
 
+WalkModel::Rec* RecordWalk::ListedIn(const QList<std::pair<qint64, QString>>& rows, qint64 number, int left) {
+  if (WalkModel::Rec* listed = model.At(number)) return listed;
+  for (const auto& [row, name] : rows)
+    if (row == number) {
+      WalkModel::Rec* listed = model.Listed(number, name);
+      return listed && listed->id == left ? nullptr : listed;
+    }
+  return nullptr;
+}
+
 Button RecordWalk::Draw() {
   static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
   return buttons[random.bounded(3)];
@@ -483,15 +493,7 @@ QString RecordWalk::Paste() {
   // under another number.
   const QList<std::pair<qint64, QString>> before = Rows();
   const int shownId = rec ? rec->id : 0;
-  const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
-    if (WalkModel::Rec* listed = model.At(number)) return listed;
-    for (const auto& [row, name] : before)
-      if (row == number) {
-        WalkModel::Rec* listed = model.Listed(number, name);
-        return listed && listed->id == shownId ? nullptr : listed;
-      }
-    return nullptr;
-  };
+  const auto listedBefore = [&](qint64 number) { return ListedIn(before, number, shownId); };
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;
@@ -554,6 +556,10 @@ QString RecordWalk::Duplicate(qint64 to) {
   const qint64 from = rec->number;
   if (to == from) return QStringLiteral("duplicate %1 onto itself: nothing").arg(from);
   const qsizetype told = show.presenter.shown.size();
+  // The copy goes over the row the user sees there, as the page listed it before the step: one
+  // the model let go of (its file taken away under the page) keeps what it showed while the copy
+  // is on its way, and a refused copy leaves it so.
+  const QList<std::pair<qint64, QString>> before = Rows();
   page.openDuplicate(panel);
   // Rows that are no whole listing know no number free for the copy: the user is told so, and
   // the sheet does not open.
@@ -576,6 +582,9 @@ QString RecordWalk::Duplicate(qint64 to) {
   if (Asked(told, QStringLiteral("Are you sure you want to copy")) && answer != Button::Action)
     return done + QStringLiteral(", declined");
   if (!LeaveShown(rec, told, answer, &done)) return done;
+  // Only for the model to take that row up (Listed), so the copy finds it; which record it is
+  // matters not here.
+  (void)ListedIn(before, to, rec->id);
   if (WalkModel::Rec* source = model.Find(rec->id)) done += QStringLiteral(": ") + model.Copy(*source, from, to);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }

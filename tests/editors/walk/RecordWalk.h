@@ -132,6 +132,10 @@ struct RecordWalk {
   // the model never had (`stray` says which, for the step's verdict).
   WalkModel::Rec* Shown();
   int ShownId();
+  // The record the user sees under `number` in `rows` (as the page listed them before the step):
+  // the model's, or one it let go of or never took up that the page lists still (Listed). None
+  // for the record `left`, which the step's store of it may list there.
+  WalkModel::Rec* ListedIn(const QList<std::pair<qint64, QString>>& rows, qint64 number, int left);
 
   // ---- Steps: each answers what it did, "FAULT: ..." when something was wrong.
   QString Step();

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "ChannelGroups.h"
@@ -24,6 +25,8 @@
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
+#include "Resource.h"
+#include "lists/ResourceBundle.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
 #include "WalkPages.h"
@@ -246,34 +249,167 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
+  // left under the number: away, a record renumbered from it onto a refused number while a copy
+  // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
+  // applied (refused) or not; onto, a record renumbered onto it over the record listed there
+  // (Replace), refused, and pasted over. What is made there is a copy of the record itself or of
+  // another ("Three", copied from another show numbered as it, or a Duplicate of it). Away, the
+  // file is that row's stored copy, the typed name an edit over it: Revert brings it back and no
+  // store overwrites it unasked; the user is told the edits stay on the page. The page once held
+  // that row as never stored, the file listed by no row, and a store of the row at its own number
+  // wrote over it. Onto, the user agreed to overwrite the file: the paste lands as on a free
+  // number.
+  void madeWhereARefusedRenumberingLeftAFile_data() {
+    WalkRows::RecordPagesBy("made", {"pasted away", "pasted away, applied", "copied away", "copied away, applied",
+                                     "pasted another away", "pasted another away, applied", "copied another away",
+                                     "copied another away, applied", "pasted onto"});
+  }
+  void madeWhereARefusedRenumberingLeftAFile() {
+    QFETCH(QString, made);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    if (made.contains(QLatin1String("away"))) {
+      const bool pasted = made.startsWith(QLatin1String("pasted"));
+      const bool another = made.contains(QLatin1String("another"));
+      const bool applied = made.endsWith(QLatin1String("applied"));
+      // On Cues a Duplicate of another cue onto the number is stored before the renumbering is
+      // refused (the page and the model agree): no file is left to it.
+      if (another && !pasted && QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("Cues")))
+        QSKIP("a cue's copy onto the number is not refused");
+      WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      if (pasted) WALK_STEP(walk, walk.CopyOrCut(false));
+      if (pasted && another) {
+        // Three as another show numbers it: under Five's number.
+        const std::optional<ResourceBundle> five = ResourceBundle::GetFromClipboard();
+        QVERIFY(five && five->res.size() == 1);
+        WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+        WALK_STEP(walk, walk.CopyOrCut(false));
+        const std::optional<ResourceBundle> three = ResourceBundle::GetFromClipboard();
+        QVERIFY(three && three->res.size() == 1);
+        ResourceBundle renumbered;
+        three->res.first()->resID = five->resID.first();
+        renumbered.AddResource(three->res.first(), five->resID.first(), three->resType.first());
+        renumbered.CopyToClipboard();
+        WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      }
+      WALK_STEP(walk, walk.Renumber(9));
+      if (pasted) {
+        WALK_STEP(walk, walk.Paste());
+      } else {
+        if (another) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+        WALK_STEP(walk, walk.Duplicate(5));
+        WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      }
+      const QString madeName = walk.model.At(5) ? walk.model.At(5)->shown : QString();
+      QCOMPARE(madeName, another ? QStringLiteral("Three") : QStringLiteral("Five"));
+      WALK_STEP(walk, walk.TypeName(applied));
+      WALK_CHECK(walk, walk.Check());
+      const WalkModel::Rec* five = walk.model.At(5);
+      QVERIFY(five);
+      QCOMPARE(five->own, qint64(5));
+      // Before the answers another's copy holds only what it was made of.
+      if (!another) QCOMPARE(five->base, QStringLiteral("Five"));
+      WALK_STEP(walk, walk.Refuse(5, false));
+      WALK_CHECK(walk, walk.Check());
+      // What was typed over the pasted or copied record stays, an edit over the file left there.
+      const WalkModel::Rec* kept = walk.model.At(5);
+      QVERIFY(kept);
+      QCOMPARE(kept->base, QStringLiteral("Five"));
+      QVERIFY(kept->shown != QStringLiteral("Five") && kept->shown != madeName);
+      if (!applied) {
+        // No store of it behind the paste or copy: its refusal tells that the edits stay.
+        const QStringList told = walk.show.presenter.messages();
+        const qsizetype at =
+            told.indexOf(QRegularExpression(QStringLiteral(".* could not be (pasted|copied to .+)\\.")));
+        QVERIFY2(at >= 0, qPrintable(told.join(u'\n')));
+        const QString why = walk.show.presenter.explanations().value(at);
+        QVERIFY2(why.contains(QLatin1String("The changes are kept on the page; apply them again.")), qPrintable(why));
+      }
+      WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      WALK_STEP(walk, walk.Revert());
+      WALK_CHECK(walk, walk.Check());
+      QCOMPARE(walk.model.At(5)->shown, QStringLiteral("Five"));
+      WALK_STEP(walk, walk.TypeName(false));
+      WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+      return;
+    }
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A renumbering away not answered in time, its old file left as it was, while a copy of the
+  // record is pasted onto the number it left (refused) and typed on, the typed name applied
+  // (refused) or not: the file is the pasted row's, as after a renumbering refused, what was typed
+  // kept over it, and a cut of that row deletes it. The page once held the row as one never
+  // stored, over a file it never read: a cut sent nothing, and the file came back as a row.
+  void cutWhereAGivenUpRenumberingLeftAFile_data() { WalkRows::RecordPagesBy("typed", {"not applied", "applied"}); }
+  void cutWhereAGivenUpRenumberingLeftAFile() {
+    QFETCH(QString, typed);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.TypeName(typed == QLatin1String("applied")));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.RowOf(5) < 0, qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A new record renumbered onto a number whose stores are refused while a file lies under its
   // old number that the page lists before the refusal comes: that file's row holds the old
   // number, so the record stays under the number applied, never stored, the file listed apart.
   // The file is what the record's own store, not answered in time, may have made (the listing its
   // give-up asked for lists it, read only after the refusal), or another client's, made while the
   // record's store was refused (the page lists the folder as another record's store or deletion,
-  // ahead of the renumbering in the queue, is answered). The model once put the record back under
-  // its old number, as over a file the page had read, or over none.
+  // ahead of the renumbering in the queue, is answered). So too where the renumbering went out
+  // before the give-up and the user lists the folder after it: the refusal comes to a store of the
+  // name alone applied since, which carries the renumbering on. The model once put the record back
+  // under its old number, as over a file the page had read, or over none.
   void newRenumberedOverAFileListedAtItsNumber_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("another");
     QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("renamedAfter");
     for (const WalkPage& page : WalkPages::All())
       if (page.inCI && page.listEditor) {
-        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false;
-        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false;
+        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false << false;
+        QTest::addRow("%s, its store given up behind the renumbering, renamed after", qPrintable(page.name))
+            << page.name << false << false << true;
+        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false << false;
         QTest::addRow("%s, another's file, listed as a deletion is answered", qPrintable(page.name))
-            << page.name << true << true;
+            << page.name << true << true << false;
       }
   }
   void newRenumberedOverAFileListedAtItsNumber() {
     QFETCH(bool, another);
     QFETCH(bool, deleted);
+    QFETCH(bool, renamedAfter);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.New());
     const qint64 made = walk.SelectedNumber();
+    QString name;
     if (another) {
       WALK_STEP(walk, walk.Refuse(made, true));
       WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
@@ -281,17 +417,53 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, deleted ? walk.Delete() : walk.TypeName(true));
     } else {
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      if (renamedAfter) {
+        WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+        name = walk.NameField()->text();
+        WALK_STEP(walk, walk.Renumber(9));
+      }
       WALK_STEP(walk, walk.TimeOut());
     }
-    if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
-    QCOMPARE(walk.SelectedNumber(), made);
-    const QString name = walk.NameField()->text();
-    WALK_STEP(walk, walk.Renumber(9));
+    if (renamedAfter) {
+      WALK_STEP(walk, walk.Refresh());
+      QCOMPARE(walk.SelectedNumber(), 9);
+      WALK_STEP(walk, walk.TypeName(true));
+    } else {
+      if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+      QCOMPARE(walk.SelectedNumber(), made);
+      name = walk.NameField()->text();
+      WALK_STEP(walk, walk.Renumber(9));
+    }
+    const QString kept = walk.NameField()->text();
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
     const QList<std::pair<qint64, QString>> rows = walk.Rows();
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, name)), qPrintable(walk.Describe()));
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
     QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A row whose file another client took away, the page not having listed the folder since, with
+  // a copy onto it refused: the row shows what the page read of it still, and a Duplicate of it
+  // copies that. The model once took the copy on its way for the record listed there, and had the
+  // second copy hold what the first was to put there.
+  void duplicateOfARowWhoseFileWentUnderThePage_data() { WalkRows::ListPages(); }
+  void duplicateOfARowWhoseFileWentUnderThePage() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(9, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Change(9, std::nullopt));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(9)));
+    // The row the user duplicates is the one listed before the file went.
+    QCOMPARE(walk.SelectedNumber(), 9);
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(9, QStringLiteral("Other"))), qPrintable(walk.Describe()));
+    WALK_STEP(walk, walk.Duplicate(4));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

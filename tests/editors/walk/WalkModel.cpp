@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 void WalkModel::Start(const QMap<qint64, QString>& files) {
   mFiles = files;
@@ -73,6 +74,14 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   rec.heldAsStored = heldAsStored && !file;
   mRecs.push_back(rec);
   return &mRecs.back();
+}
+
+void WalkModel::Listing() {
+  mUnlisted.clear();
+  // A record listed away from where a refusal brings it back leaves the file a store of it not
+  // answered in time may have made there to a row of its own.
+  for (Rec& rec : mRecs)
+    if (!rec.sentUnanswered.isEmpty() && rec.number != rec.numberAtSync) rec.oldListedApart = true;
 }
 
 bool WalkModel::HeldSince(qint64 number, const QString& content) const {
@@ -159,7 +168,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
-  op.oldUnread = rec.unreadSinceCut && rec.to != rec.number;
+  op.oldUnread = (rec.unreadSinceCut && rec.to != rec.number) || rec.oldListedApart;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
@@ -341,10 +350,17 @@ QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
   op.refused = refusing.contains(number);
   if (over) {
     op.replaced = over->id;
-    // Over a file; or over a record the page still lists as stored that the model let go of with
-    // no file (a paste there not answered in time, refused in truth): the page cannot know that
-    // no file is there, and pastes as over a listed record.
-    op.overListed = mFiles.contains(number) ||
+    // Over a file, unless the record replaced is being renumbered onto the number, refused: the
+    // file there is the one the user agreed to overwrite, no record's now, and the paste lands as
+    // on a free number. Or over a record the page still lists as stored that the model let go of
+    // with no file (a paste there not answered in time, refused in truth): the page cannot know
+    // that no file is there, and pastes as over a listed record.
+    const bool refusedOnto =
+        over->own != number && std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+          const Op& out = mOps.at(index);
+          return out.kind == Kind::Store && out.rec == over->id && out.target == number && out.refused;
+        });
+    op.overListed = (mFiles.contains(number) && !refusedOnto) ||
                     (over->own < 0 && !over->neverStored && !over->work && !over->going && !Out(*over));
     Drop(over->id);
   }
@@ -679,6 +695,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           // decides what the file is, and the old file stays no record's until a listing finds it.
           Rec* heir = At(old);
           if (heir && !OutAfter(*heir, answeredLater) && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          // A paste or copy of it there still out: refused too, it leaves it the file.
+          const auto madeThere = [&](int index) {
+            const Op& out = mOps.at(index);
+            return (out.kind == Kind::Paste || out.kind == Kind::Copy) && out.rec == heir->id && out.target == old;
+          };
+          const bool madeOut = heir && (std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), madeThere) ||
+                                        std::any_of(answeredLater.cbegin(), answeredLater.cend(), madeThere));
+          if (madeOut && heir->own < 0 && mFiles.contains(old)) heir->leftTo = old;
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
@@ -691,6 +715,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       case Kind::Copy:
       case Kind::Paste: {
         if (!rec) break;
+        // Answered, the paste or copy decides what the file a refused renumbering left there is.
+        const bool left = std::exchange(rec->leftTo, -1) == op.target;
         if (!op.refused && !op.cut) {
           rec->placed = false;
           if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
@@ -707,6 +733,21 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         }
         rec->placed = false;
         if (op.overListed && op.kind == Kind::Copy) break;
+        if (left && op.refused && !op.cut && mFiles.contains(op.target)) {
+          // Onto the number a renumbering away left, refused too: the file left there is its
+          // stored copy, what was typed kept over it. Its stores since went out over that file:
+          // refused too, they leave it so.
+          rec->own = op.target;
+          rec->neverStored = false;
+          rec->base = rec->baseAtSync = mFiles.value(op.target);
+          rec->numberAtSync = op.target;
+          if (!rec->work) rec->shown = rec->base;
+          for (const QList<int>* ops : {&mOutstanding, &answering})
+            for (const int later : *ops)
+              if (mOps.at(later).kind == Kind::Store && mOps.at(later).rec == rec->id) mOps[later].wasNew = false;
+          account << QStringLiteral("%1 holds \"%2\" left there").arg(rec->number).arg(rec->base);
+          break;
+        }
         if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
@@ -845,6 +886,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     if (Out(rec)) continue;
     rec.numberAtSync = rec.number;
     rec.baseAtSync = rec.base;
+    // The rows a listing gave meanwhile have been read.
+    if (!onlyCut) rec.oldListedApart = false;
   }
   account.removeAll(QString());
   return account.join(QStringLiteral("; "));

@@ -56,6 +56,11 @@ class WalkModel {
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
+    // A listing since such a store, while the record was listed under another number than the one
+    // a refusal brings it back to, gave the file under that number a row of its own, which the
+    // page reads only behind the changes out: a store of the record made since finds that row
+    // unread as its refusal comes.
+    bool oldListedApart = false;
     // Its file was taken away under the page, or its copy or paste given up was refused in truth:
     // the page holds it as a stored record still.
     bool heldAsStored = false;
@@ -73,6 +78,9 @@ class WalkModel {
     bool stale = false;
     // Where it was listed at the last sync.
     qint64 numberAtSync = -1;
+    // The number whose file a renumbering away, refused while a paste or copy of it there was
+    // out, left to it: that paste or copy refused too, the file is its.
+    qint64 leftTo = -1;
   };
 
   // One change the user's step made, as the program sends it.
@@ -199,7 +207,7 @@ class WalkModel {
   // did by itself, for the walk's history.
   QString Answered(int shown, bool onlyCut);
   // The page listed the folder: every file has a row.
-  void Listing() { mUnlisted.clear(); }
+  void Listing();
   // A listing of the folder is queued behind the changes made so far (a Refresh, a give-up, a
   // failed listing asked again): out until the next sync.
   void ListingQueued() { mListingsOut << mOps.size(); }

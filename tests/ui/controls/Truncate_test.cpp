@@ -54,6 +54,38 @@ class TruncateTest : public QObject {
       row("negative width") << family << "abcdef"
                             << "" << -50 << kEllipsis;
       row("only blanks before the cut") << family << "   abcdef" << QString("   a" + kEllipsis) << -1 << kEllipsis;
+      // A cut falls between graphemes: a letter keeps its marks, whether they take room (those the
+      // font lacks, a spacing mark) or none, and a flag its two letters.
+      const QString acute = QStringLiteral("Cafe\u0301");
+      row("a mark that takes no room, kept") << family << QString(acute + " noir") << QString(acute + kEllipsis) << 0
+                                             << QString(acute + kEllipsis);
+      const QString marked = QStringLiteral("ba\u1AB0");
+      row("a mark that takes room, kept") << family << QString(marked + "cd") << QString(marked + kEllipsis) << 0
+                                          << QString(marked + kEllipsis);
+      // Only where the machine's fonts draw the mark (or half a flag) with room does a cut fall
+      // inside its grapheme.
+      const QFontMetrics metrics(FontNamed(family));
+      if (metrics.horizontalAdvance(marked) > metrics.horizontalAdvance(marked.left(2)))
+        row("a mark that takes room, cut with its letter")
+            << family << QString(marked + "cd") << QString("ba" + kEllipsis) << 0 << QString("b" + kEllipsis);
+      row("a spacing mark, cut with its letter") << family << QStringLiteral("ab\u0915\u093Fcd")
+                                                 << QStringLiteral("ab\u0915\u2026") << 0 << QString("ab" + kEllipsis);
+      const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7");  // two regional letters
+      if (metrics.horizontalAdvance("ab" + flag) > metrics.horizontalAdvance("ab" + flag.left(2)))
+        row("a flag, cut whole") << family << QString("ab" + flag + "cd") << QString("ab" + flag.left(2) + kEllipsis)
+                                 << 0 << QString("ab" + kEllipsis);
+      // Right-to-left text is cut at its logical end, its points kept with their letters.
+      const QString hebrew = QStringLiteral("\u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D5\u05B9\u05DC\u05B8\u05DD");
+      row("right-to-left letters with their points") << family << hebrew << QString(hebrew.left(5) + kEllipsis) << 0
+                                                      << QString(hebrew.left(5) + kEllipsis);
+      row("right-to-left words, one pixel short") << family << hebrew << QString(hebrew.left(8) + kEllipsis) << -1
+                                                  << QString(hebrew.left(6) + kEllipsis);
+      // Joined letters (Arabic) and a ligature ("ffi") may be cut inside, where the letters part.
+      const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
+      row("joined right-to-left letters") << family << arabic << QString(arabic.left(9) + kEllipsis) << 0
+                                          << QString(arabic.left(9) + kEllipsis);
+      row("a ligature at the cut") << family << "office hours" << QString("off" + kEllipsis) << 0
+                                   << QString("off" + kEllipsis);
     }
   }
 

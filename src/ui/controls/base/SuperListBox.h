@@ -292,8 +292,13 @@ class SuperListBox : public QTableView {
   // the cell end, `reserved` pixels shorter still; unclipped, as far as the picture reaches. An
   // owner that draws a cell's text in runs of its own ends them there.
   static qint64 CellTextRoom(const QPainter& g, qint64 x, qint64 reserved = 0);
+  // Where a line drawn across `row` from its cell `first` starts, in that cell's coordinates:
+  // kTextInset into the cell, or into the view where the list is scrolled sideways past the cell's
+  // start, so that the line reads from the view's left edge. A section's heading and an owner's line
+  // across cells start there.
+  qint64 LineTextStart(qint64 row, qint64 first) const;
   // The room CellTextRoom gives a line an owner draws across the cells `first` to `last` of `row`
-  // from kTextInset into `first`: to kTextInset short of where the user sees the last of them end.
+  // from LineTextStart: to kTextInset short of where the user sees the last of them end.
   qint64 LineTextRoom(qint64 row, qint64 first, qint64 last) const;
   // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
   // sideways or not. A text drawn across cells ends where what shows of them ends.
