@@ -504,19 +504,13 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   };
 }
 
-QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result, bool typed) {
-  const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
-  // A handler's name is the event it handles: another name would not handle that event.
-  if (result == ListenerErrors::kNameTaken && !typed)
-    return QStringLiteral("The show already holds %1 of that name, made since the list was read: refresh the list "
-                          "to see it.")
-        .arg(kind);
-  if (result == ListenerErrors::kNameTaken)
-    return QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
-  if (result == ListenerErrors::kNameUnread)
-    return QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing was sent.")
-        .arg(kind);
-  return QString();
+QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result) {
+  if (result != ListenerErrors::kNameTaken) return QString();
+  // A handler's row cannot be renamed: its name is the event it handles.
+  if (eventMode)
+    return QStringLiteral("The show already holds an event handler of that name, made since the list was read, so "
+                          "this one was not stored.");
+  return QStringLiteral("The show already holds a function of that name: choose another name.");
 }
 
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
@@ -596,7 +590,7 @@ void FunctionsEditorPanel::ApplyChanges() {
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
           else
-            detail = NameCheckRefusal(eventMode, result, !eventMode || before);
+            detail = NameCheckRefusal(eventMode, result);
           refused(result, detail);
           return;
         }

@@ -869,8 +869,8 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // A new event handler from the picker, named by its event, whose file another client made since
-  // the listing: that file is as it was, and the user is told to read the list again, not to
-  // rename the handler (another name would not handle the event).
+  // the listing: that file is as it was, and the user is told so, not to rename the handler
+  // (another name would not handle the event).
   void pickedHandlerOntoAnUnlistedFile_data() {
     QTest::addColumn<bool>("offline");
     QTest::newRow("online") << false;
@@ -894,7 +894,7 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The event handler \"Stage.onFault\" could not be stored.")});
     const QString why = show.presenter.explanations().join(u'\n');
     QVERIFY2(why.contains(QStringLiteral("The show already holds an event handler of that name, made since the list was "
-                                         "read: refresh the list to see it.")),
+                                         "read, so this one was not stored.")),
              qPrintable(why));
     QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
   }
