@@ -28,9 +28,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file the function is stored in once its stores ahead are answered
-  // (StoredPath() then: a rename not stored, or refused, left it under the old name); `deleteDone`,
-  // when set, hears how it ended. Only for a function held by a std::shared_ptr.
+  // Queues the deletion of the file the function has once its stores ahead are answered
+  // (FilePath() then: a rename not stored, or refused, left it under the old name; one never
+  // stored has none and deletes nothing); `deleteDone`, when set, hears how it ended (`stored`
+  // none when nothing was deleted). Only for a function held by a std::shared_ptr.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -65,6 +66,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void setOriginalResource(const std::shared_ptr<FunctionResource>& original) { mOriginal = original; }
   // The name the function is stored under: the snapshot's name; empty without a snapshot.
   QString oldName() const;
+  // The file the function has: its snapshot's, else the one it was listed under (its load failed
+  // or is still out); empty for a function never stored or loaded.
+  QString FilePath() const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
 
@@ -86,12 +90,14 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void TakeSnapshot();
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
-  // refusal puts back, and the files stores ahead of it that failed wrote or may have written.
+  // refusal puts back, and the files stores ahead of it that failed wrote or may have written, or
+  // wrote nothing to.
   struct StoreOut {
     QStringList replaced;
     std::shared_ptr<Resource> previous;
     std::shared_ptr<Resource> snapshot;
     QStringList made;
+    QStringList unwritten;
   };
   // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
   // puts back what was stored.
@@ -106,6 +112,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
 
   // In the order applied.
   QList<std::shared_ptr<StoreOut>> mStoresOut;
+  // The file a listing found it in, which its Load read; empty for one made here.
+  QString mListedPath;
   // Queued loads reach the record only while it lives.
   std::shared_ptr<FunctionResource*> mSelf = std::make_shared<FunctionResource*>(this);
 };

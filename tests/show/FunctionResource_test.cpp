@@ -1,5 +1,6 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "EventLoopWait.h"
 #include "FunctionResource.h"
@@ -432,6 +433,120 @@ class FunctionResourceTest : public QObject {
     if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
     QCOMPARE(record->oldName(), QStringLiteral("gamma"));
     QVERIFY(!record->Touched());
+  }
+
+  // Stores chained behind one refused that wrote nothing: the file the function holds at a later
+  // store's turn, once the stores ahead of it are answered, is that store's to replace; a file of
+  // a name another client holds is not.
+  void chainedBehindARefusal_data() {
+    QTest::addColumn<QStringList>("names");  // stored one after another from "alpha", code edited each time
+    QTest::addColumn<bool>("betaTaken");     // another client holds functions/beta.code
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("edit refused, then renamed")
+        << QStringList{"alpha", "beta"} << false << QList<qint64>{507, 0} << QStringList{"functions/beta.code"};
+    QTest::newRow("edit refused, renamed onto another's, renamed again")
+        << QStringList{"alpha", "beta", "gamma"} << true << QList<qint64>{507, ListenerErrors::kNameTaken, 0}
+        << QStringList{"functions/beta.code", "functions/gamma.code"};
+  }
+  void chainedBehindARefusal() {
+    QFETCH(QStringList, names);
+    QFETCH(bool, betaTaken);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (betaTaken) s.vestro.files.insert("functions/beta.code", others);
+    s.window.storeErrors.insert("functions/alpha.code", 507);
+    QList<qint64> results;
+    for (const QString& name : names) {
+      record->name = record->resName = name;
+      record->code += name;
+      record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    }
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (betaTaken) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+    QCOMPARE(record->oldName(), names.constLast());
+    QVERIFY(!record->Touched());
+  }
+
+  // A deletion removes only a file the function has at its turn: the one it is stored in, or the
+  // one it was listed under where its read failed. A new function whose first store was refused
+  // (answered before the deletion or while it waits behind it) has none: the file of its name is
+  // another client's and stays.
+  void deletesOnlyItsOwnFile_data() {
+    QTest::addColumn<bool>("listed");       // listed as functions/beta.code, its read refused
+    QTest::addColumn<bool>("othersFile");   // new, and another client holds functions/beta.code
+    QTest::addColumn<bool>("storeAnswered");  // new: its first store answered before the Delete
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("toldStored");   // the deletion's delegate is given what was stored
+    QTest::newRow("new, refused, then deleted") << false << true << true << QStringList{"functions/beta.code"} << false;
+    QTest::newRow("new, deleted while its refused store is out")
+        << false << true << false << QStringList{"functions/beta.code"} << false;
+    QTest::newRow("new, stored, deleted while its store is out") << false << false << false << QStringList{} << true;
+    QTest::newRow("listed, its read refused") << true << false << true << QStringList{} << false;
+  }
+  void deletesOnlyItsOwnFile() {
+    QFETCH(bool, listed);
+    QFETCH(bool, othersFile);
+    QFETCH(bool, storeAnswered);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    std::shared_ptr<FunctionResource> record;
+    if (listed) {
+      s.vestro.errors.insert("functions/beta.code", 503);
+      record = s.Loaded("beta.code", others);
+      s.vestro.errors.clear();
+      QVERIFY(!record->mOriginalResource());
+    } else {
+      if (othersFile) s.vestro.files.insert("functions/beta.code", others);
+      record = s.Make(s.functions, "beta.code");
+      record->code = "mine";
+      record->Store(nullptr);
+      if (storeAnswered) QTRY_VERIFY(s.window.idle());
+    }
+    std::optional<qint64> told;
+    bool toldStored = false;
+    record->deleteDone = [&](qint64 result, const FunctionResource* stored) {
+      told = result;
+      toldStored = stored;
+    };
+    record->Delete();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(told, std::optional<qint64>(0));
+    QTEST(toldStored, "toldStored");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+  }
+
+  // A listed function whose read failed has its file all the same: a store of it goes onto that
+  // file, or renamed replaces it, and is not refused as onto another's.
+  void unreadListedStoredAsItsOwn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("edited") << "alpha" << QStringList{"functions/alpha.code"};
+    QTest::newRow("renamed") << "beta" << QStringList{"functions/beta.code"};
+  }
+  void unreadListedStoredAsItsOwn() {
+    QFETCH(QString, name);
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    s.vestro.errors.insert("functions/alpha.code", 503);
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"theirs"})");
+    s.vestro.errors.clear();
+    QVERIFY(!record->mOriginalResource());
+    record->name = record->resName = name;
+    record->code = "mine";
+    std::optional<qint64> result;
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(0));
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    QCOMPARE(nlohmann::json::parse(s.vestro.files.value("functions/" + name + ".code").toStdString())["code"],
+             "mine");
   }
 
   // A rename whose store was made but not answered in time, read again at the next listing: the

@@ -203,6 +203,34 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
   return show.presenter.messages();
 }
 
+// Makes a new function as `made` says and applies it: "New" (named `name`, "Untitled"), a
+// "Duplicate" of fade named `name` as typed in the sheet, or the picker's handler Stage.onFault
+// ("picked"); the new one's code typed. False where a step found no page to take it.
+bool MakeNew(EditorWayOut::Show& show, FunctionsEditorPanel* panel, const QString& made, const QString& name) {
+  if (made == QStringLiteral("Duplicate")) {
+    if (!Choose(panel, QStringLiteral("fade"))) return false;
+    panel->DuplicateShowDialog();
+    const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window);
+    if (!sheet || !EventLoopWait::Until([&] { return sheet && sheet->isVisible(); })) return false;
+    sheet->NumberField->setFocus();
+    sheet->NumberField->selectAll();
+    QTest::keyClicks(sheet->NumberField, name);
+    QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
+    return true;
+  }
+  if (made == QStringLiteral("picked")) {
+    panel->AddEventHandler(nlohmann::ordered_json{{"name", "onFault"}}, QStringLiteral("Stage"));
+  } else {
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    if (!panel->shownFunction() || panel->shownFunction()->name != name) return false;
+    if (CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
+  }
+  if (!panel->shownFunction()) return false;
+  TypeCode(panel, QStringLiteral("MINE"));
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  return true;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(HistoryPage)
@@ -839,24 +867,7 @@ class FunctionRecordHistoriesTest : public QObject {
     FunctionsEditorPanel* panel = OpenPage(show, false);
     QVERIFY(panel);
     QVERIFY(WriteBeside(show, file, other));
-    if (duplicate) {
-      QVERIFY(Choose(panel, QStringLiteral("fade")));
-      panel->DuplicateShowDialog();
-      const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window);
-      QVERIFY(sheet);
-      QTRY_VERIFY(sheet->isVisible());
-      sheet->NumberField->setFocus();
-      sheet->NumberField->selectAll();
-      QTest::keyClicks(sheet->NumberField, name);
-      QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
-    } else {
-      QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
-      QVERIFY(panel->shownFunction());
-      QCOMPARE(panel->shownFunction()->name, name);
-      if (CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
-      TypeCode(panel, QStringLiteral("MINE"));
-      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    }
+    QVERIFY(MakeNew(show, panel, duplicate ? QStringLiteral("Duplicate") : QStringLiteral("New"), name));
     QVERIFY(Settled(show, false));
     QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
@@ -885,10 +896,7 @@ class FunctionRecordHistoriesTest : public QObject {
     FunctionsEditorPanel* panel = OpenPage(show, true);
     QVERIFY(panel);
     QVERIFY(WriteBeside(show, file, other));
-    panel->AddEventHandler(nlohmann::ordered_json{{"name", "onFault"}}, QStringLiteral("Stage"));
-    QVERIFY(panel->shownFunction());
-    TypeCode(panel, QStringLiteral("MINE"));
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(MakeNew(show, panel, QStringLiteral("picked"), QString()));
     QVERIFY(Settled(show, true));
     QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The event handler \"Stage.onFault\" could not be stored.")});
@@ -897,6 +905,62 @@ class FunctionRecordHistoriesTest : public QObject {
                                          "read, so this one was not stored.")),
              qPrintable(why));
     QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
+  }
+
+  // A new function, a copy or a picked handler refused as onto a file another client made since
+  // the listing, then let go (Cancel, Delete, or a close that discards it): it never had a file,
+  // so the other client's file of its name is as it was.
+  void refusedNewLetGo_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("made");  // New, Duplicate, or the picker's handler
+    QTest::addColumn<QString>("letGo");
+    for (const bool offline : {false, true})
+      for (const char* made : {"New", "Duplicate", "picked"})
+        for (const char* letGo : {"Cancel", "Delete", "close"})
+          // An offline project closed without saving keeps none of the folder's files, another's
+          // included.
+          if (!offline || qstrcmp(letGo, "close") != 0)
+            QTest::addRow("%s, %s, %s", offline ? "offline" : "online", made, letGo)
+                << offline << QString::fromLatin1(made) << QString::fromLatin1(letGo);
+  }
+  void refusedNewLetGo() {
+    QFETCH(bool, offline);
+    QFETCH(QString, made);
+    QFETCH(QString, letGo);
+    const bool eventMode = made == QStringLiteral("picked");
+    const QString name = made == QStringLiteral("Duplicate") ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = eventMode ? QStringLiteral("handlers/Stage.onFault.code")
+                                   : QStringLiteral("functions/") + name + QStringLiteral(".code");
+    const QByteArray other = eventMode ? FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFault"), QStringLiteral("THEIRS"))
+                                       : FunctionFile(QString(), name, QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, eventMode);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    // The copy stays listed beside the function it was made from.
+    if (made == QStringLiteral("Duplicate")) QVERIFY(Choose(panel, name));
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, eventMode ? QStringLiteral("onFault") : name);
+    show.presenter.shown.clear();
+    if (letGo == QStringLiteral("close")) {
+      show.presenter.answer = Button::Alternate;
+      show.Leave(Way::Close, true);
+      QVERIFY(!show.presenter.shown.isEmpty());
+      QVERIFY(show.presenter.shown.constFirst().alternateVisible);
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+      return;
+    }
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(letGo == QStringLiteral("Cancel") ? static_cast<QWidget*>(panel->RevertButton())
+                                                        : static_cast<QWidget*>(panel->DeleteButton()),
+                      Qt::LeftButton);
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,
