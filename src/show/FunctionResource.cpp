@@ -160,11 +160,18 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           const QString held = out->previous ? out->previous->Path() : listed;
           const auto isHeld = [&held](const QString& file) { return file.compare(held, Qt::CaseInsensitive) == 0; };
           QStringList replaced = out->replaced;
+          // Only a store under the very name held goes onto that file unchecked: a change of case
+          // may meet another client's file on a controller that tells case apart. Without a
+          // snapshot what the file held holds is unknown (never read, or a store unanswered), so a
+          // rename, of case too, leaves it in place.
+          const bool ontoHeld = held == path;
+          const bool unreadLeft = !out->previous && !ontoHeld;
           replaced.removeIf([&](const QString& file) {
+            if (unreadLeft && isHeld(file)) return true;
             return out->unwritten.contains(file, Qt::CaseInsensitive) && !isHeld(file) &&
                    !out->made.contains(file, Qt::CaseInsensitive);
           });
-          if (held == path || out->made.contains(path, Qt::CaseInsensitive)) {
+          if (ontoHeld || out->made.contains(path, Qt::CaseInsensitive)) {
             then(AsyncItem::StoreRecord(copy, replaced, ended, claimed));
             return;
           }
@@ -187,6 +194,9 @@ void FunctionResource::StoreEnded(const StoreOut& out, qint64 stored, qint64 res
   // is the file they hold at their turn, which stores still ahead of them decide.
   if (mOriginal == out.snapshot) mOriginal = out.previous;
   const bool written = stored == AsyncItem::kResultSuccess || stored == ListenerErrors::kNoAnswer;
+  // A first store that wrote, or may have, leaves the function that file as its own: stored
+  // again it goes there, and deleted it is removed.
+  if (written && !out.previous) mListedPath = out.snapshot->Path();
   for (const std::shared_ptr<StoreOut>& later : mStoresOut) {
     if (later->previous == out.snapshot) later->previous = out.previous;
     (written ? later->made : later->unwritten) << out.snapshot->Path();

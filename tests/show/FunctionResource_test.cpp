@@ -522,13 +522,14 @@ class FunctionResourceTest : public QObject {
     if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
   }
 
-  // A listed function whose read failed has its file all the same: a store of it goes onto that
-  // file, or renamed replaces it, and is not refused as onto another's.
+  // A listed function whose read failed has its file all the same: a store of it under its name
+  // goes onto that file and is not refused as onto another's. Renamed, it leaves that file, which
+  // it never read, where it is.
   void unreadListedStoredAsItsOwn_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("files");
     QTest::newRow("edited") << "alpha" << QStringList{"functions/alpha.code"};
-    QTest::newRow("renamed") << "beta" << QStringList{"functions/beta.code"};
+    QTest::newRow("renamed") << "beta" << QStringList{"functions/alpha.code", "functions/beta.code"};
   }
   void unreadListedStoredAsItsOwn() {
     QFETCH(QString, name);
@@ -547,6 +548,52 @@ class FunctionResourceTest : public QObject {
     QTEST(QStringList(s.vestro.files.keys()), "files");
     QCOMPARE(nlohmann::json::parse(s.vestro.files.value("functions/" + name + ".code").toStdString())["code"],
              "mine");
+    if (name != "alpha")
+      QCOMPARE(nlohmann::json::parse(s.vestro.files.value("functions/alpha.code").toStdString())["code"], "theirs");
+  }
+
+  // A new function whose first store was made but not answered in time may have written its file,
+  // which is its own from then on: stored again it goes onto it, unrefused; deleted it removes it.
+  void firstStoreNotAnsweredInTimeKeepsItsFile_data() {
+    QTest::addColumn<bool>("made");     // the unanswered store reached the controller
+    QTest::addColumn<QString>("then");  // "store" again, or "delete"
+    for (const bool made : {true, false})
+      for (const char* then : {"store", "delete"})
+        QTest::addRow("%s, %s", made ? "made" : "not made", then) << made << QString::fromLatin1(then);
+  }
+  void firstStoreNotAnsweredInTimeKeepsItsFile() {
+    QFETCH(bool, made);
+    QFETCH(QString, then);
+    const QString file = QStringLiteral("functions/beta.code");
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Make(s.functions, "beta.code");
+    record->code = "first";
+    s.window.storeErrors.insert(file, ListenerErrors::kNoAnswer);
+    std::optional<qint64> result;
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(ListenerErrors::kNoAnswer));
+    s.window.storeErrors.clear();
+    if (made) s.vestro.files.insert(file, record->JSONText());
+    if (then == "delete") {
+      std::optional<qint64> told;
+      record->deleteDone = [&](qint64 r, const FunctionResource*) { told = r; };
+      record->Delete();
+      QTRY_VERIFY(s.window.idle());
+      QCOMPARE(told, std::optional<qint64>(0));
+      QCOMPARE(s.window.log.filter(QRegularExpression("^delete")), QStringList{"delete " + file});
+      QVERIFY(!s.vestro.files.contains(file));
+      return;
+    }
+    record->code = "second";
+    result.reset();
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(0));
+    QCOMPARE(QStringList(s.vestro.files.keys()), QStringList{file});
+    QCOMPARE(nlohmann::json::parse(s.vestro.files.value(file).toStdString())["code"], "second");
+    QVERIFY(!record->Touched());
   }
 
   // A rename whose store was made but not answered in time, read again at the next listing: the

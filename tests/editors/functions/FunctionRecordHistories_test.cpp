@@ -956,11 +956,74 @@ class FunctionRecordHistoriesTest : public QObject {
       return;
     }
     show.presenter.answer = Button::Action;
+    if (!offline) (void)Told(show);
     QTest::mouseClick(letGo == QStringLiteral("Cancel") ? static_cast<QWidget*>(panel->RevertButton())
                                                         : static_cast<QWidget*>(panel->DeleteButton()),
                       Qt::LeftButton);
     QVERIFY(Settled(show, eventMode));
     QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QVERIFY(!Names(panel->List()).contains(name));
+    // Nothing was removed, so the controller hears of no removal.
+    if (!offline) QCOMPARE(Told(show), QStringList{});
+  }
+
+  // A new function, a copy or a picked handler whose first store the controller made without
+  // answering in time, the list read again: the file is the function's own. Applied again it goes
+  // there, unrefused; deleted, the file and the row are gone.
+  void unansweredNewKeepsItsFile_data() {
+    QTest::addColumn<QString>("made");  // New, Duplicate, or the picker's handler
+    QTest::addColumn<QString>("then");  // Apply again, or Delete
+    for (const char* made : {"New", "Duplicate", "picked"})
+      for (const char* then : {"Apply", "Delete"})
+        QTest::addRow("%s, %s", made, then) << QString::fromLatin1(made) << QString::fromLatin1(then);
+  }
+  void unansweredNewKeepsItsFile() {
+    QFETCH(QString, made);
+    QFETCH(QString, then);
+    const bool eventMode = made == QStringLiteral("picked");
+    const QString name = eventMode                          ? QStringLiteral("onFault")
+                         : made == QStringLiteral("Duplicate") ? QStringLiteral("dim")
+                                                               : QStringLiteral("Untitled");
+    const QString file = eventMode ? QStringLiteral("handlers/Stage.onFault.code")
+                                   : QStringLiteral("functions/") + name + QStringLiteral(".code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, eventMode);
+    QVERIFY(panel);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(EventLoopWait::Until([&] { return Now(show, file).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(show.presenter.messages().size(), 1);
+    QVERIFY2(show.presenter.messages().constFirst().endsWith(QStringLiteral(" may not have been stored.")),
+             qPrintable(show.presenter.messages().constFirst()));
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, eventMode));
+    QVERIFY(Choose(panel, name));
+    if (then == QStringLiteral("Apply")) {
+      const QString sent = Member(Now(show, file), "code");
+      TypeCode(panel, QStringLiteral(" AGAIN"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, eventMode));
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QCOMPARE(Member(Now(show, file), "code"), sent + QStringLiteral(" AGAIN"));
+      QCOMPARE(Names(panel->List()).count(name), 1);
+      return;
+    }
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    // Past the question Delete asks, nothing is told: the deletion went.
+    show.presenter.shown.clear();
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::nullopt);
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, eventMode));
+    QVERIFY(!Names(panel->List()).contains(name));
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,
