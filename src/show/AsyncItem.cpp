@@ -111,7 +111,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
       if (result != ListenerErrors::kNameTaken)
         DebugExtensions::Log(QStringLiteral("Whether %1 is free could not be read (error %2)").arg(res->Path()).arg(result));
       if (delegate)
-        delegate(res, result == ListenerErrors::kNameTaken ? result : ListenerErrors::kNotHandedOver, kResultSuccess,
+        delegate(res, result == ListenerErrors::kNameTaken ? result : ListenerErrors::kNameUnread, kResultSuccess,
                  QStringList());
     });
   });

@@ -128,11 +128,11 @@ class AsyncItem : public VSWebDAVListener {
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr,
                                                 const QList<std::shared_ptr<Resource>>& sentThere = {});
-  // So for a record stored under a name its file did not have (renamed): never onto a file its
-  // folder holds that is not one it replaces, listed or not (another client's made since the
-  // page listed). A name found taken (NameFree) writes nothing and answers ListenerErrors::kNameTaken
-  // as `stored`; a check whose listing failed writes nothing either and answers
-  // ListenerErrors::kNotHandedOver (the listing's error is logged).
+  // So for a record stored under a name its file did not have (new, or renamed): never onto a
+  // file its folder holds that is not one it replaces, listed or not (another client's made since
+  // the page listed). A name found taken (NameFree) writes nothing and answers
+  // ListenerErrors::kNameTaken as `stored`; a check whose listing failed writes nothing either
+  // and answers ListenerErrors::kNameUnread (the listing's error is logged).
   static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                             const QStringList& replacedFiles,
                                                             StoreRecordDelegate delegate,

@@ -39,18 +39,24 @@ std::shared_ptr<Resource> FunctionResource::Clone() const {
 
 void FunctionResource::Delete() {
   // Its stores still out are ahead of the deletion in the queue, and a refused one leaves the file
-  // where it was stored before: the file it has, and the name it goes by, are known at the
-  // deletion's turn, which the function lives to see.
+  // where it was stored before, a refused first store none: the file it has, and the name it goes
+  // by, are known at the deletion's turn, which the function lives to see. Without a file of its
+  // own the file of its name is another's, if any: nothing is deleted.
   mEditorWindow->AsyncAdd(
       AsyncItem::Run([function = shared_from_this(), done = std::exchange(deleteDone, nullptr)](
                          const AsyncItem::Then& then) {
         return AsyncItem::Callback(
             [function, done, then](const QVariant&) {
+              const QString file = function->FilePath();
+              if (file.isEmpty()) {
+                if (done) done(AsyncItem::kResultSuccess, nullptr);
+                return;
+              }
               AsyncItem::DeleteFileDelegate report;
               if (done)
                 report = [done, stored = function->mOriginalResource()](const QString&, qint64 result,
                                                                         const QVariant&) { done(result, stored.get()); };
-              then(AsyncItem::DeleteFile(function->StoredPath(), QVariant(), report));
+              then(AsyncItem::DeleteFile(file, QVariant(), report));
             },
             QVariant());
       }));
@@ -58,6 +64,8 @@ void FunctionResource::Delete() {
 
 void FunctionResource::Load(ResourceLoadedDelegate delegate) {
   Resource::Load(std::move(delegate));
+  // A read is asked of a file a listing found: the function's own, whether it reads or not.
+  mListedPath = Path();
   mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
       Path(),
       [weak = std::weak_ptr<FunctionResource*>(mSelf)](const QString&, const QByteArray& data, const QVariant&,
@@ -66,6 +74,7 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
         if (!self) return;
         FunctionResource& record = **self;
         record.fileGone = result == ListenerErrors::kNotFound;
+        if (record.fileGone) record.mListedPath.clear();
         // A failed load arrives as empty data, which is no JSON object.
         if (record.ReadJSON(data)) {
           record.valid = true;
@@ -121,7 +130,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   // An earlier store still out may yet be refused and leave the file it was to replace.
   QList<QStringList> earlier;
   for (const std::shared_ptr<StoreOut>& other : mStoresOut) earlier << other->replaced;
-  const QString oldPath = out->previous ? out->previous->Path() : QString();
+  const QString oldPath = FilePath();
   out->replaced = AsyncItem::ReplacedFiles(oldPath, earlier, claimed);
   TakeSnapshot();
   out->snapshot = mOriginal;
@@ -138,22 +147,36 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   };
   // Whether it goes under a name its file did not have is known at its turn, the stores ahead of
   // it answered: a rename of theirs refused (the name found taken) leaves the file under the name
-  // before. Renamed, it never goes onto another function's file unasked, one the list does not
-  // show included (made beside the program since it listed): a file of its new name is its own
-  // only where a store ahead may have made it.
-  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
+  // before, a refused first store none. A file a store ahead wrote nothing to is not this one's
+  // to delete unless it is the file held then. Renamed or new, it never goes onto another
+  // function's file unasked, one the list does not show included (made beside the program since
+  // it listed): a file of its new name is its own only where a store ahead may have made it.
+  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, listed = mListedPath,
+                                          claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
                                              const AsyncItem::Then& then) {
     return AsyncItem::Callback(
-        [copy, out, ended, claimed, then](const QVariant&) {
+        [copy, out, ended, listed, claimed, then](const QVariant&) {
           const QString path = copy->Path();
-          const QString held = out->previous ? out->previous->Path() : QString();
-          if (held.isEmpty() || held == path || out->made.contains(path, Qt::CaseInsensitive)) {
-            then(AsyncItem::StoreRecord(copy, out->replaced, ended, claimed));
+          const QString held = out->previous ? out->previous->Path() : listed;
+          const auto isHeld = [&held](const QString& file) { return file.compare(held, Qt::CaseInsensitive) == 0; };
+          QStringList replaced = out->replaced;
+          // Only a store under the very name held goes onto that file unchecked: a change of case
+          // may meet another client's file on a controller that tells case apart. Without a
+          // snapshot what the file held holds is unknown (never read, or a store unanswered), so a
+          // rename, of case too, leaves it in place.
+          const bool ontoHeld = held == path;
+          const bool unreadLeft = !out->previous && !ontoHeld;
+          replaced.removeIf([&](const QString& file) {
+            if (unreadLeft && isHeld(file)) return true;
+            return out->unwritten.contains(file, Qt::CaseInsensitive) && !isHeld(file) &&
+                   !out->made.contains(file, Qt::CaseInsensitive);
+          });
+          if (ontoHeld || out->made.contains(path, Qt::CaseInsensitive)) {
+            then(AsyncItem::StoreRecord(copy, replaced, ended, claimed));
             return;
           }
-          QStringList replaced = out->replaced;
           replaced.removeIf([&](const QString& file) {
-            return file.compare(path, Qt::CaseInsensitive) == 0 && file.compare(held, Qt::CaseInsensitive) != 0;
+            return file.compare(path, Qt::CaseInsensitive) == 0 && !isHeld(file);
           });
           then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed));
         },
@@ -166,12 +189,17 @@ void FunctionResource::StoreEnded(const StoreOut& out, qint64 stored, qint64 res
   if (result == AsyncItem::kResultSuccess) return;
   // A failure puts the snapshot from before back; a later store has replaced it since, so that
   // store's own failure is what puts it back. A file it wrote (its old one left) or may have
-  // written (not answered in time) is no other's to the later stores.
+  // written (not answered in time) is no other's to the later stores; one it wrote nothing to (a
+  // name found taken, a check whose listing failed, a refusal) is not theirs to delete, unless it
+  // is the file they hold at their turn, which stores still ahead of them decide.
   if (mOriginal == out.snapshot) mOriginal = out.previous;
   const bool written = stored == AsyncItem::kResultSuccess || stored == ListenerErrors::kNoAnswer;
+  // A first store that wrote, or may have, leaves the function that file as its own: stored
+  // again it goes there, and deleted it is removed.
+  if (written && !out.previous) mListedPath = out.snapshot->Path();
   for (const std::shared_ptr<StoreOut>& later : mStoresOut) {
     if (later->previous == out.snapshot) later->previous = out.previous;
-    if (written) later->made << out.snapshot->Path();
+    (written ? later->made : later->unwritten) << out.snapshot->Path();
   }
 }
 
@@ -206,6 +234,8 @@ bool FunctionResource::MayHoldName(const QString& name) const {
 }
 
 void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
+
+QString FunctionResource::FilePath() const { return mOriginal ? mOriginal->Path() : mListedPath; }
 
 FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)
     : ResourceManager(editorWindow, eventMode ? QStringLiteral("handlers/") : QStringLiteral("functions/")),

@@ -17,8 +17,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
 
   // Told once a queued deletion has ended: 0 (AsyncItem::kResultSuccess) or the error number of
   // the operation that failed; `stored`: the function as stored when the deletion came, whose file
-  // it deleted (a rename refused before then left it under the name before); none for a function
-  // never stored.
+  // it deleted (a rename refused before then left it under the name before); none without a
+  // snapshot (a file never read, or one its first store may have written, is deleted all the same).
   using DeletedDelegate = std::function<void(qint64 result, const FunctionResource* stored)>;
   // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
   // was written, and the deletion of the old one is what failed. `before`: the function as it was
@@ -28,9 +28,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file the function is stored in once its stores ahead are answered
-  // (StoredPath() then: a rename not stored, or refused, left it under the old name); `deleteDone`,
-  // when set, hears how it ended. Only for a function held by a std::shared_ptr.
+  // Queues the deletion of the file the function has once its stores ahead are answered
+  // (FilePath() then: a rename not stored, or refused, left it under the old name; one never
+  // stored has none and deletes nothing); `deleteDone`, when set, hears how it ended (`stored`
+  // none without a snapshot). Only for a function held by a std::shared_ptr.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -38,11 +39,12 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed from the
-  // file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a file of
-  // the new name the folder holds that none of them may have made) and takes a new snapshot. A
-  // renamed function's old file, and those its stores still out were to replace, are deleted
-  // only after the store under the new name succeeded, so a failed store loses nothing;
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
+  // from the file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a
+  // file of the new name the folder holds that none of them may have made) and takes a new
+  // snapshot. A renamed function's old file, and those its stores still out were to replace, are
+  // deleted only after the store under the new name succeeded, so a failed store loses nothing
+  // (renamed without a snapshot at its turn, it leaves the file it holds, whose content is unknown);
   // none that `claimed` says another listed function has as its file, at the Apply or when the
   // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
@@ -65,6 +67,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void setOriginalResource(const std::shared_ptr<FunctionResource>& original) { mOriginal = original; }
   // The name the function is stored under: the snapshot's name; empty without a snapshot.
   QString oldName() const;
+  // The file the function has: its snapshot's, else the one it was listed under (its load failed
+  // or is still out) or the one its first store may have written (not answered in time); empty
+  // for a function never stored or loaded.
+  QString FilePath() const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
 
@@ -86,12 +92,14 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void TakeSnapshot();
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
-  // refusal puts back, and the files stores ahead of it that failed wrote or may have written.
+  // refusal puts back, and the files stores ahead of it that failed wrote or may have written, or
+  // wrote nothing to.
   struct StoreOut {
     QStringList replaced;
     std::shared_ptr<Resource> previous;
     std::shared_ptr<Resource> snapshot;
     QStringList made;
+    QStringList unwritten;
   };
   // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
   // puts back what was stored.
@@ -106,6 +114,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
 
   // In the order applied.
   QList<std::shared_ptr<StoreOut>> mStoresOut;
+  // The file a listing found it in, which its Load read, or one a first store wrote or may have;
+  // empty for one made here and not stored.
+  QString mListedPath;
   // Queued loads reach the record only while it lives.
   std::shared_ptr<FunctionResource*> mSelf = std::make_shared<FunctionResource*>(this);
 };

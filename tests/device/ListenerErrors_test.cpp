@@ -38,6 +38,9 @@ class ListenerErrorsTest : public QObject {
     QTest::newRow("an old file's read not answered")
         << ListenerErrors::kOldFileUnanswered
         << "the read of its old file was not answered in time, so the old file was left where it is";
+    QTest::newRow("a name's check unlisted")
+        << ListenerErrors::kNameUnread
+        << "whether a file of that name is there could not be read, so nothing was sent";
     QTest::newRow("a folder where a file goes")
         << ListenerErrors::DiskError(EISDIR) << "a folder of that name is in the way";
     QTest::newRow("the disk's own number") << ListenerErrors::DiskError(ENOSPC) << "No space left on device";

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "EventLoopWait.h"
 #include "FunctionResource.h"
@@ -378,6 +379,221 @@ class FunctionResourceTest : public QObject {
     QTEST(QString::fromStdString(json["code"].get<std::string>()), "betaCode");
     QVERIFY(s.vestro.files.contains("functions/alpha.code"));
     QTEST(record->oldName(), "stored");
+  }
+
+  // Stored under a name (new, or renamed) and renamed and stored again before that store is
+  // answered: where the first store wrote nothing (the name found another client's, or its check
+  // could not list the folder), the file of that name is not the later store's to delete; it
+  // deletes only the file the function has. A store refused that leaves the function under its
+  // file keeps that file the later store's to replace.
+  void renamedAgainBehindARefusal_data() {
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<bool>("othersFile");  // another client holds a file of the first store's name
+    QTest::addColumn<qint64>("listError");   // the first check's listing fails so
+    QTest::addColumn<qint64>("storeError");  // the first store's write fails so
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QStringList>("files");
+    const QStringList theirs{"functions/beta.code", "functions/gamma.code"};
+    QTest::newRow("new, the name another's")
+        << true << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
+    QTest::newRow("new, its check unlisted")
+        << true << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNameUnread, 0} << theirs;
+    QTest::newRow("renamed, the name another's")
+        << false << true << qint64(0) << qint64(0) << QList<qint64>{ListenerErrors::kNameTaken, 0} << theirs;
+    QTest::newRow("renamed, its check unlisted")
+        << false << true << qint64(503) << qint64(0) << QList<qint64>{ListenerErrors::kNameUnread, 0} << theirs;
+    QTest::newRow("renamed, its write refused")
+        << false << false << qint64(0) << qint64(507) << QList<qint64>{507, 0} << QStringList{"functions/gamma.code"};
+  }
+  void renamedAgainBehindARefusal() {
+    QFETCH(bool, isNew);
+    QFETCH(bool, othersFile);
+    QFETCH(qint64, listError);
+    QFETCH(qint64, storeError);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = isNew ? s.Make(s.functions, "beta.code") : s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (othersFile) s.vestro.files.insert("functions/beta.code", others);
+    if (listError) s.window.listErrors.insert("functions/", listError);
+    if (storeError) s.window.storeErrors.insert("functions/beta.code", storeError);
+    QList<qint64> results;
+    // Only the first store's check meets the failing listing.
+    const auto done = [&](qint64 result, bool, const FunctionResource*) {
+      results << result;
+      s.window.listErrors.clear();
+    };
+    record->name = record->resName = "beta";
+    record->Store(done);
+    record->name = record->resName = "gamma";
+    record->Store(done);
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+    QCOMPARE(record->oldName(), QStringLiteral("gamma"));
+    QVERIFY(!record->Touched());
+  }
+
+  // Stores chained behind one refused that wrote nothing: the file the function holds at a later
+  // store's turn, once the stores ahead of it are answered, is that store's to replace; a file of
+  // a name another client holds is not.
+  void chainedBehindARefusal_data() {
+    QTest::addColumn<QStringList>("names");  // stored one after another from "alpha", code edited each time
+    QTest::addColumn<bool>("betaTaken");     // another client holds functions/beta.code
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("edit refused, then renamed")
+        << QStringList{"alpha", "beta"} << false << QList<qint64>{507, 0} << QStringList{"functions/beta.code"};
+    QTest::newRow("edit refused, renamed onto another's, renamed again")
+        << QStringList{"alpha", "beta", "gamma"} << true << QList<qint64>{507, ListenerErrors::kNameTaken, 0}
+        << QStringList{"functions/beta.code", "functions/gamma.code"};
+  }
+  void chainedBehindARefusal() {
+    QFETCH(QStringList, names);
+    QFETCH(bool, betaTaken);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (betaTaken) s.vestro.files.insert("functions/beta.code", others);
+    s.window.storeErrors.insert("functions/alpha.code", 507);
+    QList<qint64> results;
+    for (const QString& name : names) {
+      record->name = record->resName = name;
+      record->code += name;
+      record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    }
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (betaTaken) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+    QCOMPARE(record->oldName(), names.constLast());
+    QVERIFY(!record->Touched());
+  }
+
+  // A deletion removes only a file the function has at its turn: the one it is stored in, or the
+  // one it was listed under where its read failed. A new function whose first store was refused
+  // (answered before the deletion or while it waits behind it) has none: the file of its name is
+  // another client's and stays.
+  void deletesOnlyItsOwnFile_data() {
+    QTest::addColumn<bool>("listed");       // listed as functions/beta.code, its read refused
+    QTest::addColumn<bool>("othersFile");   // new, and another client holds functions/beta.code
+    QTest::addColumn<bool>("storeAnswered");  // new: its first store answered before the Delete
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("toldStored");   // the deletion's delegate is given what was stored
+    QTest::newRow("new, refused, then deleted") << false << true << true << QStringList{"functions/beta.code"} << false;
+    QTest::newRow("new, deleted while its refused store is out")
+        << false << true << false << QStringList{"functions/beta.code"} << false;
+    QTest::newRow("new, stored, deleted while its store is out") << false << false << false << QStringList{} << true;
+    QTest::newRow("listed, its read refused") << true << false << true << QStringList{} << false;
+  }
+  void deletesOnlyItsOwnFile() {
+    QFETCH(bool, listed);
+    QFETCH(bool, othersFile);
+    QFETCH(bool, storeAnswered);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    std::shared_ptr<FunctionResource> record;
+    if (listed) {
+      s.vestro.errors.insert("functions/beta.code", 503);
+      record = s.Loaded("beta.code", others);
+      s.vestro.errors.clear();
+      QVERIFY(!record->mOriginalResource());
+    } else {
+      if (othersFile) s.vestro.files.insert("functions/beta.code", others);
+      record = s.Make(s.functions, "beta.code");
+      record->code = "mine";
+      record->Store(nullptr);
+      if (storeAnswered) QTRY_VERIFY(s.window.idle());
+    }
+    std::optional<qint64> told;
+    bool toldStored = false;
+    record->deleteDone = [&](qint64 result, const FunctionResource* stored) {
+      told = result;
+      toldStored = stored;
+    };
+    record->Delete();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(told, std::optional<qint64>(0));
+    QTEST(toldStored, "toldStored");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
+  }
+
+  // A listed function whose read failed has its file all the same: a store of it under its name
+  // goes onto that file and is not refused as onto another's. Renamed, it leaves that file, which
+  // it never read, where it is.
+  void unreadListedStoredAsItsOwn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("edited") << "alpha" << QStringList{"functions/alpha.code"};
+    QTest::newRow("renamed") << "beta" << QStringList{"functions/alpha.code", "functions/beta.code"};
+  }
+  void unreadListedStoredAsItsOwn() {
+    QFETCH(QString, name);
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    s.vestro.errors.insert("functions/alpha.code", 503);
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"theirs"})");
+    s.vestro.errors.clear();
+    QVERIFY(!record->mOriginalResource());
+    record->name = record->resName = name;
+    record->code = "mine";
+    std::optional<qint64> result;
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(0));
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    QCOMPARE(nlohmann::json::parse(s.vestro.files.value("functions/" + name + ".code").toStdString())["code"],
+             "mine");
+    if (name != "alpha")
+      QCOMPARE(nlohmann::json::parse(s.vestro.files.value("functions/alpha.code").toStdString())["code"], "theirs");
+  }
+
+  // A new function whose first store was made but not answered in time may have written its file,
+  // which is its own from then on: stored again it goes onto it, unrefused; deleted it removes it.
+  void firstStoreNotAnsweredInTimeKeepsItsFile_data() {
+    QTest::addColumn<bool>("made");     // the unanswered store reached the controller
+    QTest::addColumn<QString>("then");  // "store" again, or "delete"
+    for (const bool made : {true, false})
+      for (const char* then : {"store", "delete"})
+        QTest::addRow("%s, %s", made ? "made" : "not made", then) << made << QString::fromLatin1(then);
+  }
+  void firstStoreNotAnsweredInTimeKeepsItsFile() {
+    QFETCH(bool, made);
+    QFETCH(QString, then);
+    const QString file = QStringLiteral("functions/beta.code");
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Make(s.functions, "beta.code");
+    record->code = "first";
+    s.window.storeErrors.insert(file, ListenerErrors::kNoAnswer);
+    std::optional<qint64> result;
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(ListenerErrors::kNoAnswer));
+    s.window.storeErrors.clear();
+    if (made) s.vestro.files.insert(file, record->JSONText());
+    if (then == "delete") {
+      std::optional<qint64> told;
+      record->deleteDone = [&](qint64 r, const FunctionResource*) { told = r; };
+      record->Delete();
+      QTRY_VERIFY(s.window.idle());
+      QCOMPARE(told, std::optional<qint64>(0));
+      QCOMPARE(s.window.log.filter(QRegularExpression("^delete")), QStringList{"delete " + file});
+      QVERIFY(!s.vestro.files.contains(file));
+      return;
+    }
+    record->code = "second";
+    result.reset();
+    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, std::optional<qint64>(0));
+    QCOMPARE(QStringList(s.vestro.files.keys()), QStringList{file});
+    QCOMPARE(nlohmann::json::parse(s.vestro.files.value(file).toStdString())["code"], "second");
+    QVERIFY(!record->Touched());
   }
 
   // A rename whose store was made but not answered in time, read again at the next listing: the

@@ -65,6 +65,8 @@ QString Reason(qint64 code) {
     case kOldFileUnread: return QStringLiteral("its old file could not be read, so it was left where it is");
     case kOldFileUnanswered:
       return QStringLiteral("the read of its old file was not answered in time, so the old file was left where it is");
+    case kNameUnread:
+      return QStringLiteral("whether a file of that name is there could not be read, so nothing was sent");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -81,6 +81,9 @@ inline constexpr qint64 kOldFileUnread = kOwnFirst + 10;
 // So, where the read was not answered in time: what the file holds is not known, not even whether
 // it could be read.
 inline constexpr qint64 kOldFileUnanswered = kOwnFirst + 11;
+// A record was to go under a name only where no file of its folder has it, and the folder could
+// not be listed to tell: nothing was sent.
+inline constexpr qint64 kNameUnread = kOwnFirst + 12;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

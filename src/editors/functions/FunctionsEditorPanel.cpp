@@ -504,6 +504,15 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   };
 }
 
+QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result) {
+  if (result != ListenerErrors::kNameTaken) return QString();
+  // A handler's row cannot be renamed: its name is the event it handles.
+  if (eventMode)
+    return QStringLiteral("The show already holds an event handler of that name, made since the list was read, so "
+                          "this one was not stored.");
+  return QStringLiteral("The show already holds a function of that name: choose another name.");
+}
+
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
   return editorWindow() ? editorWindow()->vestro() : nullptr;
 }
@@ -570,7 +579,6 @@ void FunctionsEditorPanel::ApplyChanges() {
                 });
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
-          const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
           QString detail;
           if (oldFileLeft && result == ListenerErrors::kNoAnswer) {
             pending->setHeadline(Named(eventMode, className, name) +
@@ -581,14 +589,8 @@ void FunctionsEditorPanel::ApplyChanges() {
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
-          else if (result == ListenerErrors::kNameTaken)
-            detail = QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
-          else if (result == ListenerErrors::kNotHandedOver && before &&
-                   (before->name != name || before->className != className))
-            // The rename's check of its new name could not list the folder: nothing was sent.
-            detail = QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing "
-                                    "was sent.")
-                         .arg(kind);
+          else
+            detail = NameCheckRefusal(eventMode, result);
           refused(result, detail);
           return;
         }

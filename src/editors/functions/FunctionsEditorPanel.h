@@ -166,6 +166,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // since, and they with it.
   std::function<void(qint64 result, const QString& detail)> RefusalAnswer(
       const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const;
+  // Why a store under a name its file did not have (new, or renamed), which first checks that no
+  // file of the folder has that name, was refused as onto a name found taken; empty for any other
+  // refusal (the window tells a check whose listing failed by its number).
+  static QString NameCheckRefusal(bool eventMode, qint64 result);
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

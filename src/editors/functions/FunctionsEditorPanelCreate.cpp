@@ -209,7 +209,7 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
       [device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
           qint64 result, bool, const FunctionResource*) {
         if (result != 0) {
-          refused(result, QString());
+          refused(result, NameCheckRefusal(eventMode, result));
           return;
         }
         SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));

@@ -27,7 +27,9 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
 #include "controller/Vestro.h"
+#include "editor/DuplicateWindow.h"
 #include "transport/VSWebDAVSocket.h"
 
 using EditorWayOut::SaveAsked;
@@ -199,6 +201,34 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
   show.presenter.answer = Button::Cancel;
   show.Leave(Way::Close, true);
   return show.presenter.messages();
+}
+
+// Makes a new function as `made` says and applies it: "New" (named `name`, "Untitled"), a
+// "Duplicate" of fade named `name` as typed in the sheet, or the picker's handler Stage.onFault
+// ("picked"); the new one's code typed. False where a step found no page to take it.
+bool MakeNew(EditorWayOut::Show& show, FunctionsEditorPanel* panel, const QString& made, const QString& name) {
+  if (made == QStringLiteral("Duplicate")) {
+    if (!Choose(panel, QStringLiteral("fade"))) return false;
+    panel->DuplicateShowDialog();
+    const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window);
+    if (!sheet || !EventLoopWait::Until([&] { return sheet && sheet->isVisible(); })) return false;
+    sheet->NumberField->setFocus();
+    sheet->NumberField->selectAll();
+    QTest::keyClicks(sheet->NumberField, name);
+    QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
+    return true;
+  }
+  if (made == QStringLiteral("picked")) {
+    panel->AddEventHandler(nlohmann::ordered_json{{"name", "onFault"}}, QStringLiteral("Stage"));
+  } else {
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    if (!panel->shownFunction() || panel->shownFunction()->name != name) return false;
+    if (CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
+  }
+  if (!panel->shownFunction()) return false;
+  TypeCode(panel, QStringLiteral("MINE"));
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  return true;
 }
 
 }  // namespace
@@ -812,6 +842,188 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // A new function (New, or a copy by Duplicate) under a name the list does not show but the
+  // folder holds (made beside the program since the listing): the other function's file is as it
+  // was; the user is told why, and the new one stays on the page for another name.
+  void newOntoAnUnlistedFile_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("duplicate");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, New", where) << offline << false;
+      QTest::addRow("%s, Duplicate", where) << offline << true;
+    }
+  }
+  void newOntoAnUnlistedFile() {
+    QFETCH(bool, offline);
+    QFETCH(bool, duplicate);
+    const QString name = duplicate ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = QStringLiteral("functions/") + name + QStringLiteral(".code");
+    const QByteArray other = FunctionFile(QString(), name, QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    QVERIFY(MakeNew(show, panel, duplicate ? QStringLiteral("Duplicate") : QStringLiteral("New"), name));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
+    const QString told = QStringLiteral("The function \"%1\" could not be stored.").arg(name);
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    QVERIFY2(show.presenter.explanations().join(u'\n').contains(
+                 QStringLiteral("The show already holds a function of that name: choose another name.")),
+             qPrintable(show.presenter.explanations().join(u'\n')));
+    QCOMPARE(CloseAsked(show), QStringList{told});
+  }
+
+  // A new event handler from the picker, named by its event, whose file another client made since
+  // the listing: that file is as it was, and the user is told so, not to rename the handler
+  // (another name would not handle the event).
+  void pickedHandlerOntoAnUnlistedFile_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void pickedHandlerOntoAnUnlistedFile() {
+    QFETCH(bool, offline);
+    const QString file = QStringLiteral("handlers/Stage.onFault.code");
+    const QByteArray other = FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFault"), QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, true);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    QVERIFY(MakeNew(show, panel, QStringLiteral("picked"), QString()));
+    QVERIFY(Settled(show, true));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The event handler \"Stage.onFault\" could not be stored.")});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QStringLiteral("The show already holds an event handler of that name, made since the list was "
+                                         "read, so this one was not stored.")),
+             qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
+  }
+
+  // A new function, a copy or a picked handler refused as onto a file another client made since
+  // the listing, then let go (Cancel, Delete, or a close that discards it): it never had a file,
+  // so the other client's file of its name is as it was.
+  void refusedNewLetGo_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("made");  // New, Duplicate, or the picker's handler
+    QTest::addColumn<QString>("letGo");
+    for (const bool offline : {false, true})
+      for (const char* made : {"New", "Duplicate", "picked"})
+        for (const char* letGo : {"Cancel", "Delete", "close"})
+          // An offline project closed without saving keeps none of the folder's files, another's
+          // included.
+          if (!offline || qstrcmp(letGo, "close") != 0)
+            QTest::addRow("%s, %s, %s", offline ? "offline" : "online", made, letGo)
+                << offline << QString::fromLatin1(made) << QString::fromLatin1(letGo);
+  }
+  void refusedNewLetGo() {
+    QFETCH(bool, offline);
+    QFETCH(QString, made);
+    QFETCH(QString, letGo);
+    const bool eventMode = made == QStringLiteral("picked");
+    const QString name = made == QStringLiteral("Duplicate") ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = eventMode ? QStringLiteral("handlers/Stage.onFault.code")
+                                   : QStringLiteral("functions/") + name + QStringLiteral(".code");
+    const QByteArray other = eventMode ? FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFault"), QStringLiteral("THEIRS"))
+                                       : FunctionFile(QString(), name, QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, eventMode);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, file, other));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    // The copy stays listed beside the function it was made from.
+    if (made == QStringLiteral("Duplicate")) QVERIFY(Choose(panel, name));
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, eventMode ? QStringLiteral("onFault") : name);
+    show.presenter.shown.clear();
+    if (letGo == QStringLiteral("close")) {
+      show.presenter.answer = Button::Alternate;
+      show.Leave(Way::Close, true);
+      QVERIFY(!show.presenter.shown.isEmpty());
+      QVERIFY(show.presenter.shown.constFirst().alternateVisible);
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+      return;
+    }
+    show.presenter.answer = Button::Action;
+    if (!offline) (void)Told(show);
+    QTest::mouseClick(letGo == QStringLiteral("Cancel") ? static_cast<QWidget*>(panel->RevertButton())
+                                                        : static_cast<QWidget*>(panel->DeleteButton()),
+                      Qt::LeftButton);
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(other));
+    QVERIFY(!Names(panel->List()).contains(name));
+    // Nothing was removed, so the controller hears of no removal.
+    if (!offline) QCOMPARE(Told(show), QStringList{});
+  }
+
+  // A new function, a copy or a picked handler whose first store the controller made without
+  // answering in time, the list read again: the file is the function's own. Applied again it goes
+  // there, unrefused; deleted, the file and the row are gone.
+  void unansweredNewKeepsItsFile_data() {
+    QTest::addColumn<QString>("made");  // New, Duplicate, or the picker's handler
+    QTest::addColumn<QString>("then");  // Apply again, or Delete
+    for (const char* made : {"New", "Duplicate", "picked"})
+      for (const char* then : {"Apply", "Delete"})
+        QTest::addRow("%s, %s", made, then) << QString::fromLatin1(made) << QString::fromLatin1(then);
+  }
+  void unansweredNewKeepsItsFile() {
+    QFETCH(QString, made);
+    QFETCH(QString, then);
+    const bool eventMode = made == QStringLiteral("picked");
+    const QString name = eventMode                          ? QStringLiteral("onFault")
+                         : made == QStringLiteral("Duplicate") ? QStringLiteral("dim")
+                                                               : QStringLiteral("Untitled");
+    const QString file = eventMode ? QStringLiteral("handlers/Stage.onFault.code")
+                                   : QStringLiteral("functions/") + name + QStringLiteral(".code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, eventMode);
+    QVERIFY(panel);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(EventLoopWait::Until([&] { return Now(show, file).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(show.presenter.messages().size(), 1);
+    QVERIFY2(show.presenter.messages().constFirst().endsWith(QStringLiteral(" may not have been stored.")),
+             qPrintable(show.presenter.messages().constFirst()));
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, eventMode));
+    QVERIFY(Choose(panel, name));
+    if (then == QStringLiteral("Apply")) {
+      const QString sent = Member(Now(show, file), "code");
+      TypeCode(panel, QStringLiteral(" AGAIN"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, eventMode));
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QCOMPARE(Member(Now(show, file), "code"), sent + QStringLiteral(" AGAIN"));
+      QCOMPARE(Names(panel->List()).count(name), 1);
+      return;
+    }
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    // Past the question Delete asks, nothing is told: the deletion went.
+    show.presenter.shown.clear();
+    QVERIFY(Settled(show, eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::nullopt);
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, eventMode));
+    QVERIFY(!Names(panel->List()).contains(name));
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,

@@ -154,6 +154,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   model.copiesFiles = page.copiesFiles;
   model.keepsRefusedCopies = page.keepsRefusedCopies;
   model.deletesWhereStored = page.deletesWhereStored;
+  model.checksNewNumbers = page.checksNewNumbers;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
@@ -397,6 +398,8 @@ QString RecordWalk::New() {
   // before anything is left, and the page stays as it was.
   const auto toldNoneFree = [&] {
     if (!Asked(from, page.noneFree)) return false;
+    // A listing runs, or one that failed is asked for again.
+    model.ListingQueued();
     for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return true;
   };
@@ -561,6 +564,7 @@ QString RecordWalk::Duplicate(qint64 to) {
   // Rows that are no whole listing know no number free for the copy: the user is told so, and
   // the sheet does not open.
   if (Asked(told, page.noneFree)) {
+    model.ListingQueued();
     for (qsizetype index = told; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
   }
@@ -605,6 +609,7 @@ QString RecordWalk::Refresh() {
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the refresh");
   page.refresh(panel);
   model.Listing();
+  model.ListingQueued();
   refreshDue = false;
   return QStringLiteral("Refresh");
 }
@@ -664,11 +669,18 @@ QString RecordWalk::TimeOut() {
     const QString method = line.section(u' ', 0, 0);
     const QString path = line.section(u' ', 1, 1);
     if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
+    // The folder's own listing: a check of a new number, or a listing of the page's.
+    if (method == QLatin1String("PROPFIND") && (path == served || path + u'/' == served)) {
+      made.append({method, -1});
+      continue;
+    }
     if (!path.startsWith(served)) continue;
     const qint64 number = page.NumberOf(path.mid(served.size()));
     if (number >= 0) made.append({method, number});
   }
   const QStringList cut = model.TimedOut(made);
+  // A change given up has its folder listed again.
+  if (!cut.isEmpty()) model.ListingQueued();
   const int shownId = ShownId();
   if (!EventLoopWait::Until(
           [&] {

@@ -423,6 +423,10 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   QStringList account;
   QList<int> cut;
   for (const auto& [method, number] : awaiting) {
+    if (number < 0) {
+      if (const QString given = CheckGivenUp(); !given.isEmpty()) account << given;
+      continue;
+    }
     for (const int index : std::as_const(mOutstanding)) {
       Op& op = mOps[index];
       // A copy of a file (Page::copiesFiles) is asked for at the file copied.
@@ -489,6 +493,49 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   return account;
 }
 
+QString WalkModel::CheckGivenUp() {
+  if (!checksNewNumbers) return QString();
+  // The queue runs one change at a time: the first not given up is the one whose request waits.
+  const auto first = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) { return !mOps.at(index).cut; });
+  const qsizetype index = first == mOutstanding.cend() ? mOps.size() : *first;
+  if (const auto listing = std::find_if(mListingsOut.cbegin(), mListingsOut.cend(), [&](qsizetype at) { return at <= index; });
+      listing != mListingsOut.cend()) {
+    mListingsOut.erase(listing);
+    return QStringLiteral("PROPFIND (a listing)");
+  }
+  if (first == mOutstanding.cend()) return QString();
+  Op& op = mOps[*first];
+  if (op.refused || !(op.kind == Kind::Copy || (op.kind == Kind::Store && op.from != op.target))) return QString();
+  // Nothing was sent: the change is as one refused. What its store was to do after the write (the
+  // deletion of the old file) a later store of the record, out still, does as it goes: it checks
+  // its number anew, from the file the record still has.
+  op.refused = true;
+  if (!op.effects.isEmpty()) mEffects[op.effects.first()].cancelled = true;
+  const QList<int> after = op.effects.mid(1);
+  const auto later = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int next) {
+    return next > index && mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec;
+  });
+  if (later != mOutstanding.cend()) {
+    Op& next = mOps[*later];
+    next.carried << after;
+    if (next.from == op.target) next.from = op.from;
+  } else {
+    for (const int effect : after) mEffects[effect].cancelled = true;
+  }
+  // The record has the file it had (none, for one never stored), until a store of it is answered.
+  if (Rec* rec = Find(op.rec); rec && rec->own == op.target) rec->own = op.kind == Kind::Store ? op.from : -1;
+  // A deletion of the record behind it goes to the file the record still has.
+  if (op.kind == Kind::Store && op.from >= 0 && deletesWhereStored)
+    for (const int next : std::as_const(mOutstanding)) {
+      Op& deletion = mOps[next];
+      if (next < index || deletion.kind != Kind::Delete || deletion.rec != op.rec || deletion.target != op.target) continue;
+      deletion.target = op.from;
+      for (const int effect : std::as_const(deletion.effects)) mEffects[effect].number = op.from;
+    }
+  Replay();
+  return QStringLiteral("PROPFIND (the check of %1)").arg(op.target);
+}
+
 bool WalkModel::Holds(const Rec& rec) const {
   // Typed on while its deletion is out, it is stored anew when left; else it goes with its file.
   if (rec.going) return rec.typedSinceStore;
@@ -537,6 +584,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   QList<int> answering;
   for (const int index : std::as_const(mOutstanding))
     if (!onlyCut || mOps.at(index).cut) answering << index;
+  if (!onlyCut) mListingsOut.clear();
   mOutstanding.removeIf([&](int index) { return answering.contains(index); });
   // The road lists the folder as a store or copy is answered (a store refused among them, but
   // for one the record's next store carries on), before the queue sends the next change: a later
@@ -970,6 +1018,7 @@ void WalkModel::Resolve(const QMap<qint64, QString>& peer) {
 }
 
 void WalkModel::Passed() {
+  mListingsOut.clear();
   mQuietFiles = mFiles;
   mEffects.clear();
   mOps.clear();

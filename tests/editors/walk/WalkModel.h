@@ -144,6 +144,10 @@ class WalkModel {
   // A deletion behind refused stores of the record's takes the file they left it under, and is
   // matched there (its refusal, its time-out, its message) (WalkPage::deletesWhereStored).
   bool deletesWhereStored = false;
+  // A store or copy under a number its record's file did not have lists the folder first to check
+  // that no file has it (WalkPage::checksNewNumbers): given up there, it sends nothing, and is
+  // told and settled as refused.
+  bool checksNewNumbers = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
@@ -191,8 +195,9 @@ class WalkModel {
   // A file changed, made or taken away under the page (none: gone).
   void Changed(qint64 number, const std::optional<QString>& name);
   // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
-  // method and the record's number; "COPY 9": a copy of that number's file): each was made, and
-  // the change it began ends there, told as not answered in time.
+  // method and the record's number; "COPY 9": a copy of that number's file; "PROPFIND -1": a
+  // listing of the folder): each was made, and the change it began ends there, told as not
+  // answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
@@ -203,6 +208,9 @@ class WalkModel {
   QString Answered(int shown, bool onlyCut);
   // The page listed the folder: every file has a row.
   void Listing();
+  // A listing of the folder is queued behind the changes made so far (a Refresh, a give-up, a
+  // failed listing asked again): out until the next sync.
+  void ListingQueued() { mListingsOut << mOps.size(); }
   bool outstanding() const { return !mOutstanding.isEmpty(); }
 
   // ---- Verdicts
@@ -251,6 +259,10 @@ class WalkModel {
   void Replay();
   void Taken(qint64 number, int by);
   Op& Add(Op op);
+  // A listing of the folder given up: a listing queued ahead of the first change out, or else the
+  // check of that change, if it is one that checks its number, which then stores nothing
+  // (checksNewNumbers).
+  QString CheckGivenUp();
   // What the page would take for the user's edits of it now: never stored, or showing other than
   // its stored copy.
   bool DiffersFromStored(const Rec& rec) const;
@@ -279,4 +291,6 @@ class WalkModel {
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
+  // The listings queued since the last sync, each as the count of changes made before it.
+  QList<qsizetype> mListingsOut;
 };

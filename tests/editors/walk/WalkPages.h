@@ -64,6 +64,9 @@ struct WalkPage {
   // nothing. The two differ in where each page resolves the path (at the deletion's turn, or as
   // it is asked), not as behaviours meant to differ.
   bool deletesWhereStored = false;
+  // A store under a number its record's file did not have (new, or renumbered) first lists the
+  // folder to check that no file has it (functions): a listing given up there stores nothing.
+  bool checksNewNumbers = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 
