@@ -77,21 +77,6 @@ class OtherProgram {
   xcb_window_t mWindow = XCB_NONE;
   xcb_timestamp_t mClick = XCB_CURRENT_TIME;
 };
-
-// A show's window, shown and active once the window system says so.
-bool ShownActive(QMainWindow& window) {
-  window.setWindowTitle(QStringLiteral("Show"));
-  window.show();
-  window.activateWindow();
-  return EventLoopWait::WindowActive(&window);
-}
-
-// A sheet over the window, not shown yet.
-QDialog* SheetOver(QWidget& window) {
-  auto* sheet = new QDialog(&window);
-  sheet->setWindowModality(Qt::WindowModal);
-  return sheet;
-}
 }  // namespace
 
 class SheetFocusTest : public QObject {
@@ -127,8 +112,12 @@ class SheetFocusTest : public QObject {
     QFETCH(bool, waited);
     QFETCH(int, gone);
     QMainWindow window;
-    QVERIFY(ShownActive(window));
-    QPointer<QDialog> sheet = SheetOver(window);
+    window.setWindowTitle(QStringLiteral("Show"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(EventLoopWait::WindowActive(&window));
+    QPointer<QDialog> sheet = new QDialog(&window);
+    sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose, gone == kDeletedLater);
     sheet->show();
     if (waited) QVERIFY(EventLoopWait::WindowActive(sheet));
@@ -162,45 +151,6 @@ class SheetFocusTest : public QObject {
     QGuiApplication::sync();
     QVERIFY(other.HasFocus());
     QVERIFY(!QGuiApplication::focusWindow());
-    delete sheet;
-  }
-
-  // A sheet kept up over a window the program hides (a refused save's message, a question not
-  // answered yet) goes with the window rather than standing alone, active, blocking a window no
-  // one sees; once the window is shown it is back over it, active. One the program answers while
-  // the window is away stays gone.
-  void sheetGoesAndComesBackWithItsWindow_data() {
-    QTest::addColumn<bool>("answered");
-    QTest::newRow("kept") << false;
-    QTest::newRow("answered while its window is away") << true;
-  }
-  void sheetGoesAndComesBackWithItsWindow() {
-    QFETCH(bool, answered);
-    QMainWindow window;
-    QVERIFY(ShownActive(window));
-    QPointer<QDialog> sheet = SheetOver(window);
-    sheet->open();
-    QVERIFY(EventLoopWait::WindowActive(sheet));
-    window.hide();
-    // Every answer of the window system to the hiding is heard.
-    QGuiApplication::sync();
-    QVERIFY(EventLoopWait::PostedHandled());
-    QGuiApplication::sync();
-    QVERIFY(!sheet->isVisible());
-    QVERIFY(EventLoopWait::Until([&sheet] { return QApplication::activeWindow() != sheet; }));
-    if (answered) sheet->accept();
-    window.show();
-    QVERIFY(EventLoopWait::WindowExposed(&window));
-    if (answered) {
-      QVERIFY(EventLoopWait::PostedHandled());
-      QGuiApplication::sync();
-      QVERIFY(!sheet->isVisible());
-      QVERIFY(QApplication::activeModalWidget() != sheet);
-    } else {
-      QVERIFY(EventLoopWait::WindowActive(sheet));
-      QCOMPARE(QApplication::activeModalWidget(), sheet.data());
-      QVERIFY(sheet->windowHandle()->transientParent() == window.windowHandle());
-    }
     delete sheet;
   }
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -64,20 +63,15 @@ class SheetWatch : public QObject {
       return false;
     }
     if (event->type() == QEvent::Show) {
-      if (event->spontaneous() || !watched->isWidgetType()) return false;
-      auto* shown = static_cast<QWidget*>(watched);
       // Shown, a sheet asks for the activation; the window system answers in its own time.
-      if (IsSheet(*shown)) mAsked.append(shown);
-      if (shown->isWindow()) BringBackSheets(*shown);
+      if (!event->spontaneous() && watched->isWidgetType() && IsSheet(*static_cast<QWidget*>(watched)))
+        mAsked.append(static_cast<QWidget*>(watched));
       return false;
     }
-    // Closed by the program while its window is away, a sheet stays gone.
-    if (event->type() == QEvent::Close) mWithWindow.removeAll(watched);
     if (event->type() != QEvent::Hide) return false;
     // A sheet minimised with its window hides of the window system's own accord: nothing to give back.
     if (event->spontaneous() || !watched->isWidgetType()) return false;
     auto* sheet = static_cast<QWidget*>(watched);
-    if (sheet->isWindow()) HideSheetsWith(*sheet);
     if (!IsSheet(*sheet)) return false;
     const bool asked = mAsked.removeAll(sheet) > 0;
     QWidget* window = sheet->parentWidget()->window();
@@ -97,35 +91,6 @@ class SheetWatch : public QObject {
   }
 
  private:
-  // The window hides: so do the sheets shown over it, to come back with it.
-  void HideSheetsWith(QWidget& window) {
-    for (QWidget* sheet : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (!IsSheet(*sheet) || !sheet->isVisible()) continue;
-      mWithWindow.append(sheet);
-      // Answered or closed by the program while it is away, it stays gone.
-      if (auto* dialog = qobject_cast<QDialog*>(sheet))
-        connect(dialog, &QDialog::finished, this, [this, dialog] { mWithWindow.removeAll(dialog); },
-                Qt::UniqueConnection);
-      sheet->hide();
-    }
-  }
-  // The window is shown again: the sheets that hid with it follow once it is up, over it.
-  void BringBackSheets(QWidget& window) {
-    mWithWindow.removeIf([](const QPointer<QWidget>& sheet) { return !sheet; });
-    for (const QPointer<QWidget>& sheet : std::as_const(mWithWindow)) {
-      if (!sheet || sheet->parentWidget() != &window) continue;
-      QMetaObject::invokeMethod(
-          this,
-          [this, sheet] {
-            // Hidden again before it was up: it waits for the next showing.
-            if (!sheet || !mWithWindow.contains(sheet) || !sheet->parentWidget()->isVisible()) return;
-            mWithWindow.removeAll(sheet);
-            sheet->show();
-          },
-          Qt::QueuedConnection);
-    }
-  }
-
   QPointer<QWidget> EndClaim() {
     mSheet = nullptr;
     mAnswerOut = false;
@@ -139,8 +104,6 @@ class SheetWatch : public QObject {
   QPointer<QWidget> mReturning;
   QPointer<QWindow> mSheet;
   bool mAnswerOut = false;
-  // The sheets hidden with their window, to show again with it.
-  QList<QPointer<QWidget>> mWithWindow;
 };
 }  // namespace
 
