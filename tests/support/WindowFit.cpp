@@ -1050,11 +1050,21 @@ QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& draw
   QString shown = runs.first().text;
   for (qsizetype i = 1; i < runs.size(); ++i) {
     // The runs of one drawn line follow one another; a gap or an overlap is another text.
-    if (std::abs(runs[i].box.left() - runs[i - 1].box.right()) > 1)
+    const DrawnText& before = runs[i - 1];
+    const DrawnText& run = runs[i];
+    const qreal gap = run.box.left() - before.box.right();
+    if (gap > 1)
       return QStringLiteral("'%1' and '%2' are drawn apart, at %3 and %4 px")
-          .arg(runs[i - 1].text, runs[i].text)
-          .arg(runs[i - 1].box.right())
-          .arg(runs[i].box.left());
+          .arg(before.text, run.text)
+          .arg(before.box.right())
+          .arg(run.box.left());
+    if (gap < -1 && run.text == before.text && run.box.left() == before.box.left())
+      return QStringLiteral("'%1' is drawn twice, at %2 px").arg(run.text).arg(run.box.left());
+    if (gap < -1)
+      return QStringLiteral("'%1' and '%2' are drawn over each other: '%2' starts at %3 px, %4 px before '%1' ends")
+          .arg(before.text, run.text)
+          .arg(run.box.left())
+          .arg(-gap);
     shown += runs[i].text;
   }
   // Each run names the font the text asked for, whichever font drew it; its metrics take the

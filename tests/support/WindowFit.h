@@ -96,7 +96,10 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
 // that drops only the spaces the text ends in is not. Qt draws one text in a run for each font it
 // takes (a name mixing Latin and CJK is several), so `drawn` is all the runs of a cell's line, in
-// any order: read left to right, each starting where the one before ends.
+// any order: read left to right, each starting where the one before ends, a gap, an overlap or a
+// run drawn twice being a problem. The line is judged as one left-to-right line: a right-to-left
+// part (Hebrew, Arabic) is not joined in reading order, and a second line of the cell is taken for
+// an overlap.
 QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
