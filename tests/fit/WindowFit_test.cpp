@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "EventLoopWait.h"
 #include "ScrollContainer.h"
@@ -33,6 +35,21 @@
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
+
+// A widget that paints what it is given: a cell's line drawn as a list draws it.
+class WindowFitLinePainter : public QWidget {
+ public:
+  explicit WindowFitLinePainter(std::function<void(QPainter&)> paint) : mPaint(std::move(paint)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter g(this);
+    mPaint(g);
+  }
+
+ private:
+  std::function<void(QPainter&)> mPaint;
+};
 
 // A panel whose layout needs 400 px of height.
 QWidget* WindowFitTallPanel() {
@@ -674,8 +691,91 @@ class WindowFitTest : public QObject {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf) + extra;
-    const QString found = WindowFit::CutProblem(whole, WindowFit::DrawnText{shown, {}, {}, font}, room);
+    const QString found = WindowFit::CutProblem(whole, {WindowFit::DrawnText{shown, {}, {}, font}}, room);
     QVERIFY2(found.isEmpty() != problem, qPrintable(found.isEmpty() ? QStringLiteral("no problem seen") : found));
+  }
+
+  // A cell's line as Qt draws it: in a run for each font it takes (CJK and math letters come from
+  // fonts other than the Latin ones'), judged together. The line is drawn as one text, or in two
+  // draws split at `split` letters with `gap` px between them (an owner drawing its parts; less
+  // than none overlaps), drawn `backwards` (the second part first) or the first part drawn `twice`
+  // at its place. A problem seen `tells` what it is (any problem when that is empty).
+  void judgesTheRunsOfALine_data() {
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("roomOf");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<bool>("problem");
+    QTest::addColumn<QString>("tells");
+    const QString e = QStringLiteral("\u2026");
+    const QString cjk = QStringLiteral("舞台 Front wash");
+    const QString cjkInside = QStringLiteral("Front 舞台袖 wash");
+    const QString math = QStringLiteral("Front \U0001D49C wash");
+    QTest::newRow("Latin and CJK, whole") << cjk << cjk << cjk << 0 << 0 << false << false << false << QString();
+    QTest::newRow("Latin and CJK, the longest start")
+        << cjk << QString("舞台 Front w" + e) << QString("舞台 Front w" + e) << 0 << 0 << false << false << false
+        << QString();
+    QTest::newRow("Latin and CJK, cut short") << cjk << QString("舞台 Fro" + e) << QString("舞台 Front w" + e) << 0 << 0
+                                              << false << false << true << QString();
+    QTest::newRow("cut inside the CJK") << cjkInside << QString("Front 舞台" + e) << QString("Front 舞台" + e) << 0 << 0
+                                        << false << false << false << QString();
+    QTest::newRow("Latin and CJK, not a start") << cjk << QString("舞台 Back" + e) << QString("舞台 Front w" + e) << 0
+                                                << 0 << false << false << true << QString();
+    QTest::newRow("Latin and a math letter, whole")
+        << math << math << math << 0 << 0 << false << false << false << QString();
+    QTest::newRow("drawn in two parts that meet")
+        << cjk << cjk << cjk << 3 << 0 << false << false << false << QString();
+    QTest::newRow("drawn in two parts apart")
+        << cjk << cjk << QString(cjk + "    ") << 3 << 12 << false << false << true << QString("apart");
+    QTest::newRow("parts given right first") << cjk << cjk << cjk << 3 << 0 << true << false << false << QString();
+    QTest::newRow("cut, parts given right first") << cjk << QString("舞台 Front w" + e) << QString("舞台 Front w" + e)
+                                                  << 3 << 0 << true << false << false << QString();
+    QTest::newRow("parts overlap by 3 px") << cjk << cjk << cjk << 3 << -3 << false << false << true << QString("over");
+    QTest::newRow("parts given right first overlap")
+        << cjk << cjk << cjk << 3 << -3 << true << false << true << QString("over");
+    QTest::newRow("drawn twice at one place")
+        << cjk << cjk << cjk << 0 << 0 << false << true << true << QString("twice");
+    QTest::newRow("cut drawn twice at one place") << cjk << QString("舞台 Front w" + e) << QString("舞台 Front w" + e)
+                                                  << 0 << 0 << false << true << true << QString("twice");
+  }
+  void judgesTheRunsOfALine() {
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    QFETCH(QString, roomOf);
+    QFETCH(int, split);
+    QFETCH(int, gap);
+    QFETCH(bool, backwards);
+    QFETCH(bool, twice);
+    QFETCH(bool, problem);
+    QFETCH(QString, tells);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const QFontMetricsF metrics(font);
+    const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf);
+    WindowFitLinePainter cell([&](QPainter& g) {
+      g.setFont(font);
+      g.setClipRect(QRectF(4, 0, qreal(room), 30));
+      const QString first = shown.left(split ? split : shown.size());
+      const auto drawSecond = [&] {
+        if (split) g.drawText(QPointF(4 + metrics.horizontalAdvance(first) + gap, 20), shown.mid(split));
+      };
+      if (backwards) drawSecond();
+      g.drawText(QPointF(4, 20), first);
+      if (twice) g.drawText(QPointF(4, 20), first);
+      if (!backwards) drawSecond();
+    });
+    cell.resize(int(room) + 40, 30);
+    const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
+    const QString found = WindowFit::CutProblem(whole, runs, room);
+    QStringList texts;
+    for (const WindowFit::DrawnText& run : runs) texts << run.text;
+    QVERIFY2(found.isEmpty() != problem,
+             qPrintable(QStringLiteral("drawn as '%1': %2")
+                            .arg(texts.join(QStringLiteral("' '")), found.isEmpty() ? QStringLiteral("no problem seen") : found)));
+    QVERIFY2(found.contains(tells), qPrintable(found));
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

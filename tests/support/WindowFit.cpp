@@ -1042,9 +1042,34 @@ QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
   return texts;
 }
 
-QString WindowFit::CutProblem(const QString& whole, const DrawnText& drawn, qint64 room) {
-  const QString& shown = drawn.text;
-  const QFontMetrics metrics(drawn.font);
+QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room) {
+  if (drawn.isEmpty()) return QStringLiteral("nothing of '%1' is drawn").arg(whole);
+  QList<DrawnText> runs = drawn;
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const DrawnText& a, const DrawnText& b) { return a.box.left() < b.box.left(); });
+  QString shown = runs.first().text;
+  for (qsizetype i = 1; i < runs.size(); ++i) {
+    // The runs of one drawn line follow one another; a gap or an overlap is another text.
+    const DrawnText& before = runs[i - 1];
+    const DrawnText& run = runs[i];
+    const qreal gap = run.box.left() - before.box.right();
+    if (gap > 1)
+      return QStringLiteral("'%1' and '%2' are drawn apart, at %3 and %4 px")
+          .arg(before.text, run.text)
+          .arg(before.box.right())
+          .arg(run.box.left());
+    if (gap < -1 && run.text == before.text && run.box.left() == before.box.left())
+      return QStringLiteral("'%1' is drawn twice, at %2 px").arg(run.text).arg(run.box.left());
+    if (gap < -1)
+      return QStringLiteral("'%1' and '%2' are drawn over each other: '%2' starts at %3 px, %4 px before '%1' ends")
+          .arg(before.text, run.text)
+          .arg(run.box.left())
+          .arg(-gap);
+    shown += runs[i].text;
+  }
+  // Each run names the font the text asked for, whichever font drew it; its metrics take the
+  // fallbacks too.
+  const QFontMetrics metrics(runs.first().font);
   const auto wide = [&metrics](const QString& text) { return qint64(metrics.horizontalAdvance(text)); };
   if (wide(whole) <= room)
     return shown == whole ? QString()

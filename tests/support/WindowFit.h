@@ -94,8 +94,13 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by
 // "…", the spaces before the mark dropped, the next letter after them not fitting. Empty when
 // nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
-// that drops only the spaces the text ends in is not.
-QString CutProblem(const QString& whole, const DrawnText& drawn, qint64 room);
+// that drops only the spaces the text ends in is not. Qt draws one text in a run for each font it
+// takes (a name mixing Latin and CJK is several), so `drawn` is all the runs of a cell's line, in
+// any order: read left to right, each starting where the one before ends, a gap, an overlap or a
+// run drawn twice being a problem. The line is judged as one left-to-right line: a right-to-left
+// part (Hebrew, Arabic) is not joined in reading order, and a second line of the cell is taken for
+// an overlap.
+QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).

@@ -63,15 +63,11 @@ class CueListWidthsTest : public QObject {
              qPrintable(QStringLiteral("the name fits the view of %1 px").arg(view)));
     list->SetColumnWidths(QStringLiteral("30, 64, %1, 64, 48, 64").arg(nameWidth + 40));
     QCOMPARE(list->header()->sectionViewportPosition(CueListTexts::kName), left);
-    QStringList drawn;
-    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
-      if (std::abs(text.clip.left() - left) > 1) continue;
-      drawn << text.text;
-      const qint64 room = view - left - 2 * SuperListBox::kTextInset;
-      const QString problem = WindowFit::CutProblem(name, text, room);
-      QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    QCOMPARE(drawn.size(), 1);
+    QList<WindowFit::DrawnText> runs;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
+      if (std::abs(text.clip.left() - left) <= 1) runs << text;
+    const QString problem = WindowFit::CutProblem(name, runs, view - left - 2 * SuperListBox::kTextInset);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 };
 

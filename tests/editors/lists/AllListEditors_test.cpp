@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "AllListEditors.h"
@@ -617,16 +618,18 @@ void AllListEditorsTest::aCutSummaryEndsWhereTheCellShowsEnd() {
     rows->resize(wide - 40 - narrower, rows->height());
     QVERIFY(EventLoopWait::PostedHandled());
     const int left = rows->header()->sectionViewportPosition(3);
-    QStringList cut;
-    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport())) {
-      if (std::abs(text.clip.left() - left) > 1) continue;
-      cut << text.text;
-      // As much of the script as fits kTextInset short of where the cell shows end, then "…".
-      const qint64 room = qint64(std::floor(text.clip.right())) - SuperListBox::kTextInset - qint64(text.box.left());
-      const QString problem = WindowFit::CutProblem(script, text, room);
-      QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    QCOMPARE(cut.size(), 1);
+    QList<WindowFit::DrawnText> runs;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport()))
+      if (std::abs(text.clip.left() - left) <= 1) runs << text;
+    QVERIFY(!runs.isEmpty());
+    // As much of the script as fits kTextInset short of where the cell shows end, then "…", from
+    // where the line starts: its leftmost run, whichever run was drawn first.
+    const WindowFit::DrawnText& start = *std::min_element(
+        runs.cbegin(), runs.cend(),
+        [](const WindowFit::DrawnText& a, const WindowFit::DrawnText& b) { return a.box.left() < b.box.left(); });
+    const qint64 room = qint64(std::floor(start.clip.right())) - SuperListBox::kTextInset - qint64(start.box.left());
+    const QString problem = WindowFit::CutProblem(script, runs, room);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 }
 

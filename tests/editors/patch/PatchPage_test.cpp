@@ -1070,7 +1070,7 @@ class PatchPageTest : public QObject {
     const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 3);
     QCOMPARE(drawn.size(), 1);
     const qint64 room = view - left - 2 * SuperListBox::kTextInset;
-    const QString problem = WindowFit::CutProblem(name + QStringLiteral(", "), drawn[0], room);
+    const QString problem = WindowFit::CutProblem(name + QStringLiteral(", "), drawn, room);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
@@ -1120,7 +1120,7 @@ class PatchPageTest : public QObject {
                               .arg(text.text)
                               .arg(text.box.left())
                               .arg(bar->value())));
-      const QString problem = WindowFit::CutProblem(whole, text, room);
+      const QString problem = WindowFit::CutProblem(whole, {text}, room);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
   }
@@ -1210,7 +1210,7 @@ class PatchPageTest : public QObject {
     const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 2);
     QVERIFY(!drawn.isEmpty());
     for (const WindowFit::DrawnText& text : drawn) {
-      const QString problem = WindowFit::CutProblem(brief, text, room);
+      const QString problem = WindowFit::CutProblem(brief, {text}, room);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
   }

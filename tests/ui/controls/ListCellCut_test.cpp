@@ -25,6 +25,9 @@
 
 namespace {
 const QString kLongName = QStringLiteral("Stage door with a long name for the house crew and the front of house desk");
+// Its CJK letters come from another font than the Latin ones, and Qt draws the cell's line in a
+// run for each.
+const QString kMixedName = QStringLiteral("舞台 Stage door with a long name for the house crew and the front of house desk");
 // The name column shows this much of the name whole, so that it runs past a narrow view's edge.
 const QString kNameShownWhole = QStringLiteral("Stage door with a long name");
 constexpr int kChannelWidth = 80;
@@ -32,18 +35,18 @@ constexpr int kChannelWidth = 80;
 // A list whose name column runs past its narrow view: kept within its width (its scroll bar shown
 // as its columns reach past it) or scrolling sideways by itself; the name drawn by the list or by
 // its owner.
-void NarrowList(SuperListBox& list, bool keptWithin, bool ownerDraws) {
+void NarrowList(SuperListBox& list, bool keptWithin, bool ownerDraws, const QString& name = kLongName) {
   list.setColumnCount(3);
   list.setHeaderLabels({QStringLiteral("Channel"), QStringLiteral("Name"), QStringLiteral("Details")});
   list.setHeaderHidden(false);
   list.header()->setMinimumSectionSize(0);
   list.setHorizontalScrollBarPolicy(keptWithin ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   list.SetColumnLeastText(1, kNameShownWhole);
-  list.AddRows({{QStringLiteral("1"), ownerDraws ? QString() : kLongName, QStringLiteral("On")}});
+  list.AddRows({{QStringLiteral("1"), ownerDraws ? QString() : name, QStringLiteral("On")}});
   if (ownerDraws) {
-    list.PaintCellText = [](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    list.PaintCellText = [name](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
       if (row != 0 || column != 1) return false;
-      SuperListBox::DrawCellText(g, x, y, kLongName);
+      SuperListBox::DrawCellText(g, x, y, name);
       return true;
     };
   }
@@ -60,17 +63,20 @@ class ListCellCutTest : public QObject {
   void cutWhereTheViewEnds_data() {
     QTest::addColumn<bool>("keptWithin");
     QTest::addColumn<bool>("ownerDraws");
+    QTest::addColumn<QString>("name");
     for (const bool keptWithin : {true, false})
       for (const bool ownerDraws : {false, true})
-        QTest::addRow("%s, %s", keptWithin ? "scroll bar shown as the columns reach past" : "scrolls sideways",
-                      ownerDraws ? "the owner's text" : "the list's text")
-            << keptWithin << ownerDraws;
+        for (const bool mixed : {false, true})
+          QTest::addRow("%s, %s%s", keptWithin ? "scroll bar shown as the columns reach past" : "scrolls sideways",
+                        ownerDraws ? "the owner's text" : "the list's text", mixed ? ", Latin and CJK" : "")
+              << keptWithin << ownerDraws << (mixed ? kMixedName : kLongName);
   }
   void cutWhereTheViewEnds() {
     QFETCH(bool, keptWithin);
     QFETCH(bool, ownerDraws);
+    QFETCH(QString, name);
     SuperListBox list;
-    NarrowList(list, keptWithin, ownerDraws);
+    NarrowList(list, keptWithin, ownerDraws, name);
     QVERIFY(EventLoopWait::WindowExposed(&list));
     QScrollBar* bar = list.horizontalScrollBar();
     QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
@@ -82,22 +88,20 @@ class ListCellCutTest : public QObject {
                             .arg(left)
                             .arg(left + list.columnWidth(1))
                             .arg(view)));
-    QStringList names;
+    QList<WindowFit::DrawnText> runs;
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
       if (std::abs(text.clip.left() - left) > 1) continue;
-      names << text.text;
-      // The "…" stands before the edge, in the room the cell's text keeps from it, after as much of
-      // the name as that room holds.
-      const qint64 room = view - left - 2 * SuperListBox::kTextInset;
-      const QString problem = WindowFit::CutProblem(kLongName, text, room);
-      QVERIFY2(problem.isEmpty() && text.clip.right() <= view + 0.5,
-               qPrintable(QStringLiteral("%1, drawn in %2 to %3 px, in a view of %4 px")
-                              .arg(problem)
-                              .arg(text.clip.left())
-                              .arg(text.clip.right())
-                              .arg(view)));
+      runs << text;
+      QVERIFY2(text.clip.right() <= view + 0.5, qPrintable(QStringLiteral("'%1' drawn in %2 to %3 px, in a view of %4 px")
+                                                               .arg(text.text)
+                                                               .arg(text.clip.left())
+                                                               .arg(text.clip.right())
+                                                               .arg(view)));
     }
-    QCOMPARE(names.size(), 1);
+    // The "…" stands before the edge, in the room the cell's text keeps from it, after as much of
+    // the name as that room holds: the cell's runs read as one line.
+    const QString problem = WindowFit::CutProblem(name, runs, view - left - 2 * SuperListBox::kTextInset);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   // Scrolled sideways, the view shows what drawing it afresh shows: no "…" left behind where the
@@ -151,14 +155,11 @@ class ListCellCutTest : public QObject {
       const int left = list.header()->sectionViewportPosition(1);
       const qint64 room =
           std::min(list.viewport()->width(), left + list.columnWidth(1)) - left - 2 * SuperListBox::kTextInset;
-      QStringList names;
-      for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
-        if (std::abs(text.clip.left() - left) > 1) continue;
-        names << text.text;
-        const QString problem = WindowFit::CutProblem(typed, text, room);
-        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 letters typed: %2").arg(typed.size()).arg(problem)));
-      }
-      QCOMPARE(names.size(), 1);
+      QList<WindowFit::DrawnText> runs;
+      for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport()))
+        if (std::abs(text.clip.left() - left) <= 1) runs << text;
+      const QString problem = WindowFit::CutProblem(typed, runs, room);
+      QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 letters typed: %2").arg(typed.size()).arg(problem)));
     }
   }
 
@@ -187,7 +188,7 @@ class ListCellCutTest : public QObject {
                               .arg(text.text)
                               .arg(text.box.left())
                               .arg(bar->value())));
-      const QString problem = WindowFit::CutProblem(heading, text, view - 2 * SuperListBox::kTextInset);
+      const QString problem = WindowFit::CutProblem(heading, {text}, view - 2 * SuperListBox::kTextInset);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QCOMPARE(headings, QStringList{heading});
