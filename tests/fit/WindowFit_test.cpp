@@ -228,6 +228,23 @@ void WindowFitPatchList(QWidget& window, const QString& name) {
   layout->addWidget(list);
 }
 
+// The program's list without rows whose last heading runs past the view's edge: its columns
+// 150 px wide but the last, 300 px, none stretching, the list not scrolling.
+void WindowFitHeadingPastTheEdge(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Fixture Profile and its Mode")});
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->resizeSection(0, 150);
+  header->resizeSection(1, 150);
+  header->resizeSection(2, 300);
+  layout->addWidget(list);
+}
+
 // A list of three full columns whose first row is a section, headed `heading` across the row.
 void WindowFitSectionedList(QWidget& window, const QString& heading) {
   auto* layout = new QVBoxLayout(&window);
@@ -447,6 +464,9 @@ class WindowFitTest : public QObject {
         << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false, true); })
         << QStringLiteral("heading 'Variable' needs");
 
+    // The program's list's heading cut by the view's edge shows "…" there.
+    QTest::newRow("the program's heading past the view's edge")
+        << WindowFitBuilder([](QWidget& window) { WindowFitHeadingPastTheEdge(window); }) << QString();
     QTest::newRow("heading beside its sort indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
     QTest::newRow("unpressable heading without its indicator")
@@ -626,10 +646,11 @@ class WindowFitTest : public QObject {
     }
   }
 
-  // A cut is judged exactly: whole where the text fits, else its longest start with "…", between
-  // graphemes, the spaces before the mark dropped. Spaces dropped at the text's end lose nothing;
-  // a word dropped after a space that the room holds is a cut short, and a no-break space is a
-  // letter the cut keeps.
+  // A cut is judged exactly: whole where the text fits, or without the spaces it ends in where only
+  // they do not (a "…" then tells of nothing lost); else its longest start with "…", between
+  // graphemes, the spaces before the mark dropped, the mark at the text's end in reading order (a
+  // right-to-left mark after it for a text read right to left). A word dropped after a space that
+  // the room holds is a cut short, and a no-break space is a letter the cut keeps.
   void judgesACut_data() {
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QString>("shown");
@@ -642,8 +663,18 @@ class WindowFitTest : public QObject {
     QTest::newRow("cut, though it fits") << "Front wash" << QString("Front w" + e) << "Front wash" << 0 << true;
     QTest::newRow("the longest start") << "Front wash" << QString("Front w" + e) << QString("Front w" + e) << 0 << false;
     QTest::newRow("a letter short") << "Front wash" << QString("Front " + e) << QString("Front w" + e) << 0 << true;
-    QTest::newRow("only trailing spaces dropped")
-        << "Front     " << QString("Front" + e) << QString("Front" + e) << 0 << false;
+    QTest::newRow("only trailing spaces dropped, with a mark")
+        << "Front     " << QString("Front" + e) << QString("Front" + e) << 0 << true;
+    QTest::newRow("only trailing spaces dropped") << "Front     " << "Front" << QString("Front" + e) << 0 << false;
+    QTest::newRow("trailing spaces kept past the room") << "Front     " << "Front     " << "Front" << 0 << true;
+    const QString hebrew = QStringLiteral("\u05E4\u05E0\u05E1 \u05E7\u05D3\u05DE\u05D9");
+    const QString rtl = e + QChar(0x200F);
+    QTest::newRow("right to left, the mark at its end") << hebrew << QString(hebrew.left(5) + rtl)
+                                                        << QString(hebrew.left(5) + rtl) << 0 << false;
+    QTest::newRow("right to left, the mark on the line's side")
+        << hebrew << QString(hebrew.left(5) + e) << QString(hebrew.left(5) + rtl) << 0 << true;
+    QTest::newRow("right to left, a letter short") << hebrew << QString(hebrew.left(4) + rtl)
+                                                   << QString(hebrew.left(5) + rtl) << 0 << true;
     QTest::newRow("a word after a space dropped")
         << "Front wash" << QString("Front" + e) << QString("Front w" + e) << 0 << true;
     QTest::newRow("a word after spaces, not held")
