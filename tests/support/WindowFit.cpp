@@ -48,18 +48,6 @@
 namespace {
 
 const QChar kWindowFitEllipsis(0x2026);
-// Follows the "…" of a text read right to left, so that it stands at the text's end (its left).
-const QChar kWindowFitRightToLeftMark(0x200F);
-
-// The mark a cut of `whole` ends in.
-QString WindowFitCutMark(const QString& whole) {
-  return whole.isRightToLeft() ? QString(kWindowFitEllipsis) + kWindowFitRightToLeftMark : QString(kWindowFitEllipsis);
-}
-
-// A text without the right-to-left mark after its "…": the text as read.
-QString WindowFitUnmarked(const QString& text) {
-  return text.endsWith(QString(kWindowFitEllipsis) + kWindowFitRightToLeftMark) ? text.chopped(1) : text;
-}
 // How far a list's texts stand from their cell's edges, as the program's lists draw them.
 constexpr int kWindowFitTextInset = 4;
 
@@ -349,7 +337,7 @@ QList<WindowFitInk> WindowFitInks(QWidget& widget) {
 
 // A text cut where it ends (or begins) with "…"; one inside it is part of the text ("File > New…").
 bool WindowFitElided(const QString& text) {
-  const QString shown = WindowFitUnmarked(text.trimmed());
+  const QString shown = text.trimmed();
   return shown.endsWith(kWindowFitEllipsis) || shown.endsWith(QLatin1String("...")) ||
          shown.startsWith(kWindowFitEllipsis);
 }
@@ -373,7 +361,7 @@ void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
     document.setHtml(text);
     return document.toPlainText();
   };
-  const QString shown = WindowFitUnmarked(plain(label.text()).trimmed());
+  const QString shown = plain(label.text()).trimmed();
   const QString whole = plain(label.toolTip()).trimmed();
   if (!WindowFitElided(shown) || whole.contains(u'\n') || shown == whole) return;
   const bool cutAtEnd = shown.endsWith(kWindowFitEllipsis) && whole.startsWith(shown.chopped(1));
@@ -845,8 +833,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
       need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
       const QString full = index.data(Qt::DisplayRole).toString();
-      const QString kept =
-          WindowFitUnmarked(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
+      const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
       if (!kept.isEmpty() && full.size() > kept.size() && full.startsWith(kept))
         need = std::min(letters, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
@@ -1073,35 +1060,21 @@ QString WindowFit::CutProblem(const QString& whole, const DrawnText& drawn, qint
   if (wide(whole) <= room)
     return shown == whole ? QString()
                           : QStringLiteral("'%1' is not '%2', which %3 px hold").arg(shown, whole).arg(room);
-  // Spaces at the end show nothing: a text past the room only by them shows whole, without "…".
-  qsizetype letters = whole.size();
-  while (letters > 0 && whole[letters - 1] == u' ') --letters;
-  if (const QString seen = whole.left(letters); wide(seen) <= room)
-    return shown == seen ? QString()
-                         : QStringLiteral("'%1' is not '%2', which %3 px hold but for its last spaces")
-                               .arg(shown, seen)
-                               .arg(room);
-  const QString mark = WindowFitCutMark(whole);
-  const QString kept = shown.chopped(std::min(mark.size(), shown.size()));
-  if (!WindowFitUnmarked(shown).endsWith(kWindowFitEllipsis))
-    return QStringLiteral("'%1' is not a start of '%2' cut with \"…\"").arg(shown, whole);
-  if (!shown.endsWith(mark))
-    return QStringLiteral("'%1' does not end in the \"…\" of a text read %2")
-        .arg(shown, whole.isRightToLeft() ? QStringLiteral("right to left, a right-to-left mark after it")
-                                          : QStringLiteral("left to right"));
-  if (!whole.startsWith(kept))
+  const QString kept = shown.chopped(std::min<qsizetype>(1, shown.size()));
+  if (!shown.endsWith(kWindowFitEllipsis) || !whole.startsWith(kept))
     return QStringLiteral("'%1' is not a start of '%2' cut with \"…\"").arg(shown, whole);
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
   graphemes.setPosition(kept.size());
   if (!graphemes.isAtBoundary()) return QStringLiteral("'%1' parts a letter of '%2' from its marks").arg(shown, whole);
   if (kept.endsWith(u' ')) return QStringLiteral("'%1' keeps the blanks before \"…\"").arg(shown);
   if (wide(shown) > room) return QStringLiteral("'%1' takes %2 px of %3").arg(shown).arg(wide(shown)).arg(room);
-  // The next letter, after the blanks the cut drops, would not fit with the mark (there is one:
-  // the text without its last blanks does not fit).
+  // The next letter, after the blanks the cut drops, would not fit with the mark; blanks alone to
+  // the end are nothing lost.
   qsizetype next = kept.size();
   while (next < whole.size() && whole[next] == u' ') ++next;
+  if (next == whole.size()) return {};
   graphemes.setPosition(next);
-  const QString longer = whole.left(graphemes.toNextBoundary()) + mark;
+  const QString longer = whole.left(graphemes.toNextBoundary()) + kWindowFitEllipsis;
   if (wide(longer) <= room)
     return QStringLiteral("'%1' is cut short: %2 px hold '%3'").arg(shown).arg(room).arg(longer);
   return {};
@@ -1153,17 +1126,22 @@ QStringList WindowFit::RunAt(QWidget& window, const QSize& size, qreal pointSize
   return problems;
 }
 
-int WindowFit::FirstInkColumn(const QSize& size, const std::function<void(QPainter&)>& paint) {
+std::pair<int, int> WindowFit::InkColumns(const QSize& size, const std::function<void(QPainter&)>& paint) {
   QImage picture(size, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   QPainter g(&picture);
   g.setClipRect(picture.rect());
   paint(g);
   g.end();
+  std::pair<int, int> ink{-1, -1};
   for (int x = 0; x < picture.width(); ++x)
     for (int y = 0; y < picture.height(); ++y)
-      if (qAlpha(picture.pixel(x, y)) > 0) return x;
-  return -1;
+      if (qAlpha(picture.pixel(x, y)) > 0) {
+        if (ink.first < 0) ink.first = x;
+        ink.second = x;
+        break;
+      }
+  return ink;
 }
 
 QString WindowFit::SavePicture(QWidget& window, const QString& name) {

@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QPainter;
 class QWidget;
@@ -92,17 +93,16 @@ struct DrawnText {
 QList<DrawnText> DrawnTexts(QWidget& widget);
 
 // What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
-// where it fits; without the spaces it ends in, and without "…", where only they do not fit; else
-// as many of its first graphemes (a letter with its marks) as fit followed by "…" (and a
-// right-to-left mark for a text read right to left, which keeps the "…" at the text's end), the
-// spaces before the mark dropped, the next letter after them not fitting. Empty when nothing is: a
-// text cut shorter than the room allows, down to a lone "…", is a problem, and so is a "…" that
-// stands for nothing but the spaces the text ends in.
+// where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by
+// "…", the spaces before the mark dropped, the next letter after them not fitting. Empty when
+// nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
+// that drops only the spaces the text ends in is not.
 QString CutProblem(const QString& whole, const DrawnText& drawn, qint64 room);
 
-// The first column of a transparent picture of `size` that `paint` leaves ink in (its painter
-// clipped to the picture); -1 for none. Where a drawn text starts, whatever its font's bearing.
-int FirstInkColumn(const QSize& size, const std::function<void(QPainter&)>& paint);
+// The first and the last column of a transparent picture of `size` that `paint` leaves ink in (its
+// painter clipped to the picture); -1 for none. Where a drawn text starts and ends, whatever its
+// font's bearings.
+std::pair<int, int> InkColumns(const QSize& size, const std::function<void(QPainter&)>& paint);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).

@@ -779,16 +779,16 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
       font.setItalic(true);
       g.setFont(font);
       const qint64 start = mList->LineTextStart(row, first, x) + CellStartIn(first, column);
-      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row));
+      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row, x));
       return;
     }
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
     // Red reads on the light list and on the selection alike.
     g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
-  } else if (column == 3 || (column == 2 && ProfileRunsThroughName(row))) {
+  } else if (column == 3 || (column == 2 && ProfileRunsThroughName(row, x))) {
     // A profile its own cell would cut runs through an empty Name cell beside it, as an empty row's
     // line does: both cells draw it, each its part.
-    const bool through = ProfileRunsThroughName(row);
+    const bool through = ProfileRunsThroughName(row, x);
     const auto [first, last] = through ? LineColumns() : std::pair<qint64, qint64>{3, 3};
     // Each cell draws from where the line starts in the first cell, its clip where it was; the line
     // reads from the view's edge where its first cell's start is scrolled out of sight, and ends in
@@ -820,24 +820,24 @@ qint64 DMXFixtureEditorPanel::CellStartIn(qint64 from, qint64 column) const {
   return mList->header()->sectionPosition(int(from)) - mList->header()->sectionPosition(int(column));
 }
 
-bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {
+bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row, qint64 x) const {
   if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind != PatchList::kFixtureRow) return false;
   const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
   const auto [first, last] = LineColumns();
   if (!f.name.isEmpty() || first == last) return false;
   const auto profile = mProfiles.constFind(f.uuid);
-  const int room = int(mList->LineTextRoom(row, 3, 3, SuperListBox::kTextInset));
+  const int room = int(mList->LineTextRoom(row, 3, 3, x));
   return PatchProfileMetrics(mList->font()).Width(profile == mProfiles.constEnd() ? nullptr : &*profile, room + 1) >
          room;
 }
 
-QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {
+QString DMXFixtureEditorPanel::EmptyRowText(qint64 row, qint64 x) const {
   if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind == PatchList::kFixtureRow || mRows[row].isHeader())
     return QString();
   QFont italic = mList->font();
   italic.setItalic(true);
   const auto [first, last] = LineColumns();
-  const int room = int(mList->LineTextRoom(row, first, last, SuperListBox::kTextInset));
+  const int room = int(mList->LineTextRoom(row, first, last, x));
   return PatchFittedForm(PatchList::BandForms(mRows[row], mUniverses, mProfiles), QFontMetrics(italic), room);
 }
 

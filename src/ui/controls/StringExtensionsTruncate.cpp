@@ -8,22 +8,11 @@
 
 namespace {
 const QString kEllipsis(QChar(0x2026));
-// After the "…" of a text read right to left: the mark takes that direction, not the line's, and
-// so stands at the text's end in reading order.
-const QChar kRightToLeftMark(0x200F);
-
-// The mark a cut of `text` ends in.
-QString CutMark(const QString& text) { return text.isRightToLeft() ? kEllipsis + kRightToLeftMark : kEllipsis; }
-
-// The length of `text` without the blanks it ends in.
-qsizetype LengthBeforeBlanks(const QString& text) {
-  qsizetype length = text.size();
-  while (length > 0 && text[length - 1] == u' ') --length;
-  return length;
-}
 
 // Drops trailing blanks.
-void TrimEnd(QString& candidate) { candidate.truncate(LengthBeforeBlanks(candidate)); }
+void TrimEnd(QString& candidate) {
+  while (!candidate.isEmpty() && candidate.back() == u' ') candidate.chop(1);
+}
 
 // The lengths of the starts of `text` that end between its graphemes, up to `most` units: a cut
 // there never parts a letter from its marks, nor the halves of a surrogate pair. Only the units up
@@ -46,11 +35,6 @@ QString StringExtensions::ShowablePrefix(const QString& text, qint64 width) {
 QString StringExtensions::Truncate(const QString& text, const QFontMetrics& graphics, qint64 width) {
   const QString shown = ShowablePrefix(text, width);
   if (shown.size() == text.size() && graphics.horizontalAdvance(text) <= width) return text;
-  // Blanks the text ends in show nothing: where only they do not fit, the text is shown whole.
-  const qsizetype letters = LengthBeforeBlanks(text);
-  if (letters < text.size() && letters <= shown.size() && graphics.horizontalAdvance(text.left(letters)) <= width)
-    return text.left(letters);
-  const QString mark = CutMark(shown);
   // The longest start that fits with the mark, found by halving over the starts that end between
   // graphemes: no guess from the width of one letter holds for all of them ("iiii" fits more than
   // "....", "WWWW" fewer). Only a measured start is ever taken, so the cut always fits; where
@@ -62,16 +46,16 @@ QString StringExtensions::Truncate(const QString& text, const QFontMetrics& grap
     TrimEnd(candidate);
     return candidate;
   };
-  qsizetype fits = 0;           // the longest start known to fit; none gives the mark alone
+  qsizetype fits = 0;           // the longest start known to fit; none gives "…" alone
   qsizetype over = ends.size();  // the shortest known not to
   while (over - fits > 1) {
     const qsizetype middle = fits + (over - fits) / 2;
-    if (graphics.horizontalAdvance(start(middle) + mark) <= width)
+    if (graphics.horizontalAdvance(start(middle) + kEllipsis) <= width)
       fits = middle;
     else
       over = middle;
   }
-  return start(fits) + mark;
+  return start(fits) + kEllipsis;
 }
 
 QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint64 width, int most) {

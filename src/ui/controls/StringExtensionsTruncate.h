@@ -7,15 +7,11 @@
 #include <QtGlobal>
 
 namespace StringExtensions {
-// The text when it fits `width` pixels in the font of `graphics`; the text without the blanks it
-// ends in when that fits (nothing the user would see is lost, so no "…"); otherwise the longest
-// prefix that fits when followed by "…", with blanks before the "…" removed. The prefix ends between
-// graphemes: a letter keeps its combining marks, a surrogate pair both its halves. A text that
-// reads right to left (its first strong letter) gets its "…" at its end in reading order, at its
-// left, through a right-to-left mark after the "…": in a left-to-right line a "…" alone would
-// follow the line's direction, to the right. When no character fits the answer is the mark alone. A
-// painter passes painter.fontMetrics(), a widget its fontMetrics(). Only ShowablePrefix of a long
-// text is measured.
+// The text when it fits `width` pixels in the font of `graphics`; otherwise the longest prefix
+// that fits when followed by "…", with blanks before the "…" removed. The prefix ends between
+// graphemes: a letter keeps its combining marks, a surrogate pair both its halves. When no
+// character fits the answer is "…" alone. A painter passes painter.fontMetrics(), a widget its fontMetrics(). Only
+// ShowablePrefix of a long text is measured.
 QString Truncate(const QString& text, const QFontMetrics& graphics, qint64 width);
 
 // The start of `text` that `width` pixels can show, all of it when it is that short: measured, it

@@ -1204,7 +1204,8 @@ class PatchPageTest : public QObject {
   }
 
   // A line across the list is drawn from the x its cell is given, as a cell's text is: a
-  // universe's heading, an empty band's line, a fixture's profile.
+  // universe's heading, an empty band's line, a fixture's profile; and an empty band's line is
+  // fitted to the room left from there.
   void linesDrawnFromTheGivenX_data() {
     QTest::addColumn<int>("kind");  // a LineRow
     QTest::addColumn<int>("column");
@@ -1226,15 +1227,45 @@ class PatchPageTest : public QObject {
     QVERIFY(EventLoopWait::PostedHandled());
     const QRect cell = list->visualRect(list->model()->index(int(row), column));
     const auto inkFrom = [&](qint64 x) {
-      return WindowFit::FirstInkColumn(cell.size(), [&](QPainter& g) {
+      return WindowFit::InkColumns(cell.size(), [&](QPainter& g) {
         g.setFont(list->font());
         list->HandlePaintCellText(g, row, column, x, cell.height() * 3 / 4, cell.width(), cell.height());
-      });
+      }).first;
     };
     const int usual = inkFrom(SuperListBox::kTextInset);
     const int further = inkFrom(SuperListBox::kTextInset + 20);
     QVERIFY2(usual >= 0 && further - usual == 20,
              qPrintable(QStringLiteral("ink from %1 px, and from %2 px given 20 px more").arg(usual).arg(further)));
+    if (kind != kBandLine) return;
+    // An empty band's line is also fitted to the room left from the given x: it ends kTextInset
+    // short of where the Profile cell ends, not cut by the clip without "…". The x is chosen so
+    // that the form fitted from the inset would run 10 px past that end.
+    const QRect name = list->visualRect(list->model()->index(int(row), 2));
+    const QRect profile = list->visualRect(list->model()->index(int(row), 3));
+    QVERIFY2(name.left() >= 0 && name.right() < profile.left() && profile.right() < list->viewport()->width(),
+             qPrintable(QStringLiteral("Name %1 to %2 px, Profile to %3 px in %4 px")
+                            .arg(name.left())
+                            .arg(name.right())
+                            .arg(profile.right())
+                            .arg(list->viewport()->width())));
+    const int end = profile.right() - name.left() + 1 - SuperListBox::kTextInset;
+    QFont italic = list->font();
+    italic.setItalic(true);
+    const int fitted = QFontMetrics(italic).horizontalAdvance(page->EmptyRowText(row, SuperListBox::kTextInset));
+    const qint64 x = end - fitted + 10;
+    QVERIFY2(fitted > 20 && x > SuperListBox::kTextInset, qPrintable(QString::number(fitted)));
+    // The Name cell's picture reaches across the Profile cell, so that nothing drawn is clipped.
+    const auto [from, to] = WindowFit::InkColumns(QSize(end + 40, name.height()), [&](QPainter& g) {
+      g.setFont(list->font());
+      list->HandlePaintCellText(g, row, 2, x, name.height() * 3 / 4, name.width(), name.height());
+    });
+    QVERIFY2(from >= x && to < end,
+             qPrintable(QStringLiteral("'%1' drawn from %2 px: ink from %3 to %4 px, the line ending at %5 px")
+                            .arg(page->EmptyRowText(row, x))
+                            .arg(x)
+                            .arg(from)
+                            .arg(to)
+                            .arg(end)));
   }
 
   // A profile its cell cuts where the view ends, though the cell itself is wide enough for it,

@@ -217,10 +217,10 @@ class ListCellCutTest : public QObject {
     const QRect cell = list.visualRect(list.model()->index(1, 0));
     // The first column of ink the heading leaves when drawn from x.
     const auto inkFrom = [&](qint64 x) {
-      return WindowFit::FirstInkColumn(cell.size(), [&](QPainter& g) {
+      return WindowFit::InkColumns(cell.size(), [&](QPainter& g) {
         g.setFont(list.font());
         list.HandlePaintCellText(g, 1, 0, x, cell.height() * 3 / 4, cell.width(), cell.height());
-      });
+      }).first;
     };
     const int usual = inkFrom(SuperListBox::kTextInset);
     const int further = inkFrom(SuperListBox::kTextInset + 30);

@@ -1,17 +1,12 @@
 #include <QFont>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QTest>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include "StringExtensionsTruncate.h"
 #include "TestRegistry.h"
 
 namespace {
 const QString kEllipsis(QChar(0x2026));
-// The "…" of a text read right to left: a right-to-left mark keeps it at the text's end.
-const QString kRightToLeftEllipsis = kEllipsis + QChar(0x200F);
 
 // A fixed-pitch and a proportional font: all letters as wide in one, from "i" to "W" in the other.
 QFont FontNamed(const QString& family) {
@@ -59,13 +54,6 @@ class TruncateTest : public QObject {
       row("negative width") << family << "abcdef"
                             << "" << -50 << kEllipsis;
       row("only blanks before the cut") << family << "   abcdef" << QString("   a" + kEllipsis) << -1 << kEllipsis;
-      // Blanks at the end show nothing: where only they are past the width, the text shows whole.
-      row("trailing blanks past the width") << family << "abc   "
-                                            << "abc" << 0 << "abc";
-      row("trailing blanks, the last letter's room short of them") << family << "abc  "
-                                                                   << "abc " << -1 << "abc";
-      row("trailing blanks after letters past the width") << family << "abcdef   " << QString("abc" + kEllipsis) << 0
-                                                          << QString("abc" + kEllipsis);
       // A cut falls between graphemes: a letter keeps its marks, whether they take room (those the
       // font lacks, a spacing mark) or none, and a flag its two letters.
       const QString acute = QStringLiteral("Cafe\u0301");
@@ -89,13 +77,13 @@ class TruncateTest : public QObject {
       // Right-to-left text is cut at its logical end, its points kept with their letters.
       const QString hebrew = QStringLiteral("\u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D5\u05B9\u05DC\u05B8\u05DD");
       row("right-to-left letters with their points") << family << hebrew << QString(hebrew.left(5) + kEllipsis) << 0
-                                                      << QString(hebrew.left(5) + kRightToLeftEllipsis);
+                                                      << QString(hebrew.left(5) + kEllipsis);
       row("right-to-left words, one pixel short") << family << hebrew << QString(hebrew.left(8) + kEllipsis) << -1
-                                                  << QString(hebrew.left(6) + kRightToLeftEllipsis);
+                                                  << QString(hebrew.left(6) + kEllipsis);
       // Joined letters (Arabic) and a ligature ("ffi") may be cut inside, where the letters part.
       const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
       row("joined right-to-left letters") << family << arabic << QString(arabic.left(9) + kEllipsis) << 0
-                                          << QString(arabic.left(9) + kRightToLeftEllipsis);
+                                          << QString(arabic.left(9) + kEllipsis);
       row("a ligature at the cut") << family << "office hours" << QString("off" + kEllipsis) << 0
                                    << QString("off" + kEllipsis);
     }
@@ -110,52 +98,6 @@ class TruncateTest : public QObject {
     const QFontMetrics metrics(FontNamed(family));
     const qint64 width = metrics.horizontalAdvance(fitting) + extra;
     QCOMPARE(StringExtensions::Truncate(text, metrics, width), expected);
-  }
-
-  // The "…" of a cut text stands at its end in reading order, laid out in the program's
-  // left-to-right lines: right of a left-to-right text, left of a right-to-left one, its letters all
-  // on the other side.
-  void markAtTheEndInReadingOrder_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("leftward");  // the "…" is left of the letters
-    QTest::newRow("a Latin name") << "Moving head over the stage" << false;
-    QTest::newRow("a Hebrew name") << QStringLiteral("\u05E4\u05E0\u05E1 \u05E7\u05D3\u05DE\u05D9 \u05D1\u05DE\u05D4")
-                                   << true;
-    QTest::newRow("an Arabic name") << QStringLiteral("\u0645\u0635\u0628\u0627\u062D \u0627\u0644\u0645\u0633\u0631\u062D")
-                                    << true;
-    QTest::newRow("a Hebrew name with a number") << QStringLiteral("\u05E4\u05E0\u05E1 12 \u05E7\u05D3\u05DE\u05D9") << true;
-    QTest::newRow("a Latin name with a Hebrew word") << QStringLiteral("Spot \u05E7\u05D3\u05DE\u05D9 left") << false;
-  }
-  void markAtTheEndInReadingOrder() {
-    QFETCH(QString, text);
-    QFETCH(bool, leftward);
-    const QFont font = FontNamed(QStringLiteral("DejaVu Sans"));
-    const QFontMetrics metrics(font);
-    const QString cut = StringExtensions::Truncate(text, metrics, metrics.horizontalAdvance(text) * 2 / 3);
-    const qsizetype mark = cut.indexOf(kEllipsis);
-    QVERIFY2(mark > 0 && text.startsWith(cut.left(mark)), qPrintable(cut));
-    QTextLayout layout(cut, font);
-    QTextOption leftToRight;
-    leftToRight.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(leftToRight);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const auto inkOf = [&line](qsizetype from, qsizetype length) {
-      QRectF ink;
-      for (const QGlyphRun& run : line.glyphRuns(int(from), int(length))) ink = ink.united(run.boundingRect());
-      return ink;
-    };
-    const QRectF dots = inkOf(mark, 1);
-    const QRectF letters = inkOf(0, mark);
-    QVERIFY2(!dots.isEmpty() && !letters.isEmpty(), qPrintable(cut));
-    QVERIFY2(leftward ? dots.right() <= letters.left() + 0.5 : dots.left() >= letters.right() - 0.5,
-             qPrintable(QStringLiteral("'%1': the \"…\" from %2 to %3 px, the letters from %4 to %5 px")
-                            .arg(cut)
-                            .arg(dots.left())
-                            .arg(dots.right())
-                            .arg(letters.left())
-                            .arg(letters.right())));
   }
 
   // Of a long text only the start a width can show is measured: that start is as wide as the
