@@ -245,6 +245,23 @@ void WindowFitPatchList(QWidget& window, const QString& name) {
   layout->addWidget(list);
 }
 
+// The program's list without rows whose last heading runs past the view's edge: its columns
+// 150 px wide but the last, 300 px, none stretching, the list not scrolling.
+void WindowFitHeadingPastTheEdge(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Fixture Profile and its Mode")});
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->resizeSection(0, 150);
+  header->resizeSection(1, 150);
+  header->resizeSection(2, 300);
+  layout->addWidget(list);
+}
+
 // A list of three full columns whose first row is a section, headed `heading` across the row.
 void WindowFitSectionedList(QWidget& window, const QString& heading) {
   auto* layout = new QVBoxLayout(&window);
@@ -464,6 +481,9 @@ class WindowFitTest : public QObject {
         << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false, true); })
         << QStringLiteral("heading 'Variable' needs");
 
+    // The program's list's heading cut by the view's edge shows "…" there.
+    QTest::newRow("the program's heading past the view's edge")
+        << WindowFitBuilder([](QWidget& window) { WindowFitHeadingPastTheEdge(window); }) << QString();
     QTest::newRow("heading beside its sort indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
     QTest::newRow("unpressable heading without its indicator")

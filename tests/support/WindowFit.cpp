@@ -512,6 +512,17 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
                                             .arg(heading.room)
                                             .arg(width));
   }
+  // The program's list's heading whose section runs past the view's edge ends in "…" where the
+  // user sees it end, as a cell's text does, not sliced through a letter by the edge (a plain
+  // header draws its headings to its sections' ends).
+  if (!WindowFitIndicatorRoomMoves(header)) return;
+  const int edge = header.viewport()->width();
+  for (const WindowFitInk& ink : WindowFitInks(*header.viewport()))
+    if (!ink.text.trimmed().isEmpty() && ink.box.right() > edge + 1)
+      problems << WindowFitLine(header, QStringLiteral("heading '%1' runs %2 px past the view's edge, cut there "
+                                                       "without \"…\"")
+                                            .arg(ink.text)
+                                            .arg(std::ceil(ink.box.right()) - edge));
 }
 
 // The width a view leaves unused beside its cells, worked out once for all its drawn texts: beyond
@@ -1138,6 +1149,24 @@ QStringList WindowFit::RunAt(QWidget& window, const QSize& size, qreal pointSize
   const QStringList problems = ShowAndCheck(window, size);
   if (!pictureName.isEmpty()) SavePicture(window, pictureName);
   return problems;
+}
+
+std::pair<int, int> WindowFit::InkColumns(const QSize& size, const std::function<void(QPainter&)>& paint) {
+  QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter g(&picture);
+  g.setClipRect(picture.rect());
+  paint(g);
+  g.end();
+  std::pair<int, int> ink{-1, -1};
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y)
+      if (qAlpha(picture.pixel(x, y)) > 0) {
+        if (ink.first < 0) ink.first = x;
+        ink.second = x;
+        break;
+      }
+  return ink;
 }
 
 QString WindowFit::SavePicture(QWidget& window, const QString& name) {

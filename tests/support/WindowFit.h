@@ -23,7 +23,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
+class QPainter;
 class QWidget;
 
 namespace WindowFit {
@@ -101,6 +103,11 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // part (Hebrew, Arabic) is not joined in reading order, and a second line of the cell is taken for
 // an overlap.
 QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
+
+// The first and the last column of a transparent picture of `size` that `paint` leaves ink in (its
+// painter clipped to the picture); -1 for none. Where a drawn text starts and ends, whatever its
+// font's bearings.
+std::pair<int, int> InkColumns(const QSize& size, const std::function<void(QPainter&)>& paint);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -770,31 +771,32 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     const QColor band = BandBackground(row);
     g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(text, band, 0.35), band));
     if (column >= 2) {
-      // The list clips each cell: both cells draw the one line from where it starts in the Name
-      // cell (at the view's left edge once that cell's start is scrolled out of sight), and each
-      // shows its part of it; the line is fitted to where the user sees them end.
+      // The list clips each cell: both cells draw the one line from where it starts in the first
+      // of them as shown (at the view's left edge once that cell's start is scrolled out of sight),
+      // and each shows its part of it; the line is fitted to where the user sees them end.
+      const auto [first, last] = LineColumns();
+      if (column != first && column != last) return;
       font.setItalic(true);
       g.setFont(font);
-      const qint64 start = mList->LineTextStart(row, 2) - (column == 3 ? mList->columnWidth(2) : 0);
-      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row));
+      const qint64 start = mList->LineTextStart(row, first, x) + CellStartIn(first, column);
+      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row, x));
       return;
     }
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
     // Red reads on the light list and on the selection alike.
     g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
-  } else if (column == 3 || (column == 2 && ProfileRunsThroughName(row))) {
-    // A profile its own cell would cut runs on from an empty Name cell's start, as an empty row's
+  } else if (column == 3 || (column == 2 && ProfileRunsThroughName(row, x))) {
+    // A profile its own cell would cut runs through an empty Name cell beside it, as an empty row's
     // line does: both cells draw it, each its part.
-    const bool through = ProfileRunsThroughName(row);
-    const int before = through && column == 3 ? mList->columnWidth(2) : 0;
-    // The Profile cell draws from where the line starts in the Name cell, its clip where it was; the
-    // line reads from the view's edge where its first cell's start is scrolled out of sight, and ends
-    // in "…" where the user sees its cells end, as a cell's text does.
+    const bool through = ProfileRunsThroughName(row, x);
+    const auto [first, last] = through ? LineColumns() : std::pair<qint64, qint64>{3, 3};
+    // Each cell draws from where the line starts in the first cell, its clip where it was; the line
+    // reads from the view's edge where its first cell's start is scrolled out of sight, and ends in
+    // "…" where the user sees its cells end, as a cell's text does.
     g.save();
-    g.translate(-before, 0);
-    const qint64 first = through ? 2 : 3;
-    const qint64 start = mList->LineTextStart(row, first);
-    PaintProfile(g, row, start, y, start + mList->LineTextRoom(row, first, 3));
+    g.translate(double(CellStartIn(first, column)), 0);
+    const qint64 start = mList->LineTextStart(row, first, x);
+    PaintProfile(g, row, start, y, start + mList->LineTextRoom(row, first, last, x));
     g.restore();
     return;
   }
@@ -806,22 +808,36 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   SuperListBox::DrawCellText(g, x, y, value);
 }
 
-bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {
+std::pair<qint64, qint64> DMXFixtureEditorPanel::LineColumns() const {
+  const QHeaderView* heading = mList->header();
+  const int name = heading->visualIndex(2);
+  const int profile = heading->visualIndex(3);
+  const qint64 first = name < profile ? 2 : 3;
+  return {first, std::abs(name - profile) == 1 ? 5 - first : first};
+}
+
+qint64 DMXFixtureEditorPanel::CellStartIn(qint64 from, qint64 column) const {
+  return mList->header()->sectionPosition(int(from)) - mList->header()->sectionPosition(int(column));
+}
+
+bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row, qint64 x) const {
   if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind != PatchList::kFixtureRow) return false;
   const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
-  if (!f.name.isEmpty()) return false;
+  const auto [first, last] = LineColumns();
+  if (!f.name.isEmpty() || first == last) return false;
   const auto profile = mProfiles.constFind(f.uuid);
-  const int room = int(mList->LineTextRoom(row, 3, 3));
+  const int room = int(mList->LineTextRoom(row, 3, 3, x));
   return PatchProfileMetrics(mList->font()).Width(profile == mProfiles.constEnd() ? nullptr : &*profile, room + 1) >
          room;
 }
 
-QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {
+QString DMXFixtureEditorPanel::EmptyRowText(qint64 row, qint64 x) const {
   if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind == PatchList::kFixtureRow || mRows[row].isHeader())
     return QString();
   QFont italic = mList->font();
   italic.setItalic(true);
-  const int room = int(mList->LineTextRoom(row, 2, 3));
+  const auto [first, last] = LineColumns();
+  const int room = int(mList->LineTextRoom(row, first, last, x));
   return PatchFittedForm(PatchList::BandForms(mRows[row], mUniverses, mProfiles), QFontMetrics(italic), room);
 }
 

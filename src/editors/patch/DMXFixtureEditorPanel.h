@@ -70,11 +70,13 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // The rows as the list shows them, parallel to its rows.
   const std::vector<PatchList::Row>& rows() const { return mRows; }
   const std::vector<PatchedFixture>& patch() const { return mFixtures; }
-  // The text an empty row (unpatched channels, unused fixtures, "Add Fixtures") shows as drawn:
-  // it runs from the Name cell, which such a row leaves empty, through the profile cell; where the
-  // two together are narrower than it, a shorter form that reads whole ("496 Unpatched →"), and
-  // "…" only where even the shortest does not fit. Empty for other rows.
-  QString EmptyRowText(qint64 row) const;
+  // The text an empty row (unpatched channels, unused fixtures, "Add Fixtures") shows as drawn
+  // from x in its first cell (the list draws from SuperListBox::kTextInset): it runs through the
+  // Name and Profile cells, which such a row leaves empty, from the first of them as the heading
+  // shows them; where the two together are narrower than it, a shorter form
+  // that reads whole ("496 Unpatched →"), and "…" only where even the shortest does not fit. Empty
+  // for other rows.
+  QString EmptyRowText(qint64 row, qint64 x) const;
   VSPatchConfig* patchConfig() const { return mPatch.get(); }
   // False while the patch file could not be read: nothing is stored over it.
   bool patchReadable() const;
@@ -126,8 +128,15 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // Column 3 of a fixture row: the profile's name, mode and channel count in their styles, the
   // update notice after them; cut with "…" at `limit`.
   void PaintProfile(QPainter& g, qint64 row, qint64 x, qint64 y, qint64 limit);
-  // Whether a fixture row's profile, cut in its own cell, runs on from its empty Name cell.
-  bool ProfileRunsThroughName(qint64 row) const;
+  // Whether a fixture row's profile, cut in its own cell when drawn from x there, runs on into its
+  // empty Name cell.
+  bool ProfileRunsThroughName(qint64 row, qint64 x) const;
+  // The Name and Profile columns a line across both runs through, in the order the heading shows
+  // them (the user may move its sections): the first and the last; the first alone where another
+  // column stands between them.
+  std::pair<qint64, qint64> LineColumns() const;
+  // Where the cell of column `from` starts in the coordinates of the cell of `column`, in any row.
+  qint64 CellStartIn(qint64 from, qint64 column) const;
   // Gives each heading row the longest of its texts that fits the list's width.
   void FitHeaderTexts();
   FixtureLibrary* library() const;

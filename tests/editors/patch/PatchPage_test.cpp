@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -156,6 +158,20 @@ QList<WindowFit::DrawnText> RowDrawnTexts(SuperListBox* list, qint64 row, int co
         text.box.center().y() <= cell.bottom() && !text.text.isEmpty())
       texts << text;
   return texts;
+}
+
+// The rows a line runs across: a universe's heading, an empty band, a fixture's.
+enum LineRow { kHeadingLine, kBandLine, kFixtureLine };
+
+// The first row of the list of that kind; the row count where there is none.
+qint64 FirstLineRow(const DMXFixtureEditorPanel* page, int kind) {
+  const auto isKind = [kind](const PatchList::Row& r) {
+    return kind == kHeadingLine ? r.isHeader() : kind == kBandLine ? r.kind == PatchList::kEmptySlot
+                                                                   : r.kind == PatchList::kFixtureRow;
+  };
+  qint64 row = 0;
+  while (row < qint64(page->rows().size()) && !isKind(page->rows()[row])) ++row;
+  return row;
 }
 
 // A patch of fixtures 1, 2, … on channels 1, 2, … named in turn.
@@ -1077,23 +1093,30 @@ class PatchPageTest : public QObject {
   // Scrolled sideways (the Name column dragged wider, to the Profile cell past the view's edge), a
   // line across the list reads from the view's left edge, in the form that fits the view, not from
   // where it starts unscrolled, out of sight: a universe's heading across the row, an empty band's
-  // line across the Name and Profile cells.
+  // line across the Name and Profile cells, and a fixture's profile too long for its own cell,
+  // which runs on from the fixture's empty Name cell.
   void bandReadsFromTheViewsEdge_data() {
-    QTest::addColumn<bool>("heading");
-    QTest::newRow("a universe's heading") << true;
-    QTest::newRow("an empty band's line") << false;
+    QTest::addColumn<int>("kind");  // a LineRow
+    QTest::newRow("a universe's heading") << int(kHeadingLine);
+    QTest::newRow("an empty band's line") << int(kBandLine);
+    QTest::newRow("a fixture's profile line") << int(kFixtureLine);
   }
   void bandReadsFromTheViewsEdge() {
-    QFETCH(bool, heading);
+    QFETCH(int, kind);
     PatchTest::Home home;
     PatchSection s;
-    DMXFixtureEditorPanel* page = s.OpenPatch(
-        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    const QString profile = QStringLiteral("Moving Head Spot with a long profile name from the library");
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":16,"name":")" +
+                                   profile.toUtf8() + R"(","mode":"Standard"})"));
+    // The fixture of the profile's row has no name of its own.
+    QVERIFY(s.StartWith(kind == kFixtureLine ? "patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"
+                                  : "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
-    const auto isBand = [&](const PatchList::Row& r) { return heading ? r.isHeader() : r.kind == PatchList::kEmptySlot; };
-    qint64 row = 0;
-    while (row < qint64(page->rows().size()) && !isBand(page->rows()[row])) ++row;
+    const qint64 row = FirstLineRow(page, kind);
     QVERIFY(row < qint64(page->rows().size()));
     DragDivider(list, 2, list->viewport()->width() + 200);
     QVERIFY(EventLoopWait::PostedHandled());
@@ -1106,14 +1129,20 @@ class PatchPageTest : public QObject {
                             .arg(bar->value())));
     QVERIFY(EventLoopWait::PostedHandled());
     const qint64 room = list->viewport()->width() - 2 * SuperListBox::kTextInset;
-    // The heading takes the form that fits the view; the band's whole line fits it here.
-    const QString whole = heading ? list->CellText(row, 0).mid(1) : list->CellText(row, 2);
+    // The heading takes the form that fits the view; the band's whole line fits it here, and so
+    // does the profile's name, the first run of its line.
+    const QString whole = kind == kHeadingLine ? list->CellText(row, 0).mid(1)
+                          : kind == kBandLine  ? list->CellText(row, 2)
+                                               : profile + QStringLiteral(", ");
     QFont italic = list->font();
     italic.setItalic(true);
-    QVERIFY2(heading || QFontMetrics(italic).horizontalAdvance(whole) <= room, qPrintable(whole));
-    // An empty band's line is drawn by both its cells, each showing its part.
-    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 0);
-    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (heading ? 1 : 2), qPrintable(QString::number(drawn.size())));
+    QVERIFY2(kind != kBandLine || QFontMetrics(italic).horizontalAdvance(whole) <= room, qPrintable(whole));
+    // An empty band's line is drawn by both its cells, each showing its part; so is the profile's,
+    // each run of it.
+    QList<WindowFit::DrawnText> drawn;
+    for (const WindowFit::DrawnText& text : RowDrawnTexts(list, row, 0))
+      if (kind != kFixtureLine || whole.startsWith(text.text.left(4))) drawn << text;
+    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (kind == kHeadingLine ? 1 : 2), qPrintable(QString::number(drawn.size())));
     for (const WindowFit::DrawnText& text : drawn) {
       QVERIFY2(std::abs(text.box.left() - SuperListBox::kTextInset) <= 1,
                qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
@@ -1123,6 +1152,120 @@ class PatchPageTest : public QObject {
       const QString problem = WindowFit::CutProblem(whole, {text}, room);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
+  }
+
+  // An empty band's line runs through the Name and Profile cells in the order the heading shows
+  // them, from the first; with another column moved between them, through the first alone.
+  void bandLineFollowsTheHeadingsOrder_data() {
+    QTest::addColumn<QList<int>>("order");  // the columns from the left
+    QTest::addColumn<int>("first");         // the line's cells, from the left
+    QTest::addColumn<int>("last");
+    QTest::newRow("Name before Profile") << QList<int>{0, 1, 2, 3} << 2 << 3;
+    QTest::newRow("Profile moved before Name") << QList<int>{0, 1, 3, 2} << 3 << 2;
+    QTest::newRow("Fixture moved between them") << QList<int>{1, 2, 0, 3} << 2 << 2;
+  }
+  void bandLineFollowsTheHeadingsOrder() {
+    QFETCH(QList<int>, order);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    PatchTest::Home home;
+    PatchSection s;
+    DMXFixtureEditorPanel* page = s.OpenPatch(
+        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    const qint64 row = FirstLineRow(page, kBandLine);
+    QVERIFY(row < qint64(page->rows().size()));
+    QHeaderView* header = list->header();
+    for (int at = 0; at < order.size(); ++at) header->moveSection(header->visualIndex(order[at]), at);
+    QVERIFY(EventLoopWait::PostedHandled());
+    for (int at = 0; at < order.size(); ++at) QCOMPARE(header->logicalIndex(at), order[at]);
+    const int left = header->sectionViewportPosition(first);
+    const int right = header->sectionViewportPosition(last) + header->sectionSize(last);
+    // The line's pieces: what the row draws in its Name and Profile cells.
+    QList<WindowFit::DrawnText> drawn;
+    for (const WindowFit::DrawnText& text : RowDrawnTexts(list, row, order.first()))
+      if (const int column = header->logicalIndexAt(int(text.clip.center().x())); column == 2 || column == 3)
+        drawn << text;
+    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (first == last ? 1 : 2), qPrintable(QString::number(drawn.size())));
+    for (const WindowFit::DrawnText& text : drawn) {
+      const QString where = QStringLiteral("'%1' drawn from %2 to %3 px, clipped to %4 to %5 px; its cells from %6 to %7 px")
+                                .arg(text.text)
+                                .arg(text.box.left())
+                                .arg(text.box.right())
+                                .arg(text.clip.left())
+                                .arg(text.clip.right())
+                                .arg(left)
+                                .arg(right);
+      QVERIFY2(std::abs(text.box.left() - (left + SuperListBox::kTextInset)) <= 1, qPrintable(where));
+      QVERIFY2(text.box.right() <= right - SuperListBox::kTextInset + 1, qPrintable(where));
+      QVERIFY2(text.clip.left() >= left - 1 && text.clip.right() <= right + 1, qPrintable(where));
+    }
+  }
+
+  // A line across the list is drawn from the x its cell is given, as a cell's text is: a
+  // universe's heading, an empty band's line, a fixture's profile; and an empty band's line is
+  // fitted to the room left from there.
+  void linesDrawnFromTheGivenX_data() {
+    QTest::addColumn<int>("kind");  // a LineRow
+    QTest::addColumn<int>("column");
+    QTest::newRow("a universe's heading") << int(kHeadingLine) << 0;
+    QTest::newRow("an empty band's line") << int(kBandLine) << 2;
+    QTest::newRow("a fixture's profile") << int(kFixtureLine) << 3;
+  }
+  void linesDrawnFromTheGivenX() {
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    PatchTest::Home home;
+    PatchSection s;
+    DMXFixtureEditorPanel* page = s.OpenPatch(
+        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    const qint64 row = FirstLineRow(page, kind);
+    QVERIFY(row < qint64(page->rows().size()));
+    QVERIFY(EventLoopWait::PostedHandled());
+    const QRect cell = list->visualRect(list->model()->index(int(row), column));
+    const auto inkFrom = [&](qint64 x) {
+      return WindowFit::InkColumns(cell.size(), [&](QPainter& g) {
+        g.setFont(list->font());
+        list->HandlePaintCellText(g, row, column, x, cell.height() * 3 / 4, cell.width(), cell.height());
+      }).first;
+    };
+    const int usual = inkFrom(SuperListBox::kTextInset);
+    const int further = inkFrom(SuperListBox::kTextInset + 20);
+    QVERIFY2(usual >= 0 && further - usual == 20,
+             qPrintable(QStringLiteral("ink from %1 px, and from %2 px given 20 px more").arg(usual).arg(further)));
+    if (kind != kBandLine) return;
+    // An empty band's line is also fitted to the room left from the given x: it ends kTextInset
+    // short of where the Profile cell ends, not cut by the clip without "…". The x is chosen so
+    // that the form fitted from the inset would run 10 px past that end.
+    const QRect name = list->visualRect(list->model()->index(int(row), 2));
+    const QRect profile = list->visualRect(list->model()->index(int(row), 3));
+    QVERIFY2(name.left() >= 0 && name.right() < profile.left() && profile.right() < list->viewport()->width(),
+             qPrintable(QStringLiteral("Name %1 to %2 px, Profile to %3 px in %4 px")
+                            .arg(name.left())
+                            .arg(name.right())
+                            .arg(profile.right())
+                            .arg(list->viewport()->width())));
+    const int end = profile.right() - name.left() + 1 - SuperListBox::kTextInset;
+    QFont italic = list->font();
+    italic.setItalic(true);
+    const int fitted = QFontMetrics(italic).horizontalAdvance(page->EmptyRowText(row, SuperListBox::kTextInset));
+    const qint64 x = end - fitted + 10;
+    QVERIFY2(fitted > 20 && x > SuperListBox::kTextInset, qPrintable(QString::number(fitted)));
+    // The Name cell's picture reaches across the Profile cell, so that nothing drawn is clipped.
+    const auto [from, to] = WindowFit::InkColumns(QSize(end + 40, name.height()), [&](QPainter& g) {
+      g.setFont(list->font());
+      list->HandlePaintCellText(g, row, 2, x, name.height() * 3 / 4, name.width(), name.height());
+    });
+    QVERIFY2(from >= x && to < end,
+             qPrintable(QStringLiteral("'%1' drawn from %2 px: ink from %3 to %4 px, the line ending at %5 px")
+                            .arg(page->EmptyRowText(row, x))
+                            .arg(x)
+                            .arg(from)
+                            .arg(to)
+                            .arg(end)));
   }
 
   // A profile its cell cuts where the view ends, though the cell itself is wide enough for it,

@@ -105,7 +105,7 @@ class PatchPicturesTest : public QObject {
           if (page->rows()[row].kind != PatchList::kEmptySlot) continue;
           const QString whole = list->CellText(row, 2);
           QVERIFY2(whole.contains(QLatin1String("Unpatched Channel")), qPrintable(whole));
-          const QString shown = page->EmptyRowText(row);
+          const QString shown = page->EmptyRowText(row, SuperListBox::kTextInset);
           if (narrow && shown != whole)
             QVERIFY2(shown.endsWith(u'\u2192') && whole.startsWith(shown.section(u' ', 0, 1)),
                      qPrintable(shot + ": " + shown));

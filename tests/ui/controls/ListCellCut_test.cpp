@@ -193,6 +193,41 @@ class ListCellCutTest : public QObject {
     }
     QCOMPARE(headings, QStringList{heading});
   }
+
+  // A section's heading is drawn from the x its cell is given (a subclass's inset, a picture's
+  // column), moved only as far as the list is scrolled past its start.
+  void sectionHeadingDrawnFromTheGivenX_data() {
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("unscrolled") << false;
+    QTest::newRow("scrolled sideways") << true;
+  }
+  void sectionHeadingDrawnFromTheGivenX() {
+    QFETCH(bool, scrolled);
+    SuperListBox list;
+    NarrowList(list, true, false);
+    list.AddRow({QStringLiteral("-Universe 1: Stage"), QString(), QString()});
+    list.SetRowSpanned(1, true);
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QScrollBar* bar = list.horizontalScrollBar();
+    if (scrolled) {
+      QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
+      bar->setValue(bar->maximum());
+      QVERIFY(bar->value() > 2 * SuperListBox::kTextInset);
+    }
+    QVERIFY(EventLoopWait::PostedHandled());
+    const QRect cell = list.visualRect(list.model()->index(1, 0));
+    // The first column of ink the heading leaves when drawn from x.
+    const auto inkFrom = [&](qint64 x) {
+      return WindowFit::InkColumns(cell.size(), [&](QPainter& g) {
+        g.setFont(list.font());
+        list.HandlePaintCellText(g, 1, 0, x, cell.height() * 3 / 4, cell.width(), cell.height());
+      }).first;
+    };
+    const int usual = inkFrom(SuperListBox::kTextInset);
+    const int further = inkFrom(SuperListBox::kTextInset + 30);
+    QVERIFY2(usual >= 0 && further - usual == 30,
+             qPrintable(QStringLiteral("ink from %1 px, and from %2 px given 30 px more").arg(usual).arg(further)));
+  }
 };
 
 VS_TEST(ListCellCutTest)

@@ -1615,7 +1615,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     text = column == 0 ? first.mid(1) : CellText(row, column);
     // A section's heading reads from the view's left edge, however far the list is scrolled
     // sideways: the cell's start may lie out of sight to the left.
-    if (column == 0) x = LineTextStart(row, 0);
+    if (column == 0) x = LineTextStart(row, 0, x);
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's shown edge.
   DrawCellText(g, x, y, text, width - right);
@@ -1656,14 +1656,14 @@ qint64 SuperListBox::CellTextRoom(const QPainter& g, qint64 x, qint64 reserved) 
   return std::max<qint64>(0, edge - reserved - x - kTextInset);
 }
 
-qint64 SuperListBox::LineTextStart(qint64 row, qint64 first) const {
-  return kTextInset + std::max(0, -visualRect(model()->index(int(row), int(first))).left());
+qint64 SuperListBox::LineTextStart(qint64 row, qint64 first, qint64 x) const {
+  return x + std::max(0, -visualRect(model()->index(int(row), int(first))).left());
 }
 
-qint64 SuperListBox::LineTextRoom(qint64 row, qint64 first, qint64 last) const {
+qint64 SuperListBox::LineTextRoom(qint64 row, qint64 first, qint64 last, qint64 x) const {
   const QRect line =
       visualRect(model()->index(int(row), int(first))).united(visualRect(model()->index(int(row), int(last))));
-  return std::max<qint64>(0, ShownCellWidth(line) - LineTextStart(row, first) - kTextInset);
+  return std::max<qint64>(0, ShownCellWidth(line) - LineTextStart(row, first, x) - kTextInset);
 }
 
 void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {

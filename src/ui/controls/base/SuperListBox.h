@@ -292,14 +292,15 @@ class SuperListBox : public QTableView {
   // the cell end, `reserved` pixels shorter still; unclipped, as far as the picture reaches. An
   // owner that draws a cell's text in runs of its own ends them there.
   static qint64 CellTextRoom(const QPainter& g, qint64 x, qint64 reserved = 0);
-  // Where a line drawn across `row` from its cell `first` starts, in that cell's coordinates:
-  // kTextInset into the cell, or into the view where the list is scrolled sideways past the cell's
-  // start, so that the line reads from the view's left edge. A section's heading and an owner's line
-  // across cells start there.
-  qint64 LineTextStart(qint64 row, qint64 first) const;
+  // Where a line drawn across `row` from x in its cell `first` starts, in that cell's coordinates:
+  // at x, or as much further right as the list is scrolled sideways past the cell's start, so that
+  // the line reads from the view's left edge. A section's heading and an owner's line across cells
+  // start there.
+  qint64 LineTextStart(qint64 row, qint64 first, qint64 x) const;
   // The room CellTextRoom gives a line an owner draws across the cells `first` to `last` of `row`
-  // from LineTextStart: to kTextInset short of where the user sees the last of them end.
-  qint64 LineTextRoom(qint64 row, qint64 first, qint64 last) const;
+  // from LineTextStart(row, first, x): to kTextInset short of where the user sees the last of them
+  // end.
+  qint64 LineTextRoom(qint64 row, qint64 first, qint64 last, qint64 x) const;
   // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
   // sideways or not. A text drawn across cells ends where what shows of them ends.
   int ShownCellWidth(const QRect& cell) const;

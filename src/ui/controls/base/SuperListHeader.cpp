@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionHeaderV2>
 #include <algorithm>
 
 #include "ColorExtensions.h"
+#include "StringExtensionsTruncate.h"
 
 namespace {
 // The colour table's orange, which marks what needs the user's eye.
@@ -21,6 +24,21 @@ SuperListHeader::SuperListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, 
   mNotice->setAutoFillBackground(true);
   mNotice->hide();
   ColourNotice();
+}
+
+void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  if (!rect.isValid()) return;
+  QStyleOptionHeaderV2 option;
+  initStyleOption(&option);
+  initStyleOptionForIndex(&option, logicalIndex);
+  option.rect = rect;
+  option.rect.setRight(std::min(rect.right(), viewport()->width() - 1));
+  // The heading is cut to the label's room in what shows of the section, the room the header
+  // itself leaves a heading (4 px short of the label's end).
+  const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+  option.text = StringExtensions::Truncate(model()->headerData(logicalIndex, orientation()).toString(),
+                                           option.fontMetrics, label.width() - 4);
+  style()->drawControl(QStyle::CE_Header, &option, painter, this);
 }
 
 void SuperListHeader::SetHeadingsShown(bool shown) {

@@ -27,6 +27,9 @@ class SuperListHeader : public QHeaderView {
   QSize sizeHint() const override;
 
  protected:
+  // A section that runs past the view's edge is drawn to that edge: its heading ends in "…" (and
+  // its sort indicator shows) where the user sees it end, as a cell's text does.
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
