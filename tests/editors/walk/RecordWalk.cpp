@@ -641,16 +641,8 @@ QString RecordWalk::LetGo() {
 QString RecordWalk::TimeOut() {
   // The cut falls where every request out waits at the relay: the same ones on every run.
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
-  show.proxy.WriteLine(QStringLiteral("awaiting"));
-  QStringList awaiting;
-  if (!EventLoopWait::Until(
-          [&] {
-            for (const QString& line : show.proxy.Lines())
-              if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
-            return !awaiting.isEmpty();
-          },
-          5000))
-    return QStringLiteral("FAULT: the relay told nothing awaiting");
+  const std::optional<QStringList> awaiting = Awaiting();
+  if (!awaiting) return QStringLiteral("FAULT: the relay told nothing awaiting");
   QList<QPointer<VSWebDAVSocket>> out;
   for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
     if (socket->released()) continue;
@@ -660,7 +652,7 @@ QString RecordWalk::TimeOut() {
   // What the controller had done as it stopped answering: the model's changes that were out.
   QList<std::pair<QString, qint64>> made;
   const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
-  for (const QString& line : awaiting.mid(1)) {
+  for (const QString& line : *awaiting) {
     const QString method = line.section(u' ', 0, 0);
     const QString path = line.section(u' ', 1, 1);
     if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
@@ -683,6 +675,34 @@ QString RecordWalk::TimeOut() {
       .arg(out.size())
       .arg(cut.join(QStringLiteral(", ")))
       .arg(settled.isEmpty() ? QString() : QStringLiteral(": ") + settled);
+}
+
+std::optional<QStringList> RecordWalk::Awaiting() {
+  show.proxy.WriteLine(QStringLiteral("awaiting"));
+  QStringList awaiting;
+  if (!EventLoopWait::Until(
+          [&] {
+            for (const QString& line : show.proxy.Lines())
+              if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
+            return !awaiting.isEmpty();
+          },
+          5000))
+    return std::nullopt;
+  return awaiting.mid(1);
+}
+
+bool RecordWalk::LetGoUntilAwaiting(const QString& method) {
+  // Each reply let go may send the request that follows it; a few rounds are far past any change.
+  for (int round = 0; round < 8; ++round) {
+    if (!Settle()) return false;
+    const std::optional<QStringList> awaiting = Awaiting();
+    if (!awaiting) return false;
+    if (std::any_of(awaiting->cbegin(), awaiting->cend(),
+                    [&method](const QString& line) { return line.startsWith(method + u' '); }))
+      return true;
+    if (awaiting->isEmpty() || !LetGoOldest()) return false;
+  }
+  return false;
 }
 
 QString RecordWalk::RefuseOrAllow() {

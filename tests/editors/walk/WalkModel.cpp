@@ -423,6 +423,20 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   QStringList account;
   QList<int> cut;
   for (const auto& [method, number] : awaiting) {
+    // The deletion of a renumbered record's old file goes out only once its store is answered:
+    // the store's own first request is not out any more.
+    const bool deletion = method == QLatin1String("DELETE");
+    const qint64 at = number;
+    const auto renumbered = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+      const Op& op = mOps.at(index);
+      return deletion && op.kind == Kind::Store && !op.cut && !op.refused && !op.oldFileCut && op.from == at &&
+             op.target != at && op.effects.size() >= 2;
+    });
+    if (renumbered != mOutstanding.cend()) {
+      mOps[*renumbered].oldFileCut = true;
+      account << QStringLiteral("%1 %2").arg(method).arg(number);
+      continue;
+    }
     for (const int index : std::as_const(mOutstanding)) {
       Op& op = mOps[index];
       // A copy of a file (Page::copiesFiles) is asked for at the file copied.
@@ -888,6 +902,9 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
   };
   QList<Expected> expected;
   for (const Op& op : mOps) {
+    if (op.oldFileCut)
+      expected << Expected{recordName(op.target) + QStringLiteral(" was stored, but its old file may still be there."),
+                           true, true, false};
     if (!op.refused && !op.cut) continue;
     // A change not answered in time may have been made: it is told so, never as refused.
     const QString failed = op.cut ? QStringLiteral(" may not have been ") : QStringLiteral(" could not be ");
