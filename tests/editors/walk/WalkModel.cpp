@@ -427,10 +427,15 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
     // the store's own first request is not out any more.
     const bool deletion = method == QLatin1String("DELETE");
     const qint64 at = number;
+    const auto putOut = [&awaiting](qint64 target) {
+      return std::any_of(awaiting.cbegin(), awaiting.cend(), [target](const std::pair<QString, qint64>& request) {
+        return request.first == QLatin1String("PUT") && request.second == target;
+      });
+    };
     const auto renumbered = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
       const Op& op = mOps.at(index);
       return deletion && op.kind == Kind::Store && !op.cut && !op.refused && !op.oldFileCut && op.from == at &&
-             op.target != at && op.effects.size() >= 2;
+             op.target != at && op.effects.size() >= 2 && !putOut(op.target);
     });
     if (renumbered != mOutstanding.cend()) {
       mOps[*renumbered].oldFileCut = true;
