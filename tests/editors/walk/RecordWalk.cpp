@@ -651,14 +651,10 @@ QString RecordWalk::TimeOut() {
   }
   // What the controller had done as it stopped answering: the model's changes that were out.
   QList<std::pair<QString, qint64>> made;
-  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
   for (const QString& line : *awaiting) {
     const QString method = line.section(u' ', 0, 0);
-    const QString path = line.section(u' ', 1, 1);
     if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
-    if (!path.startsWith(served)) continue;
-    const qint64 number = page.NumberOf(path.mid(served.size()));
-    if (number >= 0) made.append({method, number});
+    if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line)) made.append(*request);
   }
   const QStringList cut = model.TimedOut(made);
   const int shownId = ShownId();
@@ -675,6 +671,15 @@ QString RecordWalk::TimeOut() {
       .arg(out.size())
       .arg(cut.join(QStringLiteral(", ")))
       .arg(settled.isEmpty() ? QString() : QStringLiteral(": ") + settled);
+}
+
+std::optional<std::pair<QString, qint64>> RecordWalk::OfRecord(const QString& line) const {
+  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
+  const QString path = line.section(u' ', 1, 1);
+  if (!path.startsWith(served)) return std::nullopt;
+  const qint64 number = page.NumberOf(path.mid(served.size()));
+  if (number < 0) return std::nullopt;
+  return std::pair{line.section(u' ', 0, 0), number};
 }
 
 std::optional<QStringList> RecordWalk::Awaiting() {
@@ -885,8 +890,14 @@ bool RecordWalk::LetGoOldest() {
     return out.isEmpty();
   };
   if (!EventLoopWait::Until(connected, 20000)) return false;
-  return !connection ||
-         show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
+  if (!connection) return true;
+  // The model learns which request was answered: what a change sends next is out on its own.
+  const std::optional<QString> line =
+      show.proxy.AskAtOnce(QStringLiteral("line %1").arg(connection->localPort()), QStringLiteral("LINE"));
+  if (!line) return false;
+  if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line->section(u' ', 1)))
+    model.LetGo(request->first, request->second);
+  return show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
 }
 
 bool RecordWalk::RunUntil(const std::function<bool()>& done) {

@@ -394,6 +394,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A cut whose deletion is held, a paste of it onto the number it left, renumbered away and
+  // applied behind it, then a time-out: the deletion out is the cut's, the renumbering never sent
+  // one, so the page rightly tells the cut may not have been made. The walk's model once took the
+  // deletion for the renumbering's of its old file, wanted the user told that instead, and flagged
+  // the cut's message.
+  void cutHeldUnderARenumberedPaste_data() { WalkRows::RecordPages(); }
+  void cutHeldUnderARenumberedPaste() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A new record renumbered onto a number whose stores are refused while a file lies under its
   // old number that the page lists before the refusal comes: that file's row holds the old
   // number, so the record stays under the number applied, never stored, the file listed apart.

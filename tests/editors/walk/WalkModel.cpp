@@ -422,25 +422,29 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
 QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaiting) {
   QStringList account;
   QList<int> cut;
-  for (const auto& [method, number] : awaiting) {
-    // The deletion of a renumbered record's old file goes out only once its store is answered:
-    // the store's own first request is not out any more.
-    const bool deletion = method == QLatin1String("DELETE");
-    const qint64 at = number;
-    const auto putOut = [&awaiting](qint64 target) {
-      return std::any_of(awaiting.cbegin(), awaiting.cend(), [target](const std::pair<QString, qint64>& request) {
-        return request.first == QLatin1String("PUT") && request.second == target;
+  for (const std::pair<QString, qint64>& request : awaiting) {
+    const QString& method = request.first;
+    const qint64 number = request.second;
+    // The deletion of a renumbered record's old file goes out once its store is answered: the
+    // latest such store from that number, unless a deletion there made earlier is still out (the
+    // queue runs one change at a time, so the request out is that one's).
+    if (method == QLatin1String("DELETE")) {
+      const auto renumbered = std::find_if(mOutstanding.crbegin(), mOutstanding.crend(), [&](int index) {
+        const Op& op = mOps.at(index);
+        return op.kind == Kind::Store && !op.cut && !op.refused && !op.oldFileCut && op.from == number &&
+               op.target != number && op.effects.size() >= 2 &&
+               mLetGo.contains(std::pair{QStringLiteral("PUT"), op.target});
       });
-    };
-    const auto renumbered = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
-      const Op& op = mOps.at(index);
-      return deletion && op.kind == Kind::Store && !op.cut && !op.refused && !op.oldFileCut && op.from == at &&
-             op.target != at && op.effects.size() >= 2 && !putOut(op.target);
-    });
-    if (renumbered != mOutstanding.cend()) {
-      mOps[*renumbered].oldFileCut = true;
-      account << QStringLiteral("%1 %2").arg(method).arg(number);
-      continue;
+      const auto deletedBefore = [&](int index) {
+        const Op& op = mOps.at(index);
+        return op.kind == Kind::Delete && op.sends && !op.cut && !op.refused && op.target == number;
+      };
+      if (renumbered != mOutstanding.crend() &&
+          std::none_of(mOutstanding.cbegin(), renumbered.base() - 1, deletedBefore)) {
+        mOps[*renumbered].oldFileCut = true;
+        account << QStringLiteral("%1 %2").arg(method).arg(number);
+        continue;
+      }
     }
     for (const int index : std::as_const(mOutstanding)) {
       Op& op = mOps[index];
@@ -551,6 +555,7 @@ bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !O
 
 QString WalkModel::Answered(int shownId, bool onlyCut) {
   QStringList account;
+  if (!onlyCut) mLetGo.clear();
   bool answeredStore = false;
   bool storedBehind = false;
   QList<int> answering;

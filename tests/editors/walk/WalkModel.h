@@ -191,13 +191,16 @@ class WalkModel {
   void Drop(int id);
 
   // ---- What the controller does
+  // The controller answered this request ("PUT 4": the method and the record's number), the
+  // replies before a sync let go one at a time.
+  void LetGo(const QString& method, qint64 number) { mLetGo.append({method, number}); }
   // A file changed, made or taken away under the page (none: gone).
   void Changed(qint64 number, const std::optional<QString>& name);
   // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
   // method and the record's number; "COPY 9": a copy of that number's file): each was made, and
   // the change it began ends there, told as not answered in time. A deletion there may be a
-  // renumbering's of its old file, sent once its store was answered: the store stands, and only
-  // that deletion is told as not answered in time.
+  // renumbering's of its old file, sent once its store was answered (let go since the last sync):
+  // the store stands, and only that deletion is told as not answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
@@ -284,4 +287,6 @@ class WalkModel {
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
+  // The requests the controller answered since the last sync, in order.
+  QList<std::pair<QString, qint64>> mLetGo;
 };
