@@ -25,6 +25,8 @@ Commands on standard input, one a line (the relay ends when standard input close
            goes on, held or yet to come, and the connection's next request is held as before. A
            connection's first request that has not reached the relay yet (the connection made on
            the client's side and not taken here yet, or its bytes not read) goes on when it comes
+  line P   prints "LINE" and, after a space, the request line whose reply the client on port P
+           waits for (nothing after it when that client waits for none)
   lets     prints "LETS" and, each after a space, the client ports let go whose request never came
            (their connection ended first, or was not taken here when "lets" was asked), and forgets
            them: a later connection that reuses such a port is held as any other
@@ -228,6 +230,10 @@ async def main():
                 let_coming.add(port)
             wake_held()
             print("LET", flush=True)
+        elif line.split(b" ", 1)[0].strip() == b"line":
+            port = int(line.strip()[len(b"line"):].strip() or b"0")
+            lines = [each.request_line[0] for each in connections if each.port == port and each.client_waits[0]]
+            print(" ".join(["LINE"] + [text.decode("latin-1") for text in lines[:1]]), flush=True)
         elif line.strip() == b"lets":
             lets_unused.extend(sorted(let_coming))
             let_coming.clear()

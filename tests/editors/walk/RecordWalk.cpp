@@ -646,16 +646,8 @@ QString RecordWalk::LetGo() {
 QString RecordWalk::TimeOut() {
   // The cut falls where every request out waits at the relay: the same ones on every run.
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
-  show.proxy.WriteLine(QStringLiteral("awaiting"));
-  QStringList awaiting;
-  if (!EventLoopWait::Until(
-          [&] {
-            for (const QString& line : show.proxy.Lines())
-              if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
-            return !awaiting.isEmpty();
-          },
-          5000))
-    return QStringLiteral("FAULT: the relay told nothing awaiting");
+  const std::optional<QStringList> awaiting = Awaiting();
+  if (!awaiting) return QStringLiteral("FAULT: the relay told nothing awaiting");
   QList<QPointer<VSWebDAVSocket>> out;
   for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
     if (socket->released()) continue;
@@ -665,7 +657,7 @@ QString RecordWalk::TimeOut() {
   // What the controller had done as it stopped answering: the model's changes that were out.
   QList<std::pair<QString, qint64>> made;
   const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
-  for (const QString& line : awaiting.mid(1)) {
+  for (const QString& line : *awaiting) {
     const QString method = line.section(u' ', 0, 0);
     const QString path = line.section(u' ', 1, 1);
     if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
@@ -674,9 +666,7 @@ QString RecordWalk::TimeOut() {
       made.append({method, -1});
       continue;
     }
-    if (!path.startsWith(served)) continue;
-    const qint64 number = page.NumberOf(path.mid(served.size()));
-    if (number >= 0) made.append({method, number});
+    if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line)) made.append(*request);
   }
   const QStringList cut = model.TimedOut(made);
   // A change given up has its folder listed again.
@@ -695,6 +685,43 @@ QString RecordWalk::TimeOut() {
       .arg(out.size())
       .arg(cut.join(QStringLiteral(", ")))
       .arg(settled.isEmpty() ? QString() : QStringLiteral(": ") + settled);
+}
+
+std::optional<std::pair<QString, qint64>> RecordWalk::OfRecord(const QString& line) const {
+  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
+  const QString path = line.section(u' ', 1, 1);
+  if (!path.startsWith(served)) return std::nullopt;
+  const qint64 number = page.NumberOf(path.mid(served.size()));
+  if (number < 0) return std::nullopt;
+  return std::pair{line.section(u' ', 0, 0), number};
+}
+
+std::optional<QStringList> RecordWalk::Awaiting() {
+  show.proxy.WriteLine(QStringLiteral("awaiting"));
+  QStringList awaiting;
+  if (!EventLoopWait::Until(
+          [&] {
+            for (const QString& line : show.proxy.Lines())
+              if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
+            return !awaiting.isEmpty();
+          },
+          5000))
+    return std::nullopt;
+  return awaiting.mid(1);
+}
+
+bool RecordWalk::LetGoUntilAwaiting(const QString& method) {
+  // Each reply let go may send the request that follows it; a few rounds are far past any change.
+  for (int round = 0; round < 8; ++round) {
+    if (!Settle()) return false;
+    const std::optional<QStringList> awaiting = Awaiting();
+    if (!awaiting) return false;
+    if (std::any_of(awaiting->cbegin(), awaiting->cend(),
+                    [&method](const QString& line) { return line.startsWith(method + u' '); }))
+      return true;
+    if (awaiting->isEmpty() || !LetGoOldest()) return false;
+  }
+  return false;
 }
 
 QString RecordWalk::RefuseOrAllow() {
@@ -877,8 +904,14 @@ bool RecordWalk::LetGoOldest() {
     return out.isEmpty();
   };
   if (!EventLoopWait::Until(connected, 20000)) return false;
-  return !connection ||
-         show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
+  if (!connection) return true;
+  // The model learns which request was answered: what a change sends next is out on its own.
+  const std::optional<QString> line =
+      show.proxy.AskAtOnce(QStringLiteral("line %1").arg(connection->localPort()), QStringLiteral("LINE"));
+  if (!line) return false;
+  if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line->section(u' ', 1)))
+    model.LetGo(request->first, request->second);
+  return show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
 }
 
 bool RecordWalk::RunUntil(const std::function<bool()>& done) {

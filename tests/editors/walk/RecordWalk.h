@@ -202,6 +202,13 @@ struct RecordWalk {
   int Out() const { return int(Requests().size()); }
   bool Settle();
   bool LetGoOldest();
+  // A request line's method and the number of the page's record it is of; none for another path.
+  std::optional<std::pair<QString, qint64>> OfRecord(const QString& line) const;
+  // The request lines waiting at the relay for their replies; none when the relay told nothing.
+  std::optional<QStringList> Awaiting();
+  // Replies let go one at a time, the oldest first, until a request of that method ("DELETE")
+  // waits at the relay: what an answer sends next, out on its own.
+  bool LetGoUntilAwaiting(const QString& method);
   bool RunUntil(const std::function<bool()>& done);
   // The step is over: a let the relay still keeps for a connection it never took can apply to
   // nothing of the step's, and goes (a later connection on that port is held as any other). The

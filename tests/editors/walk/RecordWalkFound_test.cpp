@@ -351,9 +351,26 @@ class RecordWalkFoundTest : public QObject {
   // (refused) or not: the file is the pasted row's, as after a renumbering refused, what was typed
   // kept over it, and a cut of that row deletes it. The page once held the row as one never
   // stored, over a file it never read: a cut sent nothing, and the file came back as a row.
-  void cutWhereAGivenUpRenumberingLeftAFile_data() { WalkRows::RecordPagesBy("typed", {"not applied", "applied"}); }
+  // Where the renumbering's store is answered and only the deletion of its old file gives up (the
+  // controller made it), the user is told the old file may still be there, and the pasted row holds
+  // no file: a cut of it leaves nothing under the number either. The walk's model once took such a
+  // deletion for no change of the user's, and the page's telling of it for a fault.
+  void cutWhereAGivenUpRenumberingLeftAFile_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("storeAnswered");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const char* typed : {"not applied", "applied"}) {
+        QTest::addRow("%s, %s", qPrintable(page.name), typed) << page.name << QString::fromLatin1(typed) << false;
+        QTest::addRow("%s, %s, only the old file's deletion given up", qPrintable(page.name), typed)
+            << page.name << QString::fromLatin1(typed) << true;
+      }
+    }
+  }
   void cutWhereAGivenUpRenumberingLeftAFile() {
     QFETCH(QString, typed);
+    QFETCH(bool, storeAnswered);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
@@ -363,6 +380,8 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Paste());
     QCOMPARE(walk.SelectedNumber(), qint64(5));
     WALK_STEP(walk, walk.TypeName(typed == QLatin1String("applied")));
+    // The store's reply alone goes: the deletion of the old file it sends next waits, and gives up.
+    if (storeAnswered) QVERIFY(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")));
     WALK_STEP(walk, walk.TimeOut());
     WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
@@ -372,6 +391,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     QVERIFY2(walk.RowOf(5) < 0, qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A cut whose deletion is held, a paste of it onto the number it left, renumbered away and
+  // applied behind it, then a time-out: the deletion out is the cut's, the renumbering never sent
+  // one, so the page rightly tells the cut may not have been made. The walk's model once took the
+  // deletion for the renumbering's of its old file, wanted the user told that instead, and flagged
+  // the cut's message.
+  void cutHeldUnderARenumberedPaste_data() { WalkRows::RecordPages(); }
+  void cutHeldUnderARenumberedPaste() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

@@ -422,10 +422,33 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
 QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaiting) {
   QStringList account;
   QList<int> cut;
-  for (const auto& [method, number] : awaiting) {
+  for (const std::pair<QString, qint64>& request : awaiting) {
+    const QString& method = request.first;
+    const qint64 number = request.second;
     if (number < 0) {
       if (const QString given = CheckGivenUp(); !given.isEmpty()) account << given;
       continue;
+    }
+    // The deletion of a renumbered record's old file goes out once its store is answered: the
+    // latest such store from that number, unless a deletion there made earlier is still out (the
+    // queue runs one change at a time, so the request out is that one's).
+    if (method == QLatin1String("DELETE")) {
+      const auto renumbered = std::find_if(mOutstanding.crbegin(), mOutstanding.crend(), [&](int index) {
+        const Op& op = mOps.at(index);
+        return op.kind == Kind::Store && !op.cut && !op.refused && !op.oldFileCut && op.from == number &&
+               op.target != number && op.effects.size() >= 2 &&
+               mLetGo.contains(std::pair{QStringLiteral("PUT"), op.target});
+      });
+      const auto deletedBefore = [&](int index) {
+        const Op& op = mOps.at(index);
+        return op.kind == Kind::Delete && op.sends && !op.cut && !op.refused && op.target == number;
+      };
+      if (renumbered != mOutstanding.crend() &&
+          std::none_of(mOutstanding.cbegin(), renumbered.base() - 1, deletedBefore)) {
+        mOps[*renumbered].oldFileCut = true;
+        account << QStringLiteral("%1 %2").arg(method).arg(number);
+        continue;
+      }
     }
     for (const int index : std::as_const(mOutstanding)) {
       Op& op = mOps[index];
@@ -579,6 +602,7 @@ bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !O
 
 QString WalkModel::Answered(int shownId, bool onlyCut) {
   QStringList account;
+  if (!onlyCut) mLetGo.clear();
   bool answeredStore = false;
   bool storedBehind = false;
   QList<int> answering;
@@ -936,6 +960,9 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
   };
   QList<Expected> expected;
   for (const Op& op : mOps) {
+    if (op.oldFileCut)
+      expected << Expected{recordName(op.target) + QStringLiteral(" was stored, but its old file may still be there."),
+                           true, true, false};
     if (!op.refused && !op.cut) continue;
     // A change not answered in time may have been made: it is told so, never as refused.
     const QString failed = op.cut ? QStringLiteral(" may not have been ") : QStringLiteral(" could not be ");

@@ -96,6 +96,9 @@ class WalkModel {
     bool refused = false;
     // Not answered in time: made (its first request) and given up.
     bool cut = false;
+    // Store: answered, while the deletion of the old file it renumbered away from, made all the
+    // same, was not in time.
+    bool oldFileCut = false;
     // Of the files map's effects, the ones this change made, in order (indices of mEffects).
     QList<int> effects;
     // Paste: the record replaced over its file; Copy: over a listed record.
@@ -192,12 +195,17 @@ class WalkModel {
   void Drop(int id);
 
   // ---- What the controller does
+  // The controller answered this request ("PUT 4": the method and the record's number), the
+  // replies before a sync let go one at a time.
+  void LetGo(const QString& method, qint64 number) { mLetGo.append({method, number}); }
   // A file changed, made or taken away under the page (none: gone).
   void Changed(qint64 number, const std::optional<QString>& name);
   // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
   // method and the record's number; "COPY 9": a copy of that number's file; "PROPFIND -1": a
   // listing of the folder): each was made, and the change it began ends there, told as not
-  // answered in time.
+  // answered in time. A deletion there may be a renumbering's of its old file, sent once its store
+  // was answered (let go since the last sync): the store stands, and only that deletion is told as
+  // not answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
@@ -293,4 +301,6 @@ class WalkModel {
   QList<Op> mOps;
   // The listings queued since the last sync, each as the count of changes made before it.
   QList<qsizetype> mListingsOut;
+  // The requests the controller answered since the last sync, in order.
+  QList<std::pair<QString, qint64>> mLetGo;
 };
