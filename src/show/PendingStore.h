@@ -36,7 +36,7 @@ class PendingStore {
     const void* holder = nullptr;
     // Whether the holder still holds just the edits the refused store carried, nothing typed
     // since; none where a page sends kept edits again whenever it is left.
-    std::function<bool()> asRefused;
+    std::function<bool()> asRefused = {};
 
     // Whether a store of `other` is a store of this record: the same path (in any letter case)
     // and the same holder. Such a store settles a refusal of this one.
