@@ -160,14 +160,19 @@ QList<WindowFit::DrawnText> RowDrawnTexts(SuperListBox* list, qint64 row, int co
   return texts;
 }
 
+// A patch of one fixture, "Front", on the first channel.
+constexpr const char* kFrontPatch =
+    "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n";
+
 // The rows a line runs across: a universe's heading, an empty band, a fixture's.
 enum LineRow { kHeadingLine, kBandLine, kFixtureLine };
 
 // The first row of the list of that kind; the row count where there is none.
 qint64 FirstLineRow(const DMXFixtureEditorPanel* page, int kind) {
   const auto isKind = [kind](const PatchList::Row& r) {
-    return kind == kHeadingLine ? r.isHeader() : kind == kBandLine ? r.kind == PatchList::kEmptySlot
-                                                                   : r.kind == PatchList::kFixtureRow;
+    return kind == kHeadingLine ? r.isHeader()
+           : kind == kBandLine  ? r.kind == PatchList::kEmptySlot
+                                : r.kind == PatchList::kFixtureRow;
   };
   qint64 row = 0;
   while (row < qint64(page->rows().size()) && !isKind(page->rows()[row])) ++row;
@@ -1064,7 +1069,7 @@ class PatchPageTest : public QObject {
     QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
                                R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":16,"name":")" + name.toUtf8() +
                                    R"(","mode":"Standard"})"));
-    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n"));
+    QVERIFY(s.StartWith(kFrontPatch));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
@@ -1112,7 +1117,7 @@ class PatchPageTest : public QObject {
                                    profile.toUtf8() + R"(","mode":"Standard"})"));
     // The fixture of the profile's row has no name of its own.
     QVERIFY(s.StartWith(kind == kFixtureLine ? "patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"
-                                  : "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n"));
+                                             : kFrontPatch));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
@@ -1142,7 +1147,8 @@ class PatchPageTest : public QObject {
     QList<WindowFit::DrawnText> drawn;
     for (const WindowFit::DrawnText& text : RowDrawnTexts(list, row, 0))
       if (kind != kFixtureLine || whole.startsWith(text.text.left(4))) drawn << text;
-    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (kind == kHeadingLine ? 1 : 2), qPrintable(QString::number(drawn.size())));
+    QVERIFY2(!drawn.isEmpty() && drawn.size() <= (kind == kHeadingLine ? 1 : 2),
+             qPrintable(QString::number(drawn.size())));
     for (const WindowFit::DrawnText& text : drawn) {
       QVERIFY2(std::abs(text.box.left() - SuperListBox::kTextInset) <= 1,
                qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
@@ -1170,8 +1176,7 @@ class PatchPageTest : public QObject {
     QFETCH(int, last);
     PatchTest::Home home;
     PatchSection s;
-    DMXFixtureEditorPanel* page = s.OpenPatch(
-        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    DMXFixtureEditorPanel* page = s.OpenPatch(kFrontPatch);
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
     const qint64 row = FirstLineRow(page, kBandLine);
@@ -1189,14 +1194,15 @@ class PatchPageTest : public QObject {
         drawn << text;
     QVERIFY2(!drawn.isEmpty() && drawn.size() <= (first == last ? 1 : 2), qPrintable(QString::number(drawn.size())));
     for (const WindowFit::DrawnText& text : drawn) {
-      const QString where = QStringLiteral("'%1' drawn from %2 to %3 px, clipped to %4 to %5 px; its cells from %6 to %7 px")
-                                .arg(text.text)
-                                .arg(text.box.left())
-                                .arg(text.box.right())
-                                .arg(text.clip.left())
-                                .arg(text.clip.right())
-                                .arg(left)
-                                .arg(right);
+      const QString where =
+          QStringLiteral("'%1' drawn from %2 to %3 px, clipped to %4 to %5 px; its cells from %6 to %7 px")
+              .arg(text.text)
+              .arg(text.box.left())
+              .arg(text.box.right())
+              .arg(text.clip.left())
+              .arg(text.clip.right())
+              .arg(left)
+              .arg(right);
       QVERIFY2(std::abs(text.box.left() - (left + SuperListBox::kTextInset)) <= 1, qPrintable(where));
       QVERIFY2(text.box.right() <= right - SuperListBox::kTextInset + 1, qPrintable(where));
       QVERIFY2(text.clip.left() >= left - 1 && text.clip.right() <= right + 1, qPrintable(where));
@@ -1218,8 +1224,7 @@ class PatchPageTest : public QObject {
     QFETCH(int, column);
     PatchTest::Home home;
     PatchSection s;
-    DMXFixtureEditorPanel* page = s.OpenPatch(
-        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    DMXFixtureEditorPanel* page = s.OpenPatch(kFrontPatch);
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
     const qint64 row = FirstLineRow(page, kind);
@@ -1227,10 +1232,13 @@ class PatchPageTest : public QObject {
     QVERIFY(EventLoopWait::PostedHandled());
     const QRect cell = list->visualRect(list->model()->index(int(row), column));
     const auto inkFrom = [&](qint64 x) {
-      return WindowFit::InkColumns(cell.size(), [&](QPainter& g) {
-        g.setFont(list->font());
-        list->HandlePaintCellText(g, row, column, x, cell.height() * 3 / 4, cell.width(), cell.height());
-      }).first;
+      return WindowFit::InkColumns(cell.size(),
+                                   [&](QPainter& g) {
+                                     g.setFont(list->font());
+                                     list->HandlePaintCellText(g, row, column, x, cell.height() * 3 / 4, cell.width(),
+                                                               cell.height());
+                                   })
+          .first;
     };
     const int usual = inkFrom(SuperListBox::kTextInset);
     const int further = inkFrom(SuperListBox::kTextInset + 20);
