@@ -320,7 +320,9 @@ void RecordRoad::LoadDirtyRows() {
 }
 
 bool RecordRoad::LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const {
-  return ReadWaits(record) && !(listed && MayHaveFile(record));
+  // A record whose deletion is on its way is not read: the deletion's answer takes its row, or
+  // gives back what the page held, which a read taken whole would have shown over.
+  return (ReadWaits(record) && !(listed && MayHaveFile(record))) || mRows.DeletionOut(record);
 }
 
 bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -362,7 +364,9 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   }
   // The file of a record edited on the page (typed, or kept after a refusal) may have been written
   // since it was read (a copy or paste over it): the edits stay, kept against what it holds now.
-  if (!ReadWaits(rowRecord) && HoldsUnsaved(rowRecord)) {
+  // So it goes for a read asked for before the record's deletion: what the page held at the
+  // deletion is given back if it is not done.
+  if (!ReadWaits(rowRecord) && (HoldsUnsaved(rowRecord) || mRows.DeletionOut(rowRecord))) {
     if (!mRows.ApplyRead(row, object, Take::kUnderEdits)) return Take::kNothing;
     if (row == SelectedRow()) CheckTouched();
     return Take::kUnderEdits;

@@ -489,7 +489,11 @@ class CueRecordHistoriesTest : public QObject {
                                   .toUtf8();
     Show show;
     show.replyDelay = 1;
-    if (refused) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    // With a store answered ahead, the listing after it reads the folder while the deletion is
+    // out: the controller leaves the file in place (its answer, a refusal, never comes), so that
+    // listing finds the file whichever of the two the server takes first. Carried out, the
+    // deletion raced the listing, which then found the file gone and took the row with it.
+    if (refused || stored) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     // With a store answered ahead, only the replies of cue 1's own requests are held, so that the
