@@ -320,8 +320,8 @@ void RecordRoad::LoadDirtyRows() {
 }
 
 bool RecordRoad::LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const {
-  // A record whose deletion is on its way is not read: the deletion's answer takes its row, or
-  // gives back what the page held, which a read taken whole would have shown over.
+  // A record whose deletion is on its way is not read (TakeRead): its row is read once the
+  // deletion is answered, if it is still listed.
   return (ReadWaits(record) && !(listed && MayHaveFile(record))) || mRows.DeletionOut(record);
 }
 
@@ -345,6 +345,15 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   using Take = RecordRows::Take;
   const qint64 row = mRows.RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
+  // A read asked for before the record's deletion is dropped: taken whole it would show over what
+  // the page held at the Delete, which a deletion not done gives back, and taken under the record
+  // it would hold up a file another wrote as the record's own. The deletion's answer takes the
+  // row, or the next listing reads the file again.
+  if (mRows.DeletionOut(rowRecord)) {
+    mRows.ApplyRead(row, object, Take::kNothing);
+    mRows.ReadAgainAtNextListing(mPage.KeyOf(*rowRecord), nullptr);
+    return Take::kNothing;
+  }
   // A record never stored whose file a listing found: holding what a store not answered in time
   // sent, the file is the record's, which is a stored record now, what was typed on it kept against
   // its file as over any stored one's. Holding anything else, it is another's: the record stays
@@ -364,9 +373,7 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   }
   // The file of a record edited on the page (typed, or kept after a refusal) may have been written
   // since it was read (a copy or paste over it): the edits stay, kept against what it holds now.
-  // So it goes for a read asked for before the record's deletion: what the page held at the
-  // deletion is given back if it is not done.
-  if (!ReadWaits(rowRecord) && (HoldsUnsaved(rowRecord) || mRows.DeletionOut(rowRecord))) {
+  if (!ReadWaits(rowRecord) && HoldsUnsaved(rowRecord)) {
     if (!mRows.ApplyRead(row, object, Take::kUnderEdits)) return Take::kNothing;
     if (row == SelectedRow()) CheckTouched();
     return Take::kUnderEdits;
@@ -575,8 +582,9 @@ void RecordRoad::DeleteSelected() {
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (!unanswered) GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
-      RefreshList();
     }
+    // Refused too: the row's file may have changed while no read of it was made.
+    if (guard) RefreshList();
     ticket->Answer(result, kept);
   });
   mPanel.setTouched(false);

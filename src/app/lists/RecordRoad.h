@@ -290,7 +290,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // read never writes over them.
   bool HoldsUnsaved(const std::shared_ptr<Resource>& record) const override;
   // Whether the rows hold the record's read back: a read of its file would bring less than the page
-  // holds (ReadWaits), unless a listing found the file of a record that may have one.
+  // holds (ReadWaits), unless a listing found the file of a record that may have one; or its
+  // deletion is on its way.
   bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const override;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;

@@ -41,8 +41,8 @@ class RecordRows {
     // The record holds what was never stored or is not stored yet: a listing keeps its row, and no
     // read writes over it.
     virtual bool HoldsUnsaved(const std::shared_ptr<Resource>& record) const = 0;
-    // A read of the record's file would bring less than the page holds: it waits. `listed`: a
-    // listing has found a file of it.
+    // A read of the record's file would bring less than the page holds, or its deletion is on its
+    // way: it waits. `listed`: a listing has found a file of it.
     virtual bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const = 0;
     // No file of the record is there to delete, nor on its way there: it was never stored, and no
     // copy onto its row is out.

@@ -495,6 +495,12 @@ class CueRecordHistoriesTest : public QObject {
     // deletion raced the listing, which then found the file gone and took the row with it.
     if (refused || stored) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    // Cue 1's file dated an hour back before the stack is listed: the store's write is dated apart
+    // from it to the second, so the listing after the store finds the file changed and reads it.
+    QFile dated(show.Folder() + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(dated.open(QIODevice::ReadWrite) &&
+            dated.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    dated.close();
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     // With a store answered ahead, only the replies of cue 1's own requests are held, so that the
     // listing after the store comes and goes.
@@ -518,6 +524,7 @@ class CueRecordHistoriesTest : public QObject {
     if (stored) {
       // The store's answer goes on and is taken in, and so do the reads of the listing after it;
       // the deletion alone waits for its answer.
+      QSignalSpy listed(panel->ObjectList(), &VSResourceListBox::DirectoryUpdated);
       QVERIFY(show.proxy.Command(QStringLiteral("release PUT"), QStringLiteral("RELEASED")));
       QVERIFY(show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
       QVERIFY(EventLoopWait::Until(
@@ -530,6 +537,10 @@ class CueRecordHistoriesTest : public QObject {
                    std::count_if(sockets.cbegin(), sockets.cend(), [](VSWebDAVSocket* s) { return !s->released(); }) == 1;
           },
           10000));
+      // The listing has ended, its read of cue 1 asked for or held back, before the deletion is
+      // given up.
+      QVERIFY(EventLoopWait::Until([&] { return !listed.isEmpty(); }, 10000));
+      QVERIFY(EventLoopWait::PostedHandled());
     }
     if (!refused) QVERIFY(TimeOut(show));
     QVERIFY(Release(show));
