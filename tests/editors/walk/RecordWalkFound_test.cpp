@@ -1723,6 +1723,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+  // A copy pasted over a listed record (Replace) onto a number whose stores are refused, typed on
+  // and applied behind the paste, refused too, then cut once the number takes stores: the page
+  // holds the record over the file it was pasted over, its edits kept against it, and the cut
+  // stores them before it deletes that file. The walk's model once held the record as one never
+  // stored, to be dropped with nothing sent, and then listed the file it was pasted over again.
+  void cutOfARefusedPasteTypedOn_data() { WalkRows::ListPages(); }
+  void cutOfARefusedPasteTypedOn() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refuse(3, false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

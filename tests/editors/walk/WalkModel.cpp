@@ -782,11 +782,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           Drop(rec->id);
           break;
         }
-        // Applied since, its own store carries it on: a file there is no stored copy of its, and
-        // that store refused too leaves it one never stored.
-        if (op.kind == Kind::Paste && op.overListed && !(later && mFiles.contains(op.target))) {
+        if (op.kind == Kind::Paste && op.overListed) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
-          // store of it since took it elsewhere.
+          // store of it since took it elsewhere. A store of it applied behind the paste went out
+          // over that file: refused too, it leaves the file its stored copy, so a Cut or Delete
+          // takes the file.
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
             rec->own = op.target;
             rec->base = mFiles.value(op.target);
