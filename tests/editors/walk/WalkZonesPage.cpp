@@ -481,6 +481,7 @@ struct ZonesWalk {
       faults << QStringLiteral("told \"%1\", the model has \"%2\"").arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
+    model.toldAtSync = 0;
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
