@@ -44,9 +44,9 @@ ZoneListPanel* ZonesPanel(VSEditorPanel* panel) { return qobject_cast<ZoneListPa
 
 // The names a user types for a new zone: free ones, ones the show has in another letter case, and
 // ones no folder can have. Another client makes and takes away only "Lobby" and "Foyer".
-const QStringList kNewZoneNames = {QStringLiteral("Balcony"), QStringLiteral("Bar"), QStringLiteral("BAR"),
-                                QStringLiteral("Lobby"), QStringLiteral("Foyer"), QStringLiteral("stage"),
-                                QStringLiteral("House")};
+const QStringList kNewZoneNames = {QStringLiteral("Balcony"), QStringLiteral("Bar"),   QStringLiteral("BAR"),
+                                   QStringLiteral("Lobby"),   QStringLiteral("Foyer"), QStringLiteral("stage"),
+                                   QStringLiteral("House")};
 const QStringList kBadZoneNames = {QStringLiteral(".."), QStringLiteral("a/b")};
 const QStringList kOthersZoneNames = {QStringLiteral("Lobby"), QStringLiteral("Foyer")};
 
@@ -69,7 +69,8 @@ using PeerZones = QMap<QString, PeerZone>;
 QString ZonesText(const PeerZones& folders) {
   QStringList parts;
   for (auto [name, folder] : folders.asKeyValueRange())
-    parts << (folder.record ? QStringLiteral("%1 (%2)").arg(name).arg(folder.presets) : name + QStringLiteral(" (no record)"));
+    parts << (folder.record ? QStringLiteral("%1 (%2)").arg(name).arg(folder.presets)
+                            : name + QStringLiteral(" (no record)"));
   return parts.join(QStringLiteral(", "));
 }
 
@@ -101,7 +102,8 @@ struct ZonesModel {
   // as it was written before the walk or by another client: a zone's files go only with it.
   QSet<QString> made;
   QMap<QString, QByteArray> kept;
-  // The refusals told since the last sync: one still out keeps the page when its section is left.
+  // How many of `told` the last sync had answered: one past them is out still, and keeps the page
+  // when its section is left.
   qsizetype toldAtSync = 0;
 
   // The page lists the folders anew once the change in hand is answered.
@@ -157,7 +159,8 @@ struct ZonesModel {
   }
   QString Describe() const {
     return QStringLiteral("folders %1; listed %2; creating %3; refusing %4")
-        .arg(ZonesText(folders), ZonesText(listed), creating.join(u' '), QStringList(refusing.cbegin(), refusing.cend()).join(u','));
+        .arg(ZonesText(folders), ZonesText(listed), creating.join(u' '),
+             QStringList(refusing.cbegin(), refusing.cend()).join(u','));
   }
 };
 
@@ -216,7 +219,8 @@ struct ZonesWalk {
   // What the model has the page list: a folder with no record is never read to the end.
   static PeerZones Expected(const PeerZones& listed) {
     PeerZones rows;
-    for (auto [name, folder] : listed.asKeyValueRange()) rows.insert(name, PeerZone{folder.record, folder.record ? folder.presets : 0});
+    for (auto [name, folder] : listed.asKeyValueRange())
+      rows.insert(name, PeerZone{folder.record, folder.record ? folder.presets : 0});
     return rows;
   }
 
@@ -320,7 +324,8 @@ struct ZonesWalk {
     SuperListBox* list = Panel()->objectList();
     if (row < 0 || row >= list->RowCount()) return QStringLiteral("FAULT: no row %1 to choose").arg(row);
     walk.page.view.choose(walk.panel, row);
-    if (list->selectedRow() != row) return QStringLiteral("FAULT: row %1 clicked, row %2 chosen").arg(row).arg(list->selectedRow());
+    if (list->selectedRow() != row)
+      return QStringLiteral("FAULT: row %1 clicked, row %2 chosen").arg(row).arg(list->selectedRow());
     return QStringLiteral("chose \"%1\"").arg(list->CellText(row, 0));
   }
 
@@ -333,10 +338,12 @@ struct ZonesWalk {
       return QStringLiteral("Delete Zone: off, none chosen");
     }
     const QString name = list->CellText(row, 0);
-    if (!model.listed.contains(name)) return QStringLiteral("FAULT: the page lists \"%1\", which the model does not").arg(name);
+    if (!model.listed.contains(name))
+      return QStringLiteral("FAULT: the page lists \"%1\", which the model does not").arg(name);
     // A zone another client took away is not deleted again: what the controller answers to that is
     // not the walk's to say.
-    if (!model.folders.contains(name)) return QStringLiteral("Delete Zone \"%1\": not pressed, gone from the peer").arg(name);
+    if (!model.folders.contains(name))
+      return QStringLiteral("Delete Zone \"%1\": not pressed, gone from the peer").arg(name);
     const qsizetype from = walk.show.presenter.shown.size();
     QTest::mouseClick(Panel()->deleteButton(), Qt::LeftButton);
     const QString question = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
@@ -358,12 +365,14 @@ struct ZonesWalk {
     // A refusal while the leave waits for the changes out keeps the page, the refusal told.
     const bool stays = model.RefusalOut();
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
+    if (!walk.RunUntil([&] { return !window->leavingSection(); }))
+      return QStringLiteral("FAULT: the leave never ended");
     if ((window->currentPanel() == walk.panel.data()) != stays)
       return QStringLiteral("FAULT: to Notes: the page %1").arg(stays ? "went" : "stayed");
     if (stays) return QStringLiteral("to Notes: the page stayed, a refusal told");
     window->SelectItemByName(walk.page.item, walk.page.section);
-    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
+    if (!walk.RunUntil([&] { return !window->leavingSection(); }))
+      return QStringLiteral("FAULT: the page never came back");
     walk.panel = window->currentPanel();
     if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
     // Shown again, the page lists the zones anew.
@@ -414,11 +423,14 @@ struct ZonesWalk {
   }
 
   // Another client makes a zone (its record and a preset) or takes one away, folder and all.
-  QString ChangeFolder() { return ChangeFolder(kOthersZoneNames.at(walk.random.bounded(int(kOthersZoneNames.size())))); }
+  QString ChangeFolder() {
+    return ChangeFolder(kOthersZoneNames.at(walk.random.bounded(int(kOthersZoneNames.size()))));
+  }
   QString ChangeFolder(const QString& name) {
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     const QString held = ZoneNameAmong(name, model.folders.keys());
-    if (!held.isEmpty() && held != name) return QStringLiteral("controller: \"%1\" held as \"%2\", nothing changed").arg(name, held);
+    if (!held.isEmpty() && held != name)
+      return QStringLiteral("controller: \"%1\" held as \"%2\", nothing changed").arg(name, held);
     if (model.folders.contains(name)) {
       if (!QDir(walk.show.Folder() + kZonesFolder + name).removeRecursively())
         return QStringLiteral("FAULT: \"%1\" could not be taken away").arg(name);
@@ -427,7 +439,8 @@ struct ZonesWalk {
     }
     const QString folder = kZonesFolder + name + u'/';
     const QByteArray record = ZoneFiles::ZoneFile(1, {4});
-    if (!walk.show.Change(folder + QStringLiteral("0.zone"), record) || !walk.show.Change(folder + QStringLiteral("1.preset"), "P"))
+    if (!walk.show.Change(folder + QStringLiteral("0.zone"), record) ||
+        !walk.show.Change(folder + QStringLiteral("1.preset"), "P"))
       return QStringLiteral("FAULT: \"%1\" could not be made").arg(name);
     model.folders.insert(name, PeerZone{true, 1});
     model.kept.insert(folder + QStringLiteral("0.zone"), record);
@@ -462,14 +475,16 @@ struct ZonesWalk {
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
     QStringList faults;
     if (const PeerZones peer = ReadZones(walk.show.Folder()); peer != model.folders)
-      faults << QStringLiteral("the show holds zones %1, the model has %2").arg(ZonesText(peer), ZonesText(model.folders));
+      faults
+          << QStringLiteral("the show holds zones %1, the model has %2").arg(ZonesText(peer), ZonesText(model.folders));
     faults << FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show"));
     QMap<QString, QByteArray> outside;
     for (auto [path, data] : ShowFilesSnapshot::Files(walk.show.Folder()).asKeyValueRange())
       if (!path.startsWith(kZonesFolder)) outside.insert(path, data);
     if (outside != walk.others) faults << QStringLiteral("files outside the zones changed");
     if (const PeerZones rows = Rows(); rows != Expected(model.listed))
-      faults << QStringLiteral("rows: the page lists %1, the model has %2").arg(ZonesText(rows), ZonesText(Expected(model.listed)));
+      faults << QStringLiteral("rows: the page lists %1, the model has %2")
+                    .arg(ZonesText(rows), ZonesText(Expected(model.listed)));
     // Told exactly the refusals, each once; the answers of the steps are the steps'.
     QStringList told;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index)
@@ -478,7 +493,8 @@ struct ZonesWalk {
     told.sort();
     expected.sort();
     if (told != expected)
-      faults << QStringLiteral("told \"%1\", the model has \"%2\"").arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+      faults << QStringLiteral("told \"%1\", the model has \"%2\"")
+                    .arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
     model.toldAtSync = 0;
@@ -499,13 +515,16 @@ struct ZonesWalk {
     window->activateWindow();
     if (!EventLoopWait::WindowActive(window)) return QStringLiteral("the window never came to the front");
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), Qt::Key_W,
+                    Qt::ControlModifier);
     if (!walk.RunUntil([&] { return !window || window->closed(); })) return QStringLiteral("Close never ended");
     walk.show.window = nullptr;
     walk.steps << QStringLiteral("Close");
     if (walk.show.presenter.shown.size() != from)
-      return QStringLiteral("Close told \"%1\"").arg(walk.show.presenter.messages().mid(from).join(QStringLiteral(" | ")));
-    if (!walk.offline) return FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show")).join(QStringLiteral("; "));
+      return QStringLiteral("Close told \"%1\"")
+          .arg(walk.show.presenter.messages().mid(from).join(QStringLiteral(" | ")));
+    if (!walk.offline)
+      return FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show")).join(QStringLiteral("; "));
     QTemporaryDir into;
     if (!VestroProjectArchiver::UnpackProject(walk.show.bundle, QFileInfo(into.path())))
       return QStringLiteral("the project file does not unpack");
@@ -524,7 +543,8 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
   if (verb == QLatin1String("choose")) return zones.Choose(rest.toLongLong());
   if (verb == QLatin1String("delete")) return zones.Delete(Button::Action);
   if (verb == QLatin1String("away")) return zones.AwayAndBack();
-  if (verb == QLatin1String("refuse") || verb == QLatin1String("allow")) return zones.Refuse(rest, verb == QLatin1String("refuse"));
+  if (verb == QLatin1String("refuse") || verb == QLatin1String("allow"))
+    return zones.Refuse(rest, verb == QLatin1String("refuse"));
   if (verb == QLatin1String("change")) return zones.ChangeFolder(rest);
   if (step == QLatin1String("let go")) return zones.LetGo();
   if (step == QLatin1String("check")) return zones.CheckStep();
@@ -546,14 +566,8 @@ QString WalkZones(const WalkPage& page, quint32 seed, bool offline, const QStrin
                                (zones.Panel() ? ZonesText(zones.Rows()) : QString());
                       },
                       history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size())};
-  QString fault = QStringLiteral("the page never opened");
-  if (walk.Open()) {
-    zones.Start();
-    fault = walk.Walk(road);
-  }
-  walk.steps << QStringLiteral("model at the end: ") + zones.model.Describe();
-  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
-  return fault;
+  return walk.WalkOwn(
+      road, [&zones] { zones.Start(); }, [&zones] { return zones.model.Describe(); }, seed, account);
 }
 }  // namespace
 
@@ -604,9 +618,12 @@ WalkPage ZonesPage() {
   view.choose = [](VSEditorPanel* panel, qint64 row) {
     SuperListBox* list = ZonesPanel(panel)->objectList();
     list->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(row), 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(int(row), 0)).center());
   };
-  view.read = [](VSEditorPanel* panel) { return !ZonesPanel(panel)->rows().isEmpty() && ZonesWaiting(panel).isEmpty(); };
+  view.read = [](VSEditorPanel* panel) {
+    return !ZonesPanel(panel)->rows().isEmpty() && ZonesWaiting(panel).isEmpty();
+  };
   view.waiting = [](VSEditorPanel* panel, const std::function<bool(qint64)>&) { return ZonesWaiting(panel); };
   view.word = [](VSEditorPanel*) { return QStringLiteral("Zone"); };
   view.describe = [](VSEditorPanel* panel, qint64 row) {
