@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "panels/PanelTitle.h"
 #include "AsyncItem.h"
@@ -359,8 +360,10 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   if (!window) return;
   // From its folder to its record the zone is one store, which the window tells if it fails.
   const QString key = ZoneFolderKey(*folder);
-  // Its row shows once it is made: until then a second creation of it is refused here.
-  if (mCreations.contains(key)) {
+  // Its row shows once it is made: until then a second creation of it is refused here, in any
+  // letter case, as a listed zone is (the controller's card does not tell the names apart).
+  if (std::any_of(mCreations.cbegin(), mCreations.cend(),
+                  [&key](const QString& out) { return out.compare(key, Qt::CaseInsensitive) == 0; })) {
     ReportZoneFailure(QStringLiteral("The zone \"%1\" is being created already.").arg(name));
     return;
   }

@@ -193,6 +193,11 @@ struct RecordWalk {
   QString Leave();
   // Walks the road from the page opened: the fault it ends on, empty when none.
   QString Walk(const WalkRoad& road);
+  // Opens the page and walks the road of a page with a model of its own (WalkPage::walk): `start`
+  // takes its model up once the page is open, `model` tells it for the account. The fault it ends
+  // on, and in `account` every step taken.
+  QString WalkOwn(const WalkRoad& road, const std::function<void()>& start, const std::function<QString()>& model,
+                  quint32 seed, QString* account);
   // The account of the walk, for a failure.
   QString Account(const QString& fault) const;
   QString Describe() const;

@@ -294,6 +294,18 @@ QString RecordWalk::Walk(const WalkRoad& road) {
   return fault;
 }
 
+QString RecordWalk::WalkOwn(const WalkRoad& road, const std::function<void()>& start,
+                            const std::function<QString()>& model, quint32 seed, QString* account) {
+  QString fault = QStringLiteral("the page never opened");
+  if (Open()) {
+    start();
+    fault = Walk(road);
+  }
+  steps << QStringLiteral("model at the end: ") + model();
+  *account = QStringLiteral("seed %1, ").arg(seed) + Account(fault);
+  return fault;
+}
+
 QString RecordWalk::Account(const QString& fault) const {
   QStringList lines;
   for (qsizetype index = 0; index < steps.size(); ++index)

@@ -163,4 +163,8 @@ WalkPage FunctionsPage();
 // "name", "choose 0" ...: WalkStationsPage.cpp), walked as a seed is: its fault, empty when none.
 WalkPage StationsPage();
 QString StationsHistory(const QStringList& steps, bool offline, QString* account);
+// The Zones page (WalkZonesPage.cpp), and a history of it of the steps named ("new Bar",
+// "choose 0", "delete" ...: WalkZonesPage.cpp), walked as a seed is: its fault, empty when none.
+WalkPage ZonesPage();
+QString ZonesHistory(const QStringList& steps, bool offline, QString* account);
 }  // namespace WalkPages

@@ -844,14 +844,8 @@ QString WalkStations(const WalkPage& page, quint32 seed, bool offline, const QSt
                                walk.Describe().section(QStringLiteral(" | "), 1);
                       },
                       history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size())};
-  QString fault = QStringLiteral("the page never opened");
-  if (walk.Open()) {
-    stations.Start();
-    fault = walk.Walk(road);
-  }
-  walk.steps << QStringLiteral("model at the end: ") + stations.model.Describe();
-  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
-  return fault;
+  return walk.WalkOwn(
+      road, [&stations] { stations.Start(); }, [&stations] { return stations.model.Describe(); }, seed, account);
 }
 }  // namespace
 

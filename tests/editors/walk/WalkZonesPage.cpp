@@ -1,0 +1,635 @@
+// The Zones page as the walk takes it: zones "Stage" (playback 3, two presets) and "House" (none)
+// and a file in "presets/" that is no zone. A zone is a folder of "presets/" holding its record
+// "0.zone"; the page lists the folders, makes a zone (its folder, then its record) and deletes one
+// (its folder), and edits nothing else. Its rows are folders, not numbered records, so it walks
+// with a model of its own (ZonesModel) on the walk's show, relay, refusals and pacing.
+//
+// Its steps: New Zone, a name typed key by key into its sheet and created (a name free, one the
+// show has in another letter case, one being created, one no folder can have); a zone chosen;
+// Delete Zone, its question answered as drawn; another section and back; the controller's replies
+// let go, its refusals of a zone's folder, record or deletion (offline only of its record), or no
+// longer; another client making or taking away a zone; a quiet point checked. The way out is
+// Close, which has nothing to ask. The controller's time-outs are not walked here yet.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+#include "EventLoopWait.h"
+#include "RecordWalk.h"
+#include "ShowFilesSnapshot.h"
+#include "VestroProjectArchiver.h"
+#include "WalkPages.h"
+#include "ZoneFiles.h"
+#include "ZoneListPanel.h"
+#include "ZoneResource.h"
+#include "base/SuperListBox.h"
+#include "base/SuperSpriteButton.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "popovers/NewCueStackWindow.h"
+
+namespace {
+using Button = DialogPresenter::Button;
+
+const QString kZonesFolder = QStringLiteral("presets/");
+const QString kZoneRecord = QStringLiteral("/0.zone");
+
+ZoneListPanel* ZonesPanel(VSEditorPanel* panel) { return qobject_cast<ZoneListPanel*>(panel); }
+
+// The names a user types for a new zone: free ones, ones the show has in another letter case, and
+// ones no folder can have. Another client makes and takes away only "Lobby" and "Foyer".
+const QStringList kNewZoneNames = {QStringLiteral("Balcony"), QStringLiteral("Bar"),   QStringLiteral("BAR"),
+                                   QStringLiteral("Lobby"),   QStringLiteral("Foyer"), QStringLiteral("stage"),
+                                   QStringLiteral("House")};
+const QStringList kBadZoneNames = {QStringLiteral(".."), QStringLiteral("a/b")};
+const QStringList kOthersZoneNames = {QStringLiteral("Lobby"), QStringLiteral("Foyer")};
+
+// What still runs on the page before it is quiet: a row not read yet.
+QString ZonesWaiting(VSEditorPanel* shown) {
+  const ZoneListPanel* panel = ZonesPanel(shown);
+  for (const ZoneListRowData& row : panel->rows())
+    if (row.dirtyConfig || row.dirtyDirectory) return QStringLiteral("zone \"%1\" is being read").arg(row.name);
+  return QString();
+}
+
+// A zone's folder as the peer holds it: its record, and its presets.
+struct PeerZone {
+  bool record = true;
+  qint64 presets = 0;
+  bool operator==(const PeerZone&) const = default;
+};
+using PeerZones = QMap<QString, PeerZone>;
+
+QString ZonesText(const PeerZones& folders) {
+  QStringList parts;
+  for (auto [name, folder] : folders.asKeyValueRange())
+    parts << (folder.record ? QStringLiteral("%1 (%2)").arg(name).arg(folder.presets)
+                            : name + QStringLiteral(" (no record)"));
+  return parts.join(QStringLiteral(", "));
+}
+
+bool SameZoneName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The name in `names` that is `name` in any letter case; empty when none is.
+QString ZoneNameAmong(const QString& name, const QStringList& names) {
+  for (const QString& each : names)
+    if (SameZoneName(each, name)) return each;
+  return QString();
+}
+
+// What a walk of the Zones page knows without asking the program: what the user typed, chose and
+// answered, what the controller refused, and what another client changed.
+struct ZonesModel {
+  // The peer's zone folders, as every change sent so far leaves them in the order they go.
+  PeerZones folders;
+  // What the page lists: as the last listing the replies in have answered saw the folders.
+  PeerZones listed;
+  // As the last listing sent saw them, listed once every reply is in.
+  std::optional<PeerZones> listing;
+  // The creations out (names as typed), each refused while out.
+  QStringList creating;
+  // Refused requests ("MKCOL Bar", "PUT Bar", "DELETE Bar").
+  QSet<QString> refusing;
+  // What the controller's refusals are to tell, since the last quiet point.
+  QStringList told;
+  // The zones whose records the walk made (each a new zone's); every other file below "presets/"
+  // as it was written before the walk or by another client: a zone's files go only with it.
+  QSet<QString> made;
+  QMap<QString, QByteArray> kept;
+  // How many of `told` the last sync had answered: one past them is out still, and keeps the page
+  // when its section is left.
+  qsizetype toldAtSync = 0;
+
+  // The page lists the folders anew once the change in hand is answered.
+  void Relisted() { listing = folders; }
+
+  // The creation of `name` as the window's queue runs it: its folder, a look for a record in it,
+  // the record. A folder that exists is refused online (the controller keeps it); offline the
+  // project folder takes it, and only a record in it refuses the zone.
+  void Create(const QString& name, bool offline) {
+    const QString failed = QStringLiteral("The zone \"%1\" could not be created.").arg(name);
+    const auto held = folders.find(name);
+    if (held != folders.end() && (!offline || held->record)) {
+      told << failed;
+      return;
+    }
+    if (refusing.contains(QStringLiteral("MKCOL ") + name)) {
+      told << failed;
+      return;
+    }
+    PeerZone& folder = folders[name];
+    if (refusing.contains(QStringLiteral("PUT ") + name)) {
+      // The folder stays, with no record: the page lists it when it next lists.
+      folder.record = false;
+      told << failed;
+      return;
+    }
+    folder.record = true;
+    made << name;
+    Relisted();
+  }
+  // The deletion of the zone listed as `name`: its folder, with all it holds.
+  void Delete(const QString& name) {
+    if (refusing.contains(QStringLiteral("DELETE ") + name))
+      told << QStringLiteral("The zone \"%1\" could not be deleted.").arg(name);
+    else
+      Gone(name);
+    // Answered either way, the page lists what the controller holds.
+    Relisted();
+  }
+  // The zone's folder went, all it held with it.
+  void Gone(const QString& name) {
+    folders.remove(name);
+    made.remove(name);
+    kept.removeIf([&name](const auto& file) { return file.key().startsWith(kZonesFolder + name + u'/'); });
+  }
+  // A refusal is out: the window keeps the page when its section is left.
+  bool RefusalOut() const { return told.size() > toldAtSync; }
+  // Every reply is in.
+  void Answered() {
+    toldAtSync = told.size();
+    creating.clear();
+    if (listing) listed = *std::exchange(listing, std::nullopt);
+  }
+  QString Describe() const {
+    return QStringLiteral("folders %1; listed %2; creating %3; refusing %4")
+        .arg(ZonesText(folders), ZonesText(listed), creating.join(u' '),
+             QStringList(refusing.cbegin(), refusing.cend()).join(u','));
+  }
+};
+
+// The peer's zone folders in a show folder, and every file below "presets/".
+PeerZones ReadZones(const QString& root) {
+  PeerZones folders;
+  const QDir presets(root + kZonesFolder);
+  for (const QString& name : presets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    PeerZone folder;
+    folder.record = QFileInfo(presets.filePath(name + kZoneRecord)).isFile();
+    folder.presets = qint64(QDir(presets.filePath(name)).entryList({QStringLiteral("*.preset")}, QDir::Files).size());
+    folders.insert(name, folder);
+  }
+  return folders;
+}
+
+// A walk of the Zones page on the walk's show (RecordWalk): its steps, quiet points and way out,
+// each checked against ZonesModel.
+struct ZonesWalk {
+  explicit ZonesWalk(RecordWalk& walked) : walk(walked) {}
+  RecordWalk& walk;
+  ZonesModel model;
+  qsizetype toldBefore = 0;
+  // The dialogs that answered a step of the user's (a name refused at once).
+  QSet<qsizetype> stepAnswers;
+
+  ZoneListPanel* Panel() const { return ZonesPanel(walk.panel); }
+  Button Draw() {
+    static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
+    return buttons[walk.random.bounded(3)];
+  }
+  static const char* Name(Button button) {
+    return button == Button::Action ? "Action" : button == Button::Cancel ? "Cancel" : "Alternate";
+  }
+
+  QMap<QString, QByteArray> PresetFiles(const QString& root) const {
+    QMap<QString, QByteArray> files;
+    for (auto [path, data] : ShowFilesSnapshot::Files(root).asKeyValueRange())
+      if (path.startsWith(kZonesFolder)) files.insert(path, data);
+    return files;
+  }
+
+  void Start() {
+    model.folders = model.listed = ReadZones(walk.show.Folder());
+    model.kept = PresetFiles(walk.show.Folder());
+    toldBefore = walk.show.presenter.shown.size();
+  }
+
+  // The rows the page lists, as the user reads them: a row being read shows no presets.
+  PeerZones Rows() const {
+    PeerZones rows;
+    for (const ZoneListRowData& row : Panel()->rows())
+      rows.insert(row.name, PeerZone{!row.loading, row.loading ? 0 : row.presets});
+    return rows;
+  }
+  // What the model has the page list: a folder with no record is never read to the end.
+  static PeerZones Expected(const PeerZones& listed) {
+    PeerZones rows;
+    for (auto [name, folder] : listed.asKeyValueRange())
+      rows.insert(name, PeerZone{folder.record, folder.record ? folder.presets : 0});
+    return rows;
+  }
+
+  QString Step() {
+    const Button answer = Draw();
+    walk.show.presenter.answer = answer;
+    const QList<std::pair<int, std::function<QString()>>> steps = {
+        {4, [this] { return New(); }},
+        {2, [this] { return Choose(); }},
+        {2, [this, answer] { return Delete(answer); }},
+        {1, [this] { return AwayAndBack(); }},
+        {2, [this] { return walk.offline ? New() : LetGo(); }},
+        {2, [this] { return RefuseOrAllow(); }},
+        {1, [this] { return ChangeFolder(); }},
+        {1, [this] { return CheckStep(); }},
+    };
+    int total = 0;
+    for (const auto& [weight, take] : steps) total += weight;
+    int drawn = int(walk.random.bounded(total));
+    for (const auto& [weight, take] : steps) {
+      if (drawn < weight) return take() + QStringLiteral(" (answers %1)").arg(Name(answer));
+      drawn -= weight;
+    }
+    return QString();
+  }
+
+  // New Zone: its sheet opened from the button, a name typed key by key, and Create pressed where
+  // it is on (else Cancel).
+  QString New() {
+    const bool bad = walk.random.bounded(6) == 0;
+    return New(bad ? kBadZoneNames.at(walk.random.bounded(int(kBadZoneNames.size())))
+                   : kNewZoneNames.at(walk.random.bounded(int(kNewZoneNames.size()))));
+  }
+  QString New(const QString& name) {
+    const bool bad = kBadZoneNames.contains(name);
+    // The test's peer tells folder names apart by letter case, the controller's card does not: a
+    // name whose folder the peer holds in another case is not typed, unless the page is to refuse
+    // it itself (listed, or being created).
+    const QString held = ZoneNameAmong(name, model.folders.keys());
+    if (!held.isEmpty() && held != name && ZoneNameAmong(name, model.listed.keys()).isEmpty() &&
+        ZoneNameAmong(name, model.creating).isEmpty())
+      return QStringLiteral("New Zone \"%1\": not typed, the peer holds \"%2\"").arg(name, held);
+    const qsizetype from = walk.show.presenter.shown.size();
+    QTest::mouseClick(Panel()->newButton(), Qt::LeftButton);
+    NewCueStackWindow* sheet = nullptr;
+    if (!EventLoopWait::Until(
+            [&] {
+              const QList<NewCueStackWindow*> open = walk.show.window->findChildren<NewCueStackWindow*>();
+              for (NewCueStackWindow* each : open)
+                if (each->isVisible()) sheet = each;
+              return sheet != nullptr;
+            },
+            10000))
+      return QStringLiteral("FAULT: New Zone opened no sheet");
+    const QPointer<NewCueStackWindow> shown(sheet);
+    sheet->NameField()->setFocus();
+    QTest::keyClicks(sheet->NameField(), name);
+    QString done = QStringLiteral("New Zone \"%1\"").arg(name);
+    const QString listed = ZoneNameAmong(name, model.listed.keys());
+    const QString out = ZoneNameAmong(name, model.creating);
+    if (!sheet->CreateButton()->isEnabled()) {
+      QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+      if (!EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 10000))
+        return QStringLiteral("FAULT: ") + done + QStringLiteral(": Cancel left the sheet open");
+      // Only a name no folder can have, or one the show has, keeps Create off.
+      if (!bad && listed.isEmpty()) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create off");
+      return done + QStringLiteral(": Create off, cancelled");
+    }
+    if (bad) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create on for a name no folder can have");
+    QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+    if (!EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 10000))
+      return QStringLiteral("FAULT: ") + done + QStringLiteral(": the sheet stayed");
+    // A name the page lists, or one being created, is refused at once, in words; nothing is sent.
+    QString refusal;
+    if (!listed.isEmpty())
+      refusal = QStringLiteral("The zone \"%1\" exists already.").arg(name);
+    else if (!out.isEmpty())
+      refusal = QStringLiteral("The zone \"%1\" is being created already.").arg(name);
+    QStringList answered;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+      answered << walk.show.presenter.shown.at(index).message;
+      stepAnswers << index;
+    }
+    const QStringList expected = refusal.isEmpty() ? QStringList() : QStringList{refusal};
+    if (answered != expected)
+      return QStringLiteral("FAULT: %1: told \"%2\", the model has \"%3\"")
+          .arg(done, answered.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+    if (!refusal.isEmpty()) return done + QStringLiteral(": refused at once");
+    model.creating << name;
+    model.Create(name, walk.offline);
+    return done + QStringLiteral(": sent");
+  }
+
+  // A row chosen, drawn.
+  QString Choose() {
+    SuperListBox* list = Panel()->objectList();
+    if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
+    return Choose(walk.random.bounded(int(list->RowCount())));
+  }
+  QString Choose(qint64 row) {
+    SuperListBox* list = Panel()->objectList();
+    if (row < 0 || row >= list->RowCount()) return QStringLiteral("FAULT: no row %1 to choose").arg(row);
+    walk.page.view.choose(walk.panel, row);
+    if (list->selectedRow() != row)
+      return QStringLiteral("FAULT: row %1 clicked, row %2 chosen").arg(row).arg(list->selectedRow());
+    return QStringLiteral("chose \"%1\"").arg(list->CellText(row, 0));
+  }
+
+  // Delete Zone on the row chosen, its question answered as drawn.
+  QString Delete(Button answer) {
+    SuperListBox* list = Panel()->objectList();
+    const qint64 row = list->selectedRow();
+    if (row < 0) {
+      if (Panel()->deleteButton()->isEnabled()) return QStringLiteral("FAULT: Delete Zone on with no zone chosen");
+      return QStringLiteral("Delete Zone: off, none chosen");
+    }
+    const QString name = list->CellText(row, 0);
+    if (!model.listed.contains(name))
+      return QStringLiteral("FAULT: the page lists \"%1\", which the model does not").arg(name);
+    // A zone another client took away is not deleted again: what the controller answers to that is
+    // not the walk's to say.
+    if (!model.folders.contains(name))
+      return QStringLiteral("Delete Zone \"%1\": not pressed, gone from the peer").arg(name);
+    const qsizetype from = walk.show.presenter.shown.size();
+    QTest::mouseClick(Panel()->deleteButton(), Qt::LeftButton);
+    const QString question = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
+    QStringList answered;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+      answered << walk.show.presenter.shown.at(index).message;
+      stepAnswers << index;
+    }
+    if (answered != QStringList{question})
+      return QStringLiteral("FAULT: Delete Zone \"%1\" asked \"%2\"").arg(name, answered.join(QStringLiteral(" | ")));
+    if (answer != Button::Action) return QStringLiteral("Delete Zone \"%1\", declined").arg(name);
+    model.Delete(name);
+    return QStringLiteral("Delete Zone \"%1\": sent").arg(name);
+  }
+
+  QString AwayAndBack() {
+    ShowEditorWindow* window = walk.show.window;
+    window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    // A refusal while the leave waits for the changes out keeps the page, the refusal told.
+    const bool stays = model.RefusalOut();
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    if (!walk.RunUntil([&] { return !window->leavingSection(); }))
+      return QStringLiteral("FAULT: the leave never ended");
+    if ((window->currentPanel() == walk.panel.data()) != stays)
+      return QStringLiteral("FAULT: to Notes: the page %1").arg(stays ? "went" : "stayed");
+    if (stays) return QStringLiteral("to Notes: the page stayed, a refusal told");
+    window->SelectItemByName(walk.page.item, walk.page.section);
+    if (!walk.RunUntil([&] { return !window->leavingSection(); }))
+      return QStringLiteral("FAULT: the page never came back");
+    walk.panel = window->currentPanel();
+    if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
+    // Shown again, the page lists the zones anew.
+    model.Relisted();
+    return QStringLiteral("to Notes, and back");
+  }
+
+  QString Sync() {
+    const QString fault = walk.Sync();
+    model.Answered();
+    return fault;
+  }
+  QString LetGo() {
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return QStringLiteral("controller: replies let go");
+  }
+
+  // The controller refuses a zone's folder, record or deletion from now on (offline the disk
+  // refuses only its record), or no longer.
+  QString RefuseOrAllow() {
+    static const QStringList kinds = {QStringLiteral("PUT"), QStringLiteral("MKCOL"), QStringLiteral("DELETE")};
+    const QString kind = walk.offline ? kinds.first() : kinds.at(walk.random.bounded(int(kinds.size())));
+    const QStringList names = kNewZoneNames + QStringList{QStringLiteral("Stage")};
+    const QString refusal = kind + u' ' + names.at(walk.random.bounded(int(names.size())));
+    return Refuse(refusal, !model.refusing.contains(refusal));
+  }
+  // `refusal`: the method and the zone's name ("MKCOL Bar").
+  QString Refuse(const QString& refusal, bool refuse) {
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    const QString kind = refusal.section(u' ', 0, 0);
+    const QString name = refusal.section(u' ', 1);
+    if (walk.offline && kind != QLatin1String("PUT")) return QStringLiteral("FAULT: offline only a record is refused");
+    bool changed = false;
+    if (walk.offline) {
+      changed = walk.show.Refuse(kZonesFolder + name + kZoneRecord, refuse);
+    } else {
+      const QString line = kind + QStringLiteral(" /sdcard/") + walk.show.kShow + kZonesFolder + name +
+                           (kind == QLatin1String("PUT") ? kZoneRecord + u' ' : QStringLiteral("/ "));
+      changed = walk.show.proxy.CommandAtOnce((refuse ? QStringLiteral("refuse ") : QStringLiteral("allow ")) + line,
+                                              refuse ? QStringLiteral("REFUSING") : QStringLiteral("ALLOWED"));
+    }
+    if (!changed) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(refusal);
+    if (refuse)
+      model.refusing << refusal;
+    else
+      model.refusing.remove(refusal);
+    return QStringLiteral("controller: %1 %2").arg(refusal, refuse ? "refused" : "no longer refused");
+  }
+
+  // Another client makes a zone (its record and a preset) or takes one away, folder and all.
+  QString ChangeFolder() {
+    return ChangeFolder(kOthersZoneNames.at(walk.random.bounded(int(kOthersZoneNames.size()))));
+  }
+  QString ChangeFolder(const QString& name) {
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    const QString held = ZoneNameAmong(name, model.folders.keys());
+    if (!held.isEmpty() && held != name)
+      return QStringLiteral("controller: \"%1\" held as \"%2\", nothing changed").arg(name, held);
+    if (model.folders.contains(name)) {
+      if (!QDir(walk.show.Folder() + kZonesFolder + name).removeRecursively())
+        return QStringLiteral("FAULT: \"%1\" could not be taken away").arg(name);
+      model.Gone(name);
+      return QStringLiteral("controller: another client took \"%1\" away").arg(name);
+    }
+    const QString folder = kZonesFolder + name + u'/';
+    const QByteArray record = ZoneFiles::ZoneFile(1, {4});
+    if (!walk.show.Change(folder + QStringLiteral("0.zone"), record) ||
+        !walk.show.Change(folder + QStringLiteral("1.preset"), "P"))
+      return QStringLiteral("FAULT: \"%1\" could not be made").arg(name);
+    model.folders.insert(name, PeerZone{true, 1});
+    model.kept.insert(folder + QStringLiteral("0.zone"), record);
+    model.kept.insert(folder + QStringLiteral("1.preset"), "P");
+    return QStringLiteral("controller: another client made \"%1\"").arg(name);
+  }
+
+  // The files below "presets/" against the model: a zone's files as they were, a new zone's record
+  // a zone of playback 1 with no channels, no other file.
+  QStringList FilesFault(const QMap<QString, QByteArray>& files, const QString& where) const {
+    QStringList faults;
+    for (auto [path, data] : files.asKeyValueRange()) {
+      const QString zone = path.mid(kZonesFolder.size()).section(u'/', 0, 0);
+      if (model.made.contains(zone) && path == kZonesFolder + zone + kZoneRecord) {
+        ZoneResource record(0);
+        record.SetStringValue(data);
+        if (!record.valid || record.playbackIndex != 0 || record.mask != QByteArray(ZoneResource::kMaskSize, '\0'))
+          faults << QStringLiteral("%1 holds a record of new zone \"%2\" unlike a new zone's").arg(where, zone);
+      } else if (!model.kept.contains(path)) {
+        faults << QStringLiteral("%1 holds %2, which nothing made").arg(where, path);
+      } else if (model.kept.value(path) != data) {
+        faults << QStringLiteral("%1 changed %2, unasked").arg(where, path);
+      }
+    }
+    for (const QString& path : model.kept.keys())
+      if (!files.contains(path)) faults << QStringLiteral("%1 lost %2").arg(where, path);
+    return faults;
+  }
+
+  QString Check() {
+    if (const QString fault = Sync(); !fault.isEmpty()) return fault;
+    if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
+    QStringList faults;
+    if (const PeerZones peer = ReadZones(walk.show.Folder()); peer != model.folders)
+      faults
+          << QStringLiteral("the show holds zones %1, the model has %2").arg(ZonesText(peer), ZonesText(model.folders));
+    faults << FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show"));
+    QMap<QString, QByteArray> outside;
+    for (auto [path, data] : ShowFilesSnapshot::Files(walk.show.Folder()).asKeyValueRange())
+      if (!path.startsWith(kZonesFolder)) outside.insert(path, data);
+    if (outside != walk.others) faults << QStringLiteral("files outside the zones changed");
+    if (const PeerZones rows = Rows(); rows != Expected(model.listed))
+      faults << QStringLiteral("rows: the page lists %1, the model has %2")
+                    .arg(ZonesText(rows), ZonesText(Expected(model.listed)));
+    // Told exactly the refusals, each once; the answers of the steps are the steps'.
+    QStringList told;
+    for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index)
+      if (!stepAnswers.contains(index)) told << walk.show.presenter.shown.at(index).message;
+    QStringList expected = model.told;
+    told.sort();
+    expected.sort();
+    if (told != expected)
+      faults << QStringLiteral("told \"%1\", the model has \"%2\"")
+                    .arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+    if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
+    model.told.clear();
+    model.toldAtSync = 0;
+    toldBefore = walk.show.presenter.shown.size();
+    return QString();
+  }
+  QString CheckStep() {
+    const QString fault = Check();
+    return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
+  }
+
+  // Close (Ctrl+W): the page holds no work, so nothing is asked; what it leaves is what was stored.
+  QString Leave() {
+    if (const QString fault = Check(); !fault.isEmpty()) return fault;
+    QPointer<ShowEditorWindow> window(walk.show.window);
+    const qsizetype from = walk.show.presenter.shown.size();
+    walk.show.presenter.answer = Draw();
+    window->activateWindow();
+    if (!EventLoopWait::WindowActive(window)) return QStringLiteral("the window never came to the front");
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), Qt::Key_W,
+                    Qt::ControlModifier);
+    if (!walk.RunUntil([&] { return !window || window->closed(); })) return QStringLiteral("Close never ended");
+    walk.show.window = nullptr;
+    walk.steps << QStringLiteral("Close");
+    if (walk.show.presenter.shown.size() != from)
+      return QStringLiteral("Close told \"%1\"")
+          .arg(walk.show.presenter.messages().mid(from).join(QStringLiteral(" | ")));
+    if (!walk.offline)
+      return FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show")).join(QStringLiteral("; "));
+    QTemporaryDir into;
+    if (!VestroProjectArchiver::UnpackProject(walk.show.bundle, QFileInfo(into.path())))
+      return QStringLiteral("the project file does not unpack");
+    return FilesFault(PresetFiles(into.path() + u'/'), QStringLiteral("the project file")).join(QStringLiteral("; "));
+  }
+};
+
+// The step a history names: "new <name>" (typed into the sheet, created where Create is on),
+// "choose <row>", "delete" (the row chosen, its question answered Delete), "away" (another
+// section and back), "refuse <method> <zone>" and "allow <method> <zone>" (MKCOL, PUT, DELETE),
+// "change <zone>" (another client makes it or takes it away), "let go", "check".
+QString NamedStep(ZonesWalk& zones, const QString& step) {
+  const QString verb = step.section(u' ', 0, 0);
+  const QString rest = step.section(u' ', 1);
+  if (verb == QLatin1String("new")) return zones.New(rest);
+  if (verb == QLatin1String("choose")) return zones.Choose(rest.toLongLong());
+  if (verb == QLatin1String("delete")) return zones.Delete(Button::Action);
+  if (verb == QLatin1String("away")) return zones.AwayAndBack();
+  if (verb == QLatin1String("refuse") || verb == QLatin1String("allow"))
+    return zones.Refuse(rest, verb == QLatin1String("refuse"));
+  if (verb == QLatin1String("change")) return zones.ChangeFolder(rest);
+  if (step == QLatin1String("let go")) return zones.LetGo();
+  if (step == QLatin1String("check")) return zones.CheckStep();
+  return QStringLiteral("FAULT: no step named \"%1\"").arg(step);
+}
+
+// The walk of one seed, or of the steps a history names: its fault (empty when none) and, in
+// `account`, every step taken.
+QString WalkZones(const WalkPage& page, quint32 seed, bool offline, const QStringList& history, QString* account) {
+  RecordWalk walk(page, seed, offline);
+  ZonesWalk zones(walk);
+  qsizetype taken = 0;
+  const WalkRoad road{[&zones] { return zones.Check(); },
+                      [&] { return history.isEmpty() ? zones.Step() : NamedStep(zones, history.at(taken++)); },
+                      [&zones] { return zones.Sync(); },
+                      [&zones] { return zones.Leave(); },
+                      [&] {
+                        return QStringLiteral("    model: ") + zones.model.Describe() + QStringLiteral(" | rows: ") +
+                               (zones.Panel() ? ZonesText(zones.Rows()) : QString());
+                      },
+                      history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size())};
+  return walk.WalkOwn(
+      road, [&zones] { zones.Start(); }, [&zones] { return zones.model.Describe(); }, seed, account);
+}
+}  // namespace
+
+namespace WalkPages {
+QString ZonesHistory(const QStringList& steps, bool offline, QString* account) {
+  return WalkZones(*Named(QStringLiteral("Zones")), 1, offline, steps, account);
+}
+
+WalkPage ZonesPage() {
+  WalkPage page;
+  page.name = QStringLiteral("Zones");
+  page.item = QStringLiteral("Zones");
+  page.section = QStringLiteral("RESOURCES");
+  page.folder = kZonesFolder;
+  page.inCI = false;
+  page.listEditor = false;
+  page.registerPanels = [] { ZoneListPanel::Register(); };
+  page.keys = {EditorPanelRegistry::kZoneList, EditorPanelRegistry::kPresetsList};
+  // The zones are no numbered records: no file is a number's, and the shared model holds none.
+  page.numbers = {1};
+  page.fileName = [](qint64 number) { return QStringLiteral("<no zone file %1>").arg(number); };
+  page.file = [](qint64, const QString&) { return QByteArray(); };
+  page.storedName = [](const QByteArray& file) {
+    ZoneResource record(0);
+    record.SetStringValue(file);
+    return record.valid ? QStringLiteral("zone") : QString();
+  };
+  page.recordName = [](qint64 number) { return QStringLiteral("Zone %1").arg(number); };
+  page.idString = [](qint64 number) { return QString::number(number); };
+  page.aside = {{QStringLiteral("presets/Stage/0.zone"), ZoneFiles::ZoneFile(2, {1, 2, 3})},
+                {QStringLiteral("presets/Stage/1.preset"), QByteArray("P")},
+                {QStringLiteral("presets/Stage/2.PRESET"), QByteArray("P")},
+                {QStringLiteral("presets/House/0.zone"), ZoneFiles::ZoneFile(0, {})},
+                {QStringLiteral("presets/readme.txt"), QByteArray("not a zone")}};
+  page.walk = [](const WalkPage& walked, quint32 seed, bool offline, QString* account) {
+    return WalkZones(walked, seed, offline, {}, account);
+  };
+
+  WalkPage::View& view = page.view;
+  view.ours = [](VSEditorPanel* panel) { return ZonesPanel(panel) != nullptr; };
+  view.count = [](VSEditorPanel* panel) { return ZonesPanel(panel)->objectList()->RowCount(); };
+  view.chosen = [](VSEditorPanel* panel) { return ZonesPanel(panel)->objectList()->selectedRow(); };
+  view.number = [](VSEditorPanel*, qint64) -> qint64 { return -1; };
+  view.shown = [](VSEditorPanel* panel, qint64 row) -> std::optional<QString> {
+    return ZonesPanel(panel)->objectList()->CellText(row, 0);
+  };
+  // A row clicked as the user clicks it.
+  view.choose = [](VSEditorPanel* panel, qint64 row) {
+    SuperListBox* list = ZonesPanel(panel)->objectList();
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(int(row), 0)).center());
+  };
+  view.read = [](VSEditorPanel* panel) {
+    return !ZonesPanel(panel)->rows().isEmpty() && ZonesWaiting(panel).isEmpty();
+  };
+  view.waiting = [](VSEditorPanel* panel, const std::function<bool(qint64)>&) { return ZonesWaiting(panel); };
+  view.word = [](VSEditorPanel*) { return QStringLiteral("Zone"); };
+  view.describe = [](VSEditorPanel* panel, qint64 row) {
+    const QList<ZoneListRowData>& rows = ZonesPanel(panel)->rows();
+    return row < rows.size() ? rows.at(row).name : QString();
+  };
+  return page;
+}
+}  // namespace WalkPages

@@ -1,0 +1,46 @@
+// Histories of the Zones page the walk found, each a few fixed steps on the walk's show and model
+// (WalkZonesPage.cpp), online (every reply held until the walk lets it go) and offline.
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "WalkPages.h"
+
+class ZonesWalkFoundTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void history_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("offline");
+    // Where a creation is out only online (offline it is answered before the next step), a
+    // history of it walks online alone.
+    enum Modes { Both, Online };
+    struct History {
+      const char* name;
+      QStringList steps;
+      Modes modes = Both;
+    };
+    const QList<History> histories = {
+        // A zone being created, asked for again in another letter case (the controller's card
+        // does not tell the names apart): refused at once, as the same name is.
+        {"a zone being created asked for again in another case", {"new Bar", "new BAR", "check"}, Online},
+        {"a zone being created asked for again in another case, a refusal out",
+         {"refuse MKCOL Bar", "new Bar", "new bar", "check"},
+         Online},
+    };
+    for (const History& history : histories)
+      for (const bool offline : {false, true})
+        if (history.modes == Both || !offline)
+          QTest::addRow("%s, %s", history.name, offline ? "offline" : "online") << history.steps << offline;
+  }
+  void history() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, offline);
+    QString account;
+    const QString fault = WalkPages::ZonesHistory(steps, offline, &account);
+    if (!fault.isEmpty()) qInfo("%s", qPrintable(account));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault.left(900)));
+  }
+};
+
+VS_TEST(ZonesWalkFoundTest)
+#include "ZonesWalkFound_test.moc"
