@@ -163,4 +163,6 @@ WalkPage FunctionsPage();
 // "name", "choose 0" ...: WalkStationsPage.cpp), walked as a seed is: its fault, empty when none.
 WalkPage StationsPage();
 QString StationsHistory(const QStringList& steps, bool offline, QString* account);
+// The Plugins page (WalkPluginsPage.cpp).
+WalkPage PluginsPage();
 }  // namespace WalkPages
