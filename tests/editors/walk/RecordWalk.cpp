@@ -22,6 +22,7 @@
 #include "ScriptedChooser.h"
 #include "ShowFilesSnapshot.h"
 #include "TestFiles.h"
+#include "VestroProjectArchiver.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
@@ -45,18 +46,6 @@ constexpr int kTimeOutOdds = 20;
 // never a busy machine's clock crossing the connections' own.
 constexpr int kGiveUpMs = 30;
 constexpr int kHeldMs = 60 * 60 * 1000;
-
-const char* ButtonName(Button button) {
-  switch (button) {
-    case Button::Action:
-      return "Action";
-    case Button::Cancel:
-      return "Cancel";
-    case Button::Alternate:
-      return "Alternate";
-  }
-  return "";
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -246,6 +235,111 @@ Button RecordWalk::Draw() {
   return buttons[random.bounded(3)];
 }
 
+const char* RecordWalk::AnswerName(Button button) {
+  switch (button) {
+    case Button::Action:
+      return "Action";
+    case Button::Cancel:
+      return "Cancel";
+    case Button::Alternate:
+      return "Alternate";
+  }
+  return "";
+}
+
+QString RecordWalk::DrawStep(const QList<std::pair<int, std::function<QString()>>>& steps) {
+  int total = 0;
+  for (const auto& [weight, take] : steps) total += weight;
+  int drawn = int(random.bounded(total));
+  for (const auto& [weight, take] : steps) {
+    if (drawn < weight) return take();
+    drawn -= weight;
+  }
+  return QString();
+}
+
+bool RecordWalk::AskedAboutKept(qsizetype from) const {
+  for (qsizetype index = from; index < show.presenter.shown.size(); ++index)
+    if (show.presenter.shown.at(index).alternateCaption == QLatin1String("Discard Changes")) return true;
+  return false;
+}
+
+QString RecordWalk::BackFromNotes(qsizetype from, bool stays, const std::function<QString()>& sync) {
+  ShowEditorWindow* window = show.window;
+  if (const QString fault = sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
+  if (AskedAboutKept(from)) return QStringLiteral("FAULT: another section asked about kept work");
+  const bool stayed = panel && window->currentPanel() == panel.data();
+  if (stayed != stays) return stays ? QStringLiteral("FAULT: the page went") : QStringLiteral("FAULT: the page stayed");
+  if (stays) return QStringLiteral(": the page stayed");
+  window->SelectItemByName(page.item, page.section);
+  if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
+  panel = window->currentPanel();
+  if (!panel || !page.view.ours(panel)) return QStringLiteral("FAULT: the page did not come back");
+  return QStringLiteral(", and back");
+}
+
+RecordWalk::Told RecordWalk::ToldSince(qsizetype from, const std::function<bool(const QString&)>& refusal) const {
+  Told told;
+  for (qsizetype index = from; index < show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = show.presenter.shown.at(index);
+    const bool asks = dialog.alternateCaption == QLatin1String("Discard Changes");
+    told.refusals += !asks && !told.asked && refusal(dialog.message) ? 1 : 0;
+    told.asked = told.asked || asks;
+    told.lines << (asks ? QStringLiteral("[asked] ") + dialog.message + QStringLiteral(" (") + dialog.explanation + u')'
+                        : dialog.message);
+  }
+  return told;
+}
+
+QString RecordWalk::CloseByKey(const std::function<bool(const QString&)>& refusal, Closed* closed) {
+  closed->answer = leaveAnswer.value_or(Draw());
+  show.presenter.answer = closed->answer;
+  const qsizetype from = show.presenter.shown.size();
+  QPointer<ShowEditorWindow> window(show.window);
+  bool cancelled = false;
+  QObject scope;
+  QObject::connect(window, &ShowEditorWindow::CloseCancelled, &scope, [&cancelled] { cancelled = true; });
+  if (!Command(Qt::Key_W)) return QStringLiteral("the window never came to the front");
+  if (!RunUntil([&] { return !window || window->closed() || cancelled; })) return QStringLiteral("Close never ended");
+  closed->stayed = window && !window->closed();
+  if (!closed->stayed) show.window = nullptr;
+  closed->told = ToldSince(from, refusal);
+  return QString();
+}
+
+QString RecordWalk::CloseVerdict(const QStringList& kept, bool asked, bool refusedAtLeave, bool toldAtLeave,
+                                 int refusalsTold, Button answer, bool stayed, const QString& told) const {
+  const QString account = QStringLiteral(" (told: %1)").arg(told);
+  if (!kept.isEmpty() && !asked) return QStringLiteral("work of %1 not stored, Close did not ask").arg(kept.join(u' ')) + account;
+  if (kept.isEmpty() && asked) return QStringLiteral("Close asked about kept work the model does not hold") + account;
+  if (refusedAtLeave && refusalsTold != (toldAtLeave ? 1 : 0))
+    return QStringLiteral("the leave's refused store was not told once") + account;
+  const bool goesOn = !toldAtLeave && (kept.isEmpty() || (asked && answer == Button::Alternate));
+  if (goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + account;
+  return QString();
+}
+
+std::optional<QMap<QString, QByteArray>> RecordWalk::LeftFiles(bool stayed, QString* fault) const {
+  if (!offline) return ShowFilesSnapshot::Files(show.Folder());
+  if (stayed) return std::nullopt;
+  QTemporaryDir into;
+  if (!VestroProjectArchiver::UnpackProject(show.bundle, QFileInfo(into.path()))) {
+    *fault = QStringLiteral("the project file does not unpack");
+    return std::nullopt;
+  }
+  return ShowFilesSnapshot::Files(into.path());
+}
+
+bool RecordWalk::Command(Qt::Key key) {
+  ShowEditorWindow* window = show.window;
+  window->activateWindow();
+  if (!EventLoopWait::WindowActive(window)) return false;
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), key, Qt::ControlModifier);
+  return true;
+}
+
 bool RecordWalk::Asked(qsizetype from, const QString& text) const {
   for (qsizetype index = from; index < show.presenter.shown.size(); ++index)
     if (show.presenter.shown.at(index).message.contains(text)) return true;
@@ -328,7 +422,7 @@ QString RecordWalk::TypeName(bool apply) {
     const QString stored = StoreOf(*still, from, answer, true);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
   }
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 QString RecordWalk::TypeStoredName() {
@@ -353,7 +447,7 @@ QString RecordWalk::Choose(qint64 row) {
   // The row already chosen is no leave: what it shows stays as typed.
   if (row != before) LeaveShown(rec, from, answer, &done);
   if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 QString RecordWalk::Renumber(qint64 number) {
@@ -373,7 +467,7 @@ QString RecordWalk::Renumber(qint64 number) {
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
     if (!stored.isEmpty() && number != was) leftNumber = was;
   }
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 qint64 RecordWalk::DrawNumber(bool refused) {
@@ -478,7 +572,7 @@ QString RecordWalk::CopyOrCut(bool cut) {
       done += QStringLiteral(": ") + model.Delete(*rec, true);
     }
   }
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 QString RecordWalk::Paste() {
@@ -546,7 +640,7 @@ QString RecordWalk::Paste() {
     done += QStringLiteral(", ") + model.Paste(number, name, model.At(number));
     highestListed = std::max(highestListed, number);
   }
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 QString RecordWalk::Duplicate(qint64 to) {
@@ -586,7 +680,7 @@ QString RecordWalk::Duplicate(qint64 to) {
   // matters not here.
   (void)ListedIn(before, to, rec->id);
   if (WalkModel::Rec* source = model.Find(rec->id)) done += QStringLiteral(": ") + model.Copy(*source, from, to);
-  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 QString RecordWalk::Revert() {
@@ -632,15 +726,29 @@ QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySect
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
   panel = window->currentPanel();
   if (!page.view.ours(panel)) return QStringLiteral("FAULT: the page did not come back");
-  return done + QStringLiteral(", and back") + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+  return done + QStringLiteral(", and back") + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The controller's steps
 
 QString RecordWalk::LetGo() {
-  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  return LetGo([this] { return Sync(); });
+}
+
+QString RecordWalk::LetGo(const std::function<QString()>& sync) {
+  if (const QString fault = sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   return QStringLiteral("controller: replies let go");
+}
+
+QString RecordWalk::RefuseOrAllow(const std::function<QString()>& sync) {
+  const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
+  if (const QString fault = sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  return Refuse(number, !model.refusing.contains(number));
+}
+
+QString RecordWalk::CheckStep(const QString& fault) {
+  return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
 }
 
 QString RecordWalk::TimeOut() {
@@ -835,10 +943,7 @@ QString RecordWalk::ChooseDrawn() {
   return Choose(random.bounded(int(count)));
 }
 
-QString RecordWalk::CheckStep() {
-  const QString fault = Check();
-  return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
-}
+QString RecordWalk::CheckStep() { return CheckStep(Check()); }
 
 // ---------------------------------------------------------------------------------------------
 // The pacing of replies

@@ -36,18 +36,6 @@ const char* WayName(RecordWalk::Way way) {
   return "";
 }
 
-const char* AnswerName(Button button) {
-  switch (button) {
-    case Button::Action:
-      return "Action";
-    case Button::Cancel:
-      return "Cancel";
-    case Button::Alternate:
-      return "Alternate";
-  }
-  return "";
-}
-
 // The files a project file holds, unpacked; none when it does not unpack.
 std::optional<QMap<QString, QByteArray>> PackedFiles(const QString& bundle) {
   QTemporaryDir into;

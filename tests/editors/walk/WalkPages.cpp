@@ -101,7 +101,8 @@ WalkPage ListPage(const ListEditorTest::ListEditor& list) {
 QList<WalkPage> MakePages() {
   QList<WalkPage> pages;
   for (const ListEditorTest::ListEditor& list : ListEditorTest::ListEditors()) pages << ListPage(list);
-  pages << WalkPages::CuePage() << WalkPages::FunctionsPage() << WalkPages::StationsPage() << WalkPages::ZonesPage();
+  pages << WalkPages::CuePage() << WalkPages::FunctionsPage() << WalkPages::StationsPage() << WalkPages::ZonesPage()
+        << WalkPages::PluginsPage();
   return pages;
 }
 }  // namespace

@@ -167,4 +167,6 @@ QString StationsHistory(const QStringList& steps, bool offline, QString* account
 // "choose 0", "delete" ...: WalkZonesPage.cpp), walked as a seed is: its fault, empty when none.
 WalkPage ZonesPage();
 QString ZonesHistory(const QStringList& steps, bool offline, QString* account);
+// The Plugins page (WalkPluginsPage.cpp).
+WalkPage PluginsPage();
 }  // namespace WalkPages

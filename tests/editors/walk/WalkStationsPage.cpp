@@ -235,10 +235,6 @@ struct StationsWalk {
 
   StationsEditorPanel* Panel() const { return StationsPanel(walk.panel); }
   const QSet<qint64>& Refusing() const { return walk.model.refusing; }
-  Button Draw() {
-    static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
-    return buttons[walk.random.bounded(3)];
-  }
 
   // The files of the show: each station's name, the files beside each station's own, the rest.
   struct Peer {
@@ -362,16 +358,16 @@ struct StationsWalk {
   bool RefusedOut(const StationsModel::Rec& rec) const { return rec.kept && outSinceSync.contains(rec.to()); }
 
   QString Step() {
-    const Button answer = Draw();
+    const Button answer = walk.Draw();
     walk.show.presenter.answer = answer;
     if (const QString stray = ShownFault(); !stray.isEmpty()) return QStringLiteral("FAULT: ") + stray;
     const QString done = Drawn(answer);
-    return done + QStringLiteral(" (answers %1)").arg(answer == Button::Action ? "Action" : answer == Button::Cancel ? "Cancel" : "Alternate");
+    return done + QStringLiteral(" (answers %1)").arg(RecordWalk::AnswerName(answer));
   }
 
   // A step drawn, weighted as the list pages weigh theirs.
   QString Drawn(Button answer) {
-    const QList<std::pair<int, std::function<QString()>>> steps = {
+    return walk.DrawStep({
         {3, [this] { return TypeName(true); }},
         {1, [this] { return TypeName(false); }},
         {2, [this] { return Choose(); }},
@@ -383,15 +379,7 @@ struct StationsWalk {
         {1, [this] { return walk.offline ? TypeName(true) : LetGo(); }},
         {1, [this] { return RefuseOrAllow(); }},
         {1, [this] { return CheckStep(); }},
-    };
-    int total = 0;
-    for (const auto& [weight, take] : steps) total += weight;
-    int drawn = int(walk.random.bounded(total));
-    for (const auto& [weight, take] : steps) {
-      if (drawn < weight) return take();
-      drawn -= weight;
-    }
-    return QString();
+    });
   }
 
   QString TypeName(bool apply) {
@@ -560,35 +548,11 @@ struct StationsWalk {
 
   QString AwayAndBack() {
     StationsModel::Rec* rec = Shown();
-    ShowEditorWindow* window = walk.show.window;
     const qsizetype from = walk.show.presenter.shown.size();
-    window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-    QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
-    // A refusal while the leave runs (of its own store or of one out) keeps the page; kept work
-    // is left for the user to come back to, unasked.
-    const bool stays = refusalOut;
-    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
-    if (Asked(from)) return QStringLiteral("FAULT: ") + done + QStringLiteral(": another section asked about kept work");
-    const bool stayed = walk.panel && window->currentPanel() == walk.panel.data();
-    if (stayed != stays) return QStringLiteral("FAULT: ") + done + (stays ? QStringLiteral(": the page went") : QStringLiteral(": the page stayed"));
-    if (stays) return done + QStringLiteral(": the page stayed");
-    window->SelectItemByName(walk.page.item, walk.page.section);
-    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
-    walk.panel = window->currentPanel();
-    if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
-    return done + QStringLiteral(", and back");
-  }
-
-  // The window's command of the key (Ctrl+key) as the user gives it, from the page's focus; false
-  // when the window never came to the front.
-  static bool Command(ShowEditorWindow* window, Qt::Key key) {
-    window->activateWindow();
-    if (!EventLoopWait::WindowActive(window)) return false;
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), key,
-                    Qt::ControlModifier);
-    return true;
+    walk.show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    const QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
+    const QString ended = walk.BackFromNotes(from, refusalOut, [this] { return Sync(); });
+    return ended.startsWith(QLatin1String("FAULT: ")) ? ended + QStringLiteral(" (") + done + u')' : done + ended;
   }
 
   // Save of the offline project (Ctrl+S), its question about kept work answered Discard Changes:
@@ -604,11 +568,11 @@ struct StationsWalk {
     QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.presenter.answer = Button::Alternate;
-    if (!Command(window, Qt::Key_S)) return QStringLiteral("FAULT: the window never came to the front");
+    if (!walk.Command(Qt::Key_S)) return QStringLiteral("FAULT: the window never came to the front");
     const bool ended = walk.RunUntil([&] { return !window || !saved.isEmpty(); });
     walk.show.presenter.answer = Button::Action;
     if (!ended || !window) return QStringLiteral("FAULT: ") + done + QStringLiteral(": the save never ended");
-    if (Asked(from) != asks)
+    if (walk.AskedAboutKept(from) != asks)
       return QStringLiteral("FAULT: ") + done +
              (asks ? QStringLiteral(": kept work, not asked about")
                    : QStringLiteral(": asked about kept work the model does not hold"));
@@ -620,28 +584,13 @@ struct StationsWalk {
     return done + QStringLiteral(": saved");
   }
 
-  // The window asked about kept work since `from`.
-  bool Asked(qsizetype from) const {
-    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
-      if (walk.show.presenter.shown.at(index).alternateCaption == QLatin1String("Discard Changes")) return true;
-    return false;
-  }
-
   QString LetGo() {
-    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    return QStringLiteral("controller: replies let go");
+    return walk.LetGo([this] { return Sync(); });
   }
-
   QString RefuseOrAllow() {
-    const qint64 number = walk.page.numbers.at(walk.random.bounded(int(walk.page.numbers.size())));
-    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    return walk.Refuse(number, !Refusing().contains(number));
+    return walk.RefuseOrAllow([this] { return Sync(); });
   }
-
-  QString CheckStep() {
-    const QString fault = Check();
-    return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
-  }
+  QString CheckStep() { return RecordWalk::CheckStep(Check()); }
 
   // The station menu's rows as the user reads them: number and name.
   QList<std::pair<qint64, QString>> Rows() const {
@@ -733,31 +682,12 @@ struct StationsWalk {
   // leave does not store; what it leaves is what was stored.
   QString Leave() {
     if (const QString fault = Check(); !fault.isEmpty()) return fault;
-    const Button answer = Draw();
-    walk.show.presenter.answer = answer;
     StationsModel::Rec* rec = Shown();
-    QString account = QStringLiteral("Close (answers %1)")
-                          .arg(answer == Button::Action ? "Action" : answer == Button::Cancel ? "Cancel" : "Alternate");
-    QPointer<ShowEditorWindow> window(walk.show.window);
-    bool cancelled = false;
-    QObject scope;
-    QObject::connect(window, &ShowEditorWindow::CloseCancelled, &scope, [&cancelled] { cancelled = true; });
-    const qsizetype from = walk.show.presenter.shown.size();
-    if (!Command(window, Qt::Key_W)) return QStringLiteral("the window never came to the front");
-    const bool ended = walk.RunUntil([&] { return !window || window->closed() || cancelled; });
-    if (!ended) return QStringLiteral("Close never ended");
-    const bool stayed = window && !window->closed();
-    if (!stayed) walk.show.window = nullptr;
-    bool asked = false;
-    int failures = 0;
-    QStringList told;
-    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
-      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
-      const bool asks = dialog.alternateCaption == QLatin1String("Discard Changes");
-      asked = asked || asks;
-      failures += !asks && dialog.message == kFailed ? 1 : 0;
-      told << (asks ? QStringLiteral("[asked] ") : QString()) + dialog.message;
-    }
+    RecordWalk::Closed closed;
+    if (const QString fault = walk.CloseByKey([](const QString& message) { return message == kFailed; }, &closed); !fault.isEmpty())
+      return fault;
+    const auto& [answer, stayed, told] = closed;
+    QString account = QStringLiteral("Close (answers %1)").arg(RecordWalk::AnswerName(answer));
     // The leave stores the station shown first, as a record left, what a refusal kept on it too.
     // Refused, it is told and the window stays; refused again (it held a refusal's work), the
     // window asks about it with the rest of what is kept, the question telling it.
@@ -770,30 +700,21 @@ struct StationsWalk {
       refusedAgain = refusedAtLeave && heldBefore;
     }
     const bool toldAtLeave = refusedAtLeave && !refusedAgain;
-    QList<qint64> kept;
+    QStringList kept;
     for (const StationsModel::Rec& each : model.recs)
-      if (each.kept && StationsModel::Holds(each)) kept << each.number;
+      if (each.kept && StationsModel::Holds(each)) kept << QStringLiteral("station %1").arg(each.number);
     if (toldAtLeave) kept.clear();
     if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
     walk.steps << account;
-    const QString toldAccount = QStringLiteral(" (told: %1)").arg(told.join(QStringLiteral(" | ")));
-    if (!kept.isEmpty() && !asked)
-      return QStringLiteral("work of %1 station(s) not stored, Close did not ask").arg(kept.size()) + toldAccount;
-    if (kept.isEmpty() && asked) return QStringLiteral("Close asked about kept work the model does not hold") + toldAccount;
-    if (refusedAtLeave && failures != (toldAtLeave ? 1 : 0))
-      return QStringLiteral("the leave's refused store was not told once") + toldAccount;
-    const bool discarded = asked && answer == Button::Alternate;
-    const bool goesOn = !toldAtLeave && (kept.isEmpty() || discarded);
-    if (goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + toldAccount;
-    if (walk.offline && !stayed) {
-      QTemporaryDir into;
-      if (!VestroProjectArchiver::UnpackProject(walk.show.bundle, QFileInfo(into.path())))
-        return QStringLiteral("the project file does not unpack");
-      const QStringList faults = FilesFault(Read(ShowFilesSnapshot::Files(into.path())), QStringLiteral("the project file"));
-      return faults.join(QStringLiteral("; "));
-    }
-    if (!walk.offline) return FilesFault(Read(ShowFilesSnapshot::Files(walk.show.Folder())), QStringLiteral("the show")).join(QStringLiteral("; "));
-    return QString();
+    if (const QString fault = walk.CloseVerdict(kept, told.asked, refusedAtLeave, toldAtLeave, told.refusals, answer,
+                                                stayed, told.lines.join(QStringLiteral(" | ")));
+        !fault.isEmpty())
+      return fault;
+    QString fault;
+    const std::optional<QMap<QString, QByteArray>> left = walk.LeftFiles(stayed, &fault);
+    if (!left) return fault;
+    return FilesFault(Read(*left), walk.offline ? QStringLiteral("the project file") : QStringLiteral("the show"))
+        .join(QStringLiteral("; "));
   }
 };
 
