@@ -277,6 +277,10 @@ class WalkModel {
   bool Out(const Rec& rec) const;
   // Out still as an answer comes: since the last sync, or among the answers after it.
   bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
+  // A renumbering away from the number, out still, is refused: it leaves its file there.
+  bool LeftByRefusedRenumbering(qint64 number) const;
+  // The record is a copy made at the number, refused, out still as an answer comes.
+  bool RefusedCopyAt(const Rec& rec, qint64 number, const QList<int>& answeredLater) const;
 
   // Moves the records `picks` chooses aside.
   void Bury(const std::function<bool(const Rec& rec)>& picks);
