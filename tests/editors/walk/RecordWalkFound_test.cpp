@@ -1607,6 +1607,28 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A new function renamed onto a name whose store is refused, saved: never stored, it has no name
+  // but the one typed, and stays listed under it with what was typed, kept and asked about at the
+  // leave (the walk's model once put it back under the name New gave it).
+  void functionNewRenamedThenRefused_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void functionNewRenamedThenRefused() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function's copy whose store is refused stays listed, the user's to store again: the window
   // holds it as work not stored, so a Close asks before it goes, whichever function is shown.
   void functionCopyRefusedIsAskedAboutAtTheLeave_data() {

@@ -731,6 +731,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
           taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
         }
+        // Never stored, it is listed under what was typed on it, nothing there taken back.
+        if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
         if (!taken) {
