@@ -499,7 +499,12 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
   return [pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
     const FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
     const bool listed = manager && manager->List().contains(function);
-    if (!listed) pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
+    if (!listed)
+      pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
+    // A handler is not renamed here, so applied again it would be refused again: what is left to
+    // the user is to let it go.
+    else if (eventMode && result == ListenerErrors::kNameTaken)
+      pending->setRefusalEnd(QStringLiteral("Cancel drops this one; the show's stays as it is."));
     pending->Answer(result, listed && (function->Touched() || function->Storing()), detail);
   };
 }

@@ -79,10 +79,15 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void AddText(const QString& text);
   // The copy named in the duplicate dialog.
   void DuplicateFunction(const QString& newName);
-  // True when a row other than `row` shows the name in its first column, or its function may hold
-  // the file of that name (a rename still out, or not answered in time: see
-  // FunctionResourceManager::MayHoldName), in any letter case.
+  // A name the page offers (New, the copy's proposal) or a name cell takes: true when
+  // IsFunctionNameTaken, or a row's function may hold the file of that name (a rename still out,
+  // or not answered in time: see FunctionResourceManager::MayHoldName), in any letter case.
   bool DoesFunctionNameExist(const QString& name, qint64 row) const;
+  // The name typed for a copy: true when a row other than `row` shows it in its first column or
+  // its function is stored under it, in any letter case. A file only a store on its way may leave
+  // under that name is the copy's store to find, which checks at its turn that the name is free:
+  // refused, the copy is kept and told, never dropped with a beep once the sheet has gone.
+  bool IsFunctionNameTaken(const QString& name, qint64 row) const;
   // A help link: "//example1/" and "//example2/" make the example functions.
   bool TitleHelpRegion_InternalLink(const QString& link);
 

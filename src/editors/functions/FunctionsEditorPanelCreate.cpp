@@ -181,7 +181,7 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
 void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   FunctionResourceManager* manager = mResourceManager();
   if (!mFunction || !manager) return;
-  if (!FunctionTexts::IsValidName(newName) || DoesFunctionNameExist(newName, -1)) {
+  if (!FunctionTexts::IsValidName(newName) || IsFunctionNameTaken(newName, -1)) {
     SystemBeep::Beep();
     return;
   }

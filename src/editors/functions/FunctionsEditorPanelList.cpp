@@ -271,12 +271,21 @@ bool FunctionsEditorPanel::List_ValidateCell(qint64 row, qint64 column, const QS
 }
 
 bool FunctionsEditorPanel::DoesFunctionNameExist(const QString& name, qint64 row) const {
+  if (IsFunctionNameTaken(name, row)) return true;
   const FunctionResourceManager* manager = mResourceManager();
+  for (qint64 r = 0; manager && r < mList->RowCount(); ++r) {
+    const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
+    if (r != row && function && manager->MayHoldName(*function, name)) return true;
+  }
+  return false;
+}
+
+bool FunctionsEditorPanel::IsFunctionNameTaken(const QString& name, qint64 row) const {
   for (qint64 r = 0; r < mList->RowCount(); ++r) {
     if (r == row) continue;
     if (mList->CellText(r, 0).compare(name, Qt::CaseInsensitive) == 0) return true;
     const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
-    if (function && manager && manager->MayHoldName(*function, name)) return true;
+    if (function && function->oldName().compare(name, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
 }

@@ -881,7 +881,8 @@ class FunctionRecordHistoriesTest : public QObject {
 
   // A new event handler from the picker, named by its event, whose file another client made since
   // the listing: that file is as it was, and the user is told so, not to rename the handler
-  // (another name would not handle the event).
+  // (another name would not handle the event), nor to apply it again (refused again), but what is
+  // left to do: Cancel.
   void pickedHandlerOntoAnUnlistedFile_data() {
     QTest::addColumn<bool>("offline");
     QTest::newRow("online") << false;
@@ -905,6 +906,8 @@ class FunctionRecordHistoriesTest : public QObject {
                                          "read, so this one was not stored.")),
              qPrintable(why));
     QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("apply them again")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("Cancel drops this one; the show's stays as it is.")), qPrintable(why));
   }
 
   // A new function, a copy or a picked handler refused as onto a file another client made since

@@ -144,6 +144,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   model.keepsRefusedCopies = page.keepsRefusedCopies;
   model.deletesWhereStored = page.deletesWhereStored;
   model.checksNewNumbers = page.checksNewNumbers;
+  model.newListedAsTyped = page.newListedAsTyped;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)

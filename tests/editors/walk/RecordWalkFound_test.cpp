@@ -1573,6 +1573,62 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function renamed, and while that store is out copied under the name it had: the copy is
+  // made, not dropped with a beep, for the name is free once the rename is stored. Refused, or
+  // given up at the check that its new name is free (nothing sent), the rename leaves its file
+  // under that name: the copy's check finds it taken, and the copy is kept and told, the
+  // function's file as it was.
+  void functionCopiedOntoTheNameItsRenameLeaves_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("rename");
+    for (const bool offline : {false, true})
+      for (const char* rename : {"stored", "refused", "given up"})
+        if (!offline || qstrcmp(rename, "given up") != 0)
+          QTest::addRow("%s, rename %s", offline ? "offline" : "online", rename) << offline << QString::fromLatin1(rename);
+  }
+  void functionCopiedOntoTheNameItsRenameLeaves() {
+    QFETCH(bool, offline);
+    QFETCH(QString, rename);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(rename == QLatin1String("refused") ? 9 : 7));
+    WALK_STEP(walk, walk.Duplicate(1));
+    if (walk.RowOf(1) < 0) QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed"))));
+    if (rename == QLatin1String("given up")) {
+      const QString cut = walk.TimeOut();
+      walk.steps << cut;
+      if (!cut.contains(QLatin1String("(the check of 7)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    }
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A new function renamed onto a name whose store is refused, saved: never stored, it has no name
+  // but the one typed, and stays listed under it with what was typed, kept and asked about at the
+  // leave (the walk's model once put it back under the name New gave it).
+  void functionNewRenamedThenRefused_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void functionNewRenamedThenRefused() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function's copy whose store is refused stays listed, the user's to store again: the window
   // holds it as work not stored, so a Close asks before it goes, whichever function is shown.
   void functionCopyRefusedIsAskedAboutAtTheLeave_data() {

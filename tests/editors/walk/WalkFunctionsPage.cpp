@@ -160,6 +160,7 @@ WalkPage FunctionsPage() {
   page.keepsRefusedCopies = true;
   page.deletesWhereStored = true;
   page.checksNewNumbers = true;
+  page.newListedAsTyped = true;
   page.files = {{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}};
   page.refused = {5, 9};
   page.noneFree = QStringLiteral("No name is known to be free");

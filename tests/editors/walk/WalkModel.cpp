@@ -297,6 +297,9 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
                         }))) ||
       (copiesFiles && op.copied == to);
   op.refused = (copiesRefused || noFile) && refusing.contains(to);
+  // Checked at its turn (checksNewNumbers), the number is found taken where a renumbering away
+  // from it, out still, is refused: that leaves its file there.
+  if (checksNewNumbers && LeftByRefusedRenumbering(to)) op.refused = true;
   if (copiesFiles && !noFile) {
     const auto file = mFiles.constFind(op.copied);
     if (file == mFiles.cend())
@@ -547,6 +550,15 @@ QString WalkModel::CheckGivenUp() {
   }
   // The record has the file it had (none, for one never stored), until a store of it is answered.
   if (Rec* rec = Find(op.rec); rec && rec->own == op.target) rec->own = op.kind == Kind::Store ? op.from : -1;
+  // A copy behind it onto the number it renumbered away from finds that file still there.
+  if (op.kind == Kind::Store && op.from >= 0)
+    for (const int next : std::as_const(mOutstanding)) {
+      Op& copy = mOps[next];
+      if (next < index || copy.kind != Kind::Copy || copy.refused || copy.target != op.from) continue;
+      copy.refused = true;
+      for (const int effect : std::as_const(copy.effects)) mEffects[effect].cancelled = true;
+      if (Rec* made = Find(copy.rec); made && !copy.overListed && made->own == copy.target) made->own = -1;
+    }
   // A deletion of the record behind it goes to the file the record still has.
   if (op.kind == Kind::Store && op.from >= 0 && deletesWhereStored)
     for (const int next : std::as_const(mOutstanding)) {
@@ -557,6 +569,22 @@ QString WalkModel::CheckGivenUp() {
     }
   Replay();
   return QStringLiteral("PROPFIND (the check of %1)").arg(op.target);
+}
+
+bool WalkModel::LeftByRefusedRenumbering(qint64 number) const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& out = mOps.at(index);
+    return out.kind == Kind::Store && out.refused && out.from == number && out.target != number;
+  });
+}
+
+bool WalkModel::RefusedCopyAt(const Rec& rec, qint64 number, const QList<int>& answeredLater) const {
+  const auto refusedThere = [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind == Kind::Copy && op.rec == rec.id && op.target == number && op.refused && !op.overListed;
+  };
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), refusedThere) ||
+         std::any_of(answeredLater.cbegin(), answeredLater.cend(), refusedThere);
 }
 
 bool WalkModel::Holds(const Rec& rec) const {
@@ -681,6 +709,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || old == op.target) continue;
+          // A copy there refused as onto the number taken (checksNewNumbers) took nothing: it
+          // stays beside the record, which has its file there still.
+          if (checksNewNumbers && RefusedCopyAt(other, old, answeredLater)) continue;
           // A listing's view of its old file goes, the record taking the file back: nothing of it
           // shown or typed on (a store of it out among that), no copy or paste of it on its way,
           // and no file of its own there (its copy, paste or store made there while this store
@@ -700,6 +731,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
           taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
         }
+        // Never stored, it is listed under what was typed on it, nothing there taken back.
+        if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
         if (!taken) {

@@ -151,6 +151,11 @@ class WalkModel {
   // that no file has it (WalkPage::checksNewNumbers): given up there, it sends nothing, and is
   // told and settled as refused.
   bool checksNewNumbers = false;
+  // A record never stored is listed under the number typed on it, its only key (a function's name
+  // cell: WalkPage::newListedAsTyped): its first store refused leaves it there, what was typed
+  // kept whole; elsewhere it goes back to the number it was made under, the number typed kept in
+  // its field.
+  bool newListedAsTyped = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
@@ -277,6 +282,10 @@ class WalkModel {
   bool Out(const Rec& rec) const;
   // Out still as an answer comes: since the last sync, or among the answers after it.
   bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
+  // A renumbering away from the number, out still, is refused: it leaves its file there.
+  bool LeftByRefusedRenumbering(qint64 number) const;
+  // The record is a copy made at the number, refused, out still as an answer comes.
+  bool RefusedCopyAt(const Rec& rec, qint64 number, const QList<int>& answeredLater) const;
 
   // Moves the records `picks` chooses aside.
   void Bury(const std::function<bool(const Rec& rec)>& picks);

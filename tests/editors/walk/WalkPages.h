@@ -67,6 +67,9 @@ struct WalkPage {
   // A store under a number its record's file did not have (new, or renumbered) first lists the
   // folder to check that no file has it (functions): a listing given up there stores nothing.
   bool checksNewNumbers = false;
+  // A record never stored is listed under the number typed on it, having no other key (functions,
+  // whose name cell is both): its first store refused leaves it there.
+  bool newListedAsTyped = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 
