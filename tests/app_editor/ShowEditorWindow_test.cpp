@@ -701,8 +701,15 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(CloseAndWait(running));
   }
 
-  // Identify sends "|1" with the dialog and "|0" when Stop is pressed.
+  // Identify sends "|1" with the dialog and "|0" once, as it ends: Stop is pressed, or the window
+  // closes (the sheet goes with the window, and no one could press Stop any more).
+  void identifyStartsAndStops_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("Stop pressed") << true;
+    QTest::newRow("its window closes") << false;
+  }
   void identifyStartsAndStops() {
+    QFETCH(bool, stopped);
     ApachePeer apache;
     if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
     QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
@@ -712,16 +719,23 @@ class ShowEditorWindowTest : public QObject {
     QList<QByteArray> sent;
     const auto saved = ShowEditorWindow::IdentifySender();
     ShowEditorWindow::IdentifySender() = [&](const QByteArray& text) { sent << text; };
+    const auto restore = qScopeGuard([&saved] { ShowEditorWindow::IdentifySender() = saved; });
     window->show();
     window->MenuBarSelected();
     QVERIFY(MainMenuBar::Item("VestroIdentify")->isEnabled());
     window->HandleIdentify();
     QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1"}));
-    QTRY_VERIFY(IdentifyWindow::Shared()->isVisible());
-    IdentifyWindow::Shared()->StopButton->click();
-    QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
-    ShowEditorWindow::IdentifySender() = saved;
+    QPointer<IdentifyWindow> sheet = IdentifyWindow::Shared();
+    QTRY_VERIFY(sheet->isVisible());
+    // Up, as from the menu: the call that opened it has given the event loop back.
+    QVERIFY(EventLoopWait::Turn());
+    if (stopped) {
+      sheet->StopButton->click();
+      QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
+    }
     QVERIFY(CloseAndWait(window));
+    QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
+    QVERIFY(!sheet || !sheet->isVisible());
   }
 
   // Device › Reboot… from the controller's editor window: asked first, then the "reboot" line.

@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +80,44 @@ class OtherProgram {
   xcb_window_t mWindow = XCB_NONE;
   xcb_timestamp_t mClick = XCB_CURRENT_TIME;
 };
+
+// A show's window, shown and active once the window system says so.
+bool ShownActive(QMainWindow& window) {
+  window.setWindowTitle(QStringLiteral("Show"));
+  window.show();
+  window.activateWindow();
+  return EventLoopWait::WindowActive(&window);
+}
+
+// The window's content, for sheets parented inside the window.
+QWidget* Content(QMainWindow& window) {
+  auto* content = new QWidget(&window);
+  window.setCentralWidget(content);
+  return content;
+}
+
+// The program hides the window; every answer of the window system to the hiding is heard.
+bool HiddenAway(QWidget& window) {
+  window.hide();
+  QGuiApplication::sync();
+  const bool handled = EventLoopWait::PostedHandled();
+  QGuiApplication::sync();
+  return handled;
+}
+
+// Opens the sheet and waits until it is up: active, its opening call having given the event loop
+// back (a sheet the program shows and hides with its window in one call stays as Qt leaves it).
+bool OpenedUp(QDialog& sheet) {
+  sheet.open();
+  return EventLoopWait::WindowActive(&sheet) && EventLoopWait::Turn();
+}
+
+// A sheet over the window, not shown yet.
+QDialog* SheetOver(QWidget& window) {
+  auto* sheet = new QDialog(&window);
+  sheet->setWindowModality(Qt::WindowModal);
+  return sheet;
+}
 }  // namespace
 
 class SheetFocusTest : public QObject {
@@ -84,12 +125,18 @@ class SheetFocusTest : public QObject {
 
   // How the sheet ends as it closes.
   enum Gone { kKept, kDeletedLater, kDeletedAtOnce };
+  // What becomes of a sheet while its window is away.
+  enum Away { kKeptAway, kAnsweredAway, kHiddenAway, kClosedAway };
+  // How a sheet away with its window, or its window, goes.
+  enum End { kWindowDeletedAway, kWindowDeletedBack, kSheetTakenOut };
 
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the X server the area runs beside");
     SheetFocus::ReturnFromSheets();
   }
+  // The watch hides and connects without a word from Qt: a warning (a connection Qt refuses) is a fault.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
   // A sheet closed over its active window before the window system gave the sheet the focus
   // (in the turn it is shown, or once the program has waited for it: with no window manager the
@@ -112,12 +159,8 @@ class SheetFocusTest : public QObject {
     QFETCH(bool, waited);
     QFETCH(int, gone);
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Show"));
-    window.show();
-    window.activateWindow();
-    QVERIFY(EventLoopWait::WindowActive(&window));
-    QPointer<QDialog> sheet = new QDialog(&window);
-    sheet->setWindowModality(Qt::WindowModal);
+    QVERIFY(ShownActive(window));
+    QPointer<QDialog> sheet = SheetOver(window);
     sheet->setAttribute(Qt::WA_DeleteOnClose, gone == kDeletedLater);
     sheet->show();
     if (waited) QVERIFY(EventLoopWait::WindowActive(sheet));
@@ -151,6 +194,168 @@ class SheetFocusTest : public QObject {
     QGuiApplication::sync();
     QVERIFY(other.HasFocus());
     QVERIFY(!QGuiApplication::focusWindow());
+    delete sheet;
+  }
+
+  // A sheet kept up over a window the program hides (a refused save's message, a question not
+  // answered yet, a colour window opened from a button of the window) goes with the window rather
+  // than standing alone, active, blocking a window no one sees; once the window is shown it is back
+  // over it, active. One the program answers, hides or closes while the window is away stays gone.
+  void sheetGoesAndComesBackWithItsWindow_data() {
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<int>("away");
+    const struct {
+      int away;
+      const char* name;
+    } aways[] = {{kKeptAway, "kept"},
+                 {kAnsweredAway, "answered while its window is away"},
+                 {kHiddenAway, "hidden by the program while its window is away"},
+                 {kClosedAway, "closed by the program while its window is away"}};
+    for (const bool inside : {false, true})
+      for (const auto& [away, name] : aways)
+        QTest::addRow("%s, %s", inside ? "on a widget in the window" : "on the window", name) << inside << away;
+  }
+  void sheetGoesAndComesBackWithItsWindow() {
+    QFETCH(bool, inside);
+    QFETCH(int, away);
+    QMainWindow window;
+    QWidget* content = Content(window);
+    QVERIFY(ShownActive(window));
+    QPointer<QDialog> sheet = SheetOver(inside ? *content : static_cast<QWidget&>(window));
+    QVERIFY(OpenedUp(*sheet));
+    QVERIFY(HiddenAway(window));
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(EventLoopWait::Until([&sheet] { return QApplication::activeWindow() != sheet; }));
+    if (away == kAnsweredAway) sheet->accept();
+    if (away == kHiddenAway) sheet->hide();
+    if (away == kClosedAway) sheet->close();
+    window.show();
+    QVERIFY(EventLoopWait::WindowExposed(&window));
+    if (away == kKeptAway) {
+      QVERIFY(EventLoopWait::WindowActive(sheet));
+      QCOMPARE(QApplication::activeModalWidget(), sheet.data());
+      QVERIFY(sheet->windowHandle()->transientParent() == window.windowHandle());
+    } else {
+      QVERIFY(EventLoopWait::PostedHandled());
+      QGuiApplication::sync();
+      QVERIFY(!sheet->isVisible());
+      QVERIFY(QApplication::activeModalWidget() != sheet);
+    }
+    delete sheet;
+  }
+
+  // Two sheets up over a window, one over the other (a message over a colour window) or side by
+  // side: both go with the window, and both are back once it is shown, the upper one over the
+  // lower.
+  void twoSheetsGoAndComeBack_data() {
+    QTest::addColumn<bool>("stacked");
+    QTest::newRow("one over the other") << true;
+    QTest::newRow("side by side") << false;
+  }
+  void twoSheetsGoAndComeBack() {
+    QFETCH(bool, stacked);
+    QMainWindow window;
+    QWidget* content = Content(window);
+    QVERIFY(ShownActive(window));
+    QPointer<QDialog> lower = SheetOver(*content);
+    QVERIFY(OpenedUp(*lower));
+    QPointer<QDialog> upper = SheetOver(stacked ? *new QWidget(lower) : static_cast<QWidget&>(window));
+    QVERIFY(OpenedUp(*upper));
+    QVERIFY(HiddenAway(window));
+    QVERIFY(!lower->isVisible());
+    QVERIFY(!upper->isVisible());
+    window.show();
+    QVERIFY(EventLoopWait::Until([&] { return lower->isVisible() && upper->isVisible(); }));
+    if (stacked) {
+      QVERIFY(EventLoopWait::WindowActive(upper));
+      QCOMPARE(QApplication::activeModalWidget(), upper.data());
+    }
+    delete upper;
+    delete lower;
+  }
+
+  // A window the user minimises hides of the window system's accord: its sheet is the window
+  // system's to hide with it or not, and is still up, over it, once the window is back.
+  void minimisedWindowKeepsItsSheet() {
+    QMainWindow window;
+    QVERIFY(ShownActive(window));
+    QPointer<QDialog> sheet = SheetOver(window);
+    QVERIFY(OpenedUp(*sheet));
+    window.showMinimized();
+    QVERIFY(window.isMinimized());
+    QVERIFY(EventLoopWait::PostedHandled());
+    QVERIFY(sheet->isVisible());
+    window.showNormal();
+    QVERIFY(EventLoopWait::PostedHandled());
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), sheet.data());
+    delete sheet;
+  }
+
+  // The window goes while its sheet is away with it, or the sheet is taken out of the window as
+  // the window comes back: nothing is shown of it, nothing of it is touched.
+  void sheetAwayWithAWindowThatGoes_data() {
+    QTest::addColumn<int>("end");
+    QTest::newRow("window deleted while away") << int(kWindowDeletedAway);
+    QTest::newRow("window deleted as it is shown again") << int(kWindowDeletedBack);
+    QTest::newRow("sheet taken out as its window is shown again") << int(kSheetTakenOut);
+  }
+  void sheetAwayWithAWindowThatGoes() {
+    QFETCH(int, end);
+    QPointer<QMainWindow> window = new QMainWindow;
+    QPointer<QDialog> sheet = SheetOver(*Content(*window));
+    const auto gone = qScopeGuard([&] {
+      delete window;
+      delete sheet;
+    });
+    QVERIFY(ShownActive(*window));
+    QVERIFY(OpenedUp(*sheet));
+    QVERIFY(HiddenAway(*window));
+    QVERIFY(!sheet->isVisible());
+    if (end != kWindowDeletedAway) window->show();
+    if (end == kSheetTakenOut)
+      sheet->setParent(nullptr, sheet->windowFlags());
+    else
+      delete window;
+    QVERIFY(EventLoopWait::PostedHandled());
+    // Another window shown meets nothing of the gone sheet.
+    QMainWindow next;
+    next.show();
+    QVERIFY(EventLoopWait::WindowExposed(&next));
+    QVERIFY(EventLoopWait::PostedHandled());
+    QGuiApplication::sync();
+    if (end == kSheetTakenOut)
+      QVERIFY(!sheet->isVisible());
+    else
+      QVERIFY(!sheet);
+  }
+
+  // A window-modal dialog run with exec() is not hidden with its window: the hide would end its
+  // loop, its caller reading an answer the user never gave. It stays up, and the user's answer is
+  // the one its caller reads.
+  void dialogInItsOwnLoopStaysUp() {
+    QMainWindow window;
+    QVERIFY(ShownActive(window));
+    QPointer<QDialog> sheet = SheetOver(window);
+    QObject context;
+    int answer = -1;
+    bool upWhileAway = false;
+    QTimer::singleShot(0, &context, [&] {
+      // Once the dialog's loop runs, its window hides; the user answers later, in that loop.
+      QMetaObject::invokeMethod(
+          &context,
+          [&] {
+            window.hide();
+            upWhileAway = sheet->isVisible();
+            QMetaObject::invokeMethod(
+                &context, [&sheet] { sheet->accept(); }, Qt::QueuedConnection);
+          },
+          Qt::QueuedConnection);
+      answer = sheet->exec();
+    });
+    QVERIFY(EventLoopWait::Until([&answer] { return answer != -1; }));
+    QVERIFY(upWhileAway);
+    QCOMPARE(answer, int(QDialog::Accepted));
     delete sheet;
   }
 };

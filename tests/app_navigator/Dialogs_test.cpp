@@ -152,6 +152,36 @@ class DialogsTest : public QObject {
     }
   }
 
+  // The sheet hidden with the window it is over (a closing editor) ends Identify as Stop does, once;
+  // moved over another window (an editor taking the shared sheet over), it goes on.
+  void identifySheetGoesWithItsWindow_data() {
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("its window hidden") << false;
+    QTest::newRow("moved over another window") << true;
+  }
+  void identifySheetGoesWithItsWindow() {
+    QFETCH(bool, moved);
+    QWidget window;
+    QWidget other;
+    window.show();
+    other.show();
+    IdentifyWindow* sheet = IdentifyWindow::Shared(&window);
+    QSignalSpy stopped(sheet, &IdentifyWindow::IdentifyStop);
+    sheet->open();
+    if (moved) {
+      sheet->setParent(&other, sheet->windowFlags());
+      sheet->open();
+      QVERIFY(sheet->isVisible());
+      QCOMPARE(IdentifyWindow::Shared(), sheet);
+    } else {
+      window.hide();
+      sheet->hide();
+      QVERIFY(IdentifyWindow::Shared() != sheet);
+      delete IdentifyWindow::Shared();
+    }
+    QCOMPARE(stopped.size(), moved ? 0 : 1);
+  }
+
   // Identify sends "#IDEN|serial|1" for each selected controller and "|0" on Stop, as one
   // datagram each to the command group.
   void identifyMulticast() {

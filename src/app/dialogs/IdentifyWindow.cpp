@@ -2,6 +2,7 @@
 #include "DialogLayout.h"
 
 #include <QBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 
 #include "base/SuperPushButton.h"
@@ -43,6 +44,14 @@ IdentifyWindow::IdentifyWindow(QWidget* parent)
   DialogLayout::KeepHeightForWidth(this);
   StopButton->setDefault(true);
   connect(StopButton, &QPushButton::clicked, this, &IdentifyWindow::reject);
+}
+
+void IdentifyWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // Hidden with its window, not by Stop (a move to another window hides it too, over a window
+  // still shown): Identify ends as Stop ends it.
+  const QWidget* over = parentWidget();
+  if (!event->spontaneous() && !mStopped && over && !over->window()->isVisible()) reject();
 }
 
 void IdentifyWindow::reject() {

@@ -1,8 +1,10 @@
 #pragma once
 // The sheet that stays open while controllers identify themselves (their displays and power LEDs
 // flash): a line of text and a Stop button. Stop, Return and Escape raise IdentifyStop and close
-// the sheet, so that no controller is left identifying. One shared instance, made when first
-// asked for and forgotten when it closes, so every use starts without handlers.
+// the sheet, so that no controller is left identifying; so does the sheet's going with the window
+// it is over (a closing editor, the navigator as the application quits), which leaves no Stop to
+// press. One shared instance, made when first asked for and forgotten when it closes, so every use
+// starts without handlers.
 #include <QDialog>
 #include <QPointer>
 
@@ -24,6 +26,9 @@ class IdentifyWindow : public QDialog {
 
  public slots:
   void reject() override;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
   explicit IdentifyWindow(QWidget* parent);
