@@ -34,7 +34,10 @@ class SessionEnd : public QObject {
   SessionEnd& operator=(const SessionEnd&) = delete;
 
   // How long the windows' stores are waited for: the session manager ends the program soon
-  // after asking, and a controller that does not answer must not keep it.
+  // after asking, and a controller that does not answer must not keep it. Shorter than a
+  // request's own time-out: edits a window stores only once a request out is answered (a
+  // deletion's, whose refusal gives them back) go unstored when the controller answers neither
+  // by then.
   static int& KeepWaitMs();
 
  private:

@@ -135,7 +135,8 @@ class ShowEditorWindow : public QMainWindow,
   // work in the working folder.
   bool StopPacking();
   // How long a quit waits for the replies of the last queued operations (a pack under way is
-  // waited for whole); tests shorten it.
+  // waited for whole); tests shorten it. Shorter than a request's own time-out and a store's
+  // behind it: what a controller that answers neither by then was still to store goes unstored.
   static int& QuitWaitMs();
   // What packs the window's folder into a project file, on a worker thread (the default is
   // VestroProjectArchiver::PackProjectWithProgress, followed and cancelled through `progress`); tests
@@ -424,11 +425,16 @@ class ShowEditorWindow : public QMainWindow,
   bool StoresOfEditsPending() const;
   // Whether a ticket was refused after the clock stood at `since` (one kept again not counted).
   bool RefusedSince(quint64 since) const;
+  // Whether a ticket asked after the clock stood at `since` was refused (one kept again counted).
+  bool RefusedAskedSince(quint64 since) const;
   // Whether a ticket kept again (Ticket::repeated) still holds its edits, refused after `since`.
   bool KeptAgainSince(quint64 since) const;
   // Whether a Close, Quit or Save under way, begun before the clock stood at `asked`, would ask
   // about kept edits.
   bool AsksAboutKeptSince(quint64 asked) const;
+  // The program quits under the window or the session ends: nobody is left to answer a question,
+  // nor to go back to a page.
+  bool EndsUnasked() const { return mQuitting || mAbandoned; }
   // The kept tickets whose edits are still there, oldest first; those whose edits went are no
   // longer kept.
   QList<TicketPtr> HeldKeptStores();

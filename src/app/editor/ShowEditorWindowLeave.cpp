@@ -27,9 +27,12 @@ struct ShowEditorWindow::Leave {
   std::function<void(bool stored)> then;
   // The shown page and the pages shown inside it, the innermost first.
   QList<QPointer<VSEditorPanel>> pages;
-  // The tickets' clock when the leave began: a ticket refused after it gives the leave up.
+  // The tickets' clock when the leave began: a ticket refused after it gives the leave up, unless
+  // the window ends unasked (EndsUnasked).
   quint64 since = 0;
   int rounds = 0;
+  // The clock when the last round began.
+  quint64 roundSince = 0;
   // The last round handed something to a store.
   bool storedInRound = false;
   // A round asks its pages, whose questions run the event loop: the checks that come meanwhile
@@ -70,6 +73,7 @@ void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(boo
 
 void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
   ++leave->rounds;
+  leave->roundSince = mClock;
   leave->storedInRound = false;
   leave->asking = true;
   const quint64 asked = mLastAsked;
@@ -102,7 +106,10 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
 void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   if (leave->done || leave->asking) return;
   // A refusal while the leave waited keeps the page: it was told with what became of the leave.
-  if (RefusedSince(leave->since)) {
+  // As the window ends unasked nobody goes back to the page: only a refusal of a store asked since
+  // the leave's last round began ends it, and what an older refusal gave back to a page (the
+  // renumbering a deletion refused or not answered in time leaves) is stored by the next round.
+  if (EndsUnasked() ? RefusedAskedSince(leave->roundSince) : RefusedSince(leave->since)) {
     FinishLeave(leave, false);
     return;
   }
@@ -116,15 +123,21 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   // Edits a refusal kept, stored again by this leave and refused again: the leave asks about them
   // (and what else is kept), as it does about kept edits on other pages; once, when no store is
   // out any more, so that a second one refused again is in the same question.
-  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned && KeptAgainSince(leave->since)) {
+  if (leave->reason != LeaveReason::Section && !EndsUnasked() && KeptAgainSince(leave->since)) {
     AskAboutKeptStores(leave, HeldKeptStores());
     return;
   }
   if (ShowEditorWindowLeaveHolds(leave->pages)) {
     // Edits typed while the stores ran are stored in turn; a page that stored nothing of what it
-    // holds would lose it, so the leave does not happen.
-    if (leave->storedInRound && leave->rounds < kLeaveRounds) {
+    // holds would lose it, so the leave does not happen. Ending unasked, what a refusal gave back
+    // to the page since its last round is asked for again.
+    if ((leave->storedInRound || EndsUnasked()) && leave->rounds < kLeaveRounds) {
       StorePages(leave);
+      return;
+    }
+    // Nobody is there to be told: what the last round left goes with the window.
+    if (EndsUnasked()) {
+      FinishLeave(leave, false);
       return;
     }
     MessageDialog dialog;
@@ -137,7 +150,7 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   }
   // What refused stores kept on other records or pages keeps the window until the user has gone
   // back to it or let it go. Another section is left: the user may go back there to mend it.
-  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned) {
+  if (leave->reason != LeaveReason::Section && !EndsUnasked()) {
     const QList<TicketPtr> kept = HeldKeptStores();
     if (!kept.isEmpty()) {
       AskAboutKeptStores(leave, kept);
@@ -148,7 +161,7 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
 }
 
 bool ShowEditorWindow::AsksAboutKeptSince(quint64 asked) const {
-  return !mQuitting && !mAbandoned && std::any_of(mLeaves.cbegin(), mLeaves.cend(), [asked](const std::shared_ptr<Leave>& leave) {
+  return !EndsUnasked() && std::any_of(mLeaves.cbegin(), mLeaves.cend(), [asked](const std::shared_ptr<Leave>& leave) {
            return !leave->done && leave->reason != LeaveReason::Section && leave->since < asked;
          });
 }
@@ -275,6 +288,8 @@ void ShowEditorWindow::QuitAwaitedClose() {
 }
 
 QString ShowEditorWindow::LeaveConsequence() const {
+  // Ending unasked, the window goes whatever a refusal did to the leave.
+  if (EndsUnasked()) return QString();
   const auto any = [this](LeaveReason reason) {
     return std::any_of(mLeaves.cbegin(), mLeaves.cend(),
                        [reason](const std::shared_ptr<Leave>& leave) { return leave->reason == reason; });

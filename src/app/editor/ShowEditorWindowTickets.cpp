@@ -86,6 +86,12 @@ bool ShowEditorWindow::RefusedSince(quint64 since) const {
   });
 }
 
+bool ShowEditorWindow::RefusedAskedSince(quint64 since) const {
+  return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
+    return (ticket->state == Ticket::State::Refused || ticket->state == Ticket::State::Kept) && ticket->asked > since;
+  });
+}
+
 bool ShowEditorWindow::KeptAgainSince(quint64 since) const {
   return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
     return ticket->state == Ticket::State::Kept && ticket->repeated && ticket->refused > since && ticket->record.held();

@@ -12,20 +12,26 @@
 #include <QEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
+#include "App.h"
 #include "ChannelGroups.h"
 #include "CueStackDialogs.h"
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "Resource.h"
+#include "ShowFilesSnapshot.h"
 #include "lists/ResourceBundle.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
@@ -34,9 +40,64 @@
 #include "base/RecordNumberField.h"
 #include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
+#include "panels/VSEditorPanel.h"
 
+
+// The window's end as the program quits under it (its aboutToQuit).
+class ShowEditorWindowTestAccess {
+ public:
+  static void FinishBeforeQuit(ShowEditorWindow& window) { window.FinishBeforeQuit(); }
+};
 
 namespace {
+// The stores of the number's file the controller was asked for so far, refused ones among them.
+qsizetype StoresAsked(RecordWalk& walk, qint64 number) {
+  const QByteArray file = (u'/' + walk.Path(number)).toUtf8();
+  const QList<QByteArray> writes = ShowFilesSnapshot::Writes(walk.show.apache.AccessLog());
+  return std::count_if(writes.cbegin(), writes.cend(),
+                       [&file](const QByteArray& line) { return line.contains(" PUT ") && line.contains(file); });
+}
+
+// From now on the controller refuses deletions of the number's file.
+bool RefuseDeletions(RecordWalk& walk, qint64 number) {
+  return walk.show.proxy.CommandAtOnce(
+      QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(number) + u' ', QStringLiteral("REFUSING"));
+}
+
+// The window's end with nobody to answer: the program quitting under it (the replies let go from
+// inside the quit's own wait), or the session ending. Once a deletion is out, `deletionOut` runs
+// (a fault starts "FAULT: "); then every reply is let go until the end is over. A fault, empty
+// when none; the walk holds no window after it.
+QString EndUnasked(RecordWalk& walk, bool quitting, const std::function<QString()>& deletionOut) {
+  const QPointer<ShowEditorWindow> window(walk.show.window);
+  bool kept = false;
+  const auto letGo = [&]() -> QString {
+    if (!walk.LetGoUntilAwaiting(QStringLiteral("DELETE"))) return QStringLiteral("the deletion never went out");
+    if (const QString fault = deletionOut(); fault.startsWith(QLatin1String("FAULT: "))) return fault;
+    if (!walk.RunUntil([&] { return !window || window->closed() || kept; })) return QStringLiteral("the end never came");
+    return QString();
+  };
+  const qsizetype from = walk.show.presenter.shown.size();
+  QString fault = QStringLiteral("the quit waited for nothing");
+  if (quitting) {
+    QTimer::singleShot(0, window, [&] { fault = letGo(); });
+    ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
+    if (fault.isEmpty() && window && !window->closed()) fault = QStringLiteral("the window stayed as the program quit");
+  } else {
+    window->KeepForSessionEnd(true, [&kept] { kept = true; });
+    fault = letGo();
+  }
+  // The window goes whatever a refusal told meanwhile did to the leave.
+  for (qsizetype index = from; fault.isEmpty() && index < walk.show.presenter.shown.size(); ++index)
+    if (const QString& why = walk.show.presenter.shown.at(index).explanation;
+        why.contains(QLatin1String("stays open")) || why.contains(QLatin1String("did not quit")))
+      fault = QStringLiteral("told the window stays: ") + why;
+  // The program's end: its window goes with it, closed or not.
+  walk.show.window = nullptr;
+  delete window.data();
+  return fault;
+}
+
 // Runs `then` at the next turn of the event loop after the rename sheet hides (its Rename
 // pressed, the change asked for).
 class SheetHidden : public QObject {
@@ -819,6 +880,123 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // The same history, the window left while the deletion is out: by Close or Quit, or as the
+  // program quits under it or the session ends (nobody answers then). Answered, the deletion is
+  // the user's last word: nothing is stored (a store of the renumbering behind it would bring the
+  // record cut back); a Close or Quit goes, or asks about what the window keeps. Refused, or not
+  // answered in time either, the record is back under its old number with the renumbering as
+  // the user's work: a Close or Quit stays, told, and the next one stores it or asks (a question
+  // kept by Cancel stores nothing); a quit or session end stores it once the deletion is
+  // answered, unless the page asks first (a deletion refused leaves the file the given-up store
+  // made under the number applied). A session's end once went without it, the deletion's
+  // time-out giving up the leave.
+  void leftWhileItsDeletionIsOutBehindAGivenUpRenumberingByTheWindow_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("deletion");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const char* leave : {"Close", "Quit", "the program quitting", "the session ending"})
+        for (const char* deletion : {"answered", "refused", "not answered in time"})
+          QTest::addRow("%s, %s, the deletion %s", qPrintable(page.name), leave, deletion)
+              << page.name << QString::fromLatin1(leave) << QString::fromLatin1(deletion);
+    }
+  }
+  void leftWhileItsDeletionIsOutBehindAGivenUpRenumberingByTheWindow() {
+    QFETCH(QString, leave);
+    QFETCH(QString, deletion);
+    const bool answered = deletion == QLatin1String("answered");
+    const bool refused = deletion == QLatin1String("refused");
+    const bool quitting = leave == QLatin1String("the program quitting");
+    const bool sessionEnds = leave == QLatin1String("the session ending");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    if (refused)
+      QVERIFY(RefuseDeletions(walk, 8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
+    // Every question of the leave kept: what it asks about stays the user's.
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    const QPointer<ShowEditorWindow> window(walk.show.window);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    // A quit asks the windows still storing after a while whether to wait: never here.
+    const int notice = App::QuitNoticeMs();
+    App::QuitNoticeMs() = std::numeric_limits<int>::max();
+    const auto restoreNotice = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    // The deletion out given up where it is not answered in time.
+    const auto giveUp = [&]() -> QString {
+      return deletion == QLatin1String("not answered in time") ? walk.TimeOut() : QString();
+    };
+    // The way out taken (`deletionOut`: while the deletion is), every reply let go until it ends;
+    // a fault, empty when none.
+    const auto away = [&](bool deletionOut) -> QString {
+      if (quitting || sessionEnds) return EndUnasked(walk, quitting, giveUp);
+      const qsizetype before = cancelled.size();
+      QTest::keyClick(window.data(), leave == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier);
+      if (deletionOut) {
+        if (!walk.LetGoUntilAwaiting(QStringLiteral("DELETE"))) return QStringLiteral("the deletion never went out");
+        if (const QString fault = giveUp(); fault.startsWith(QLatin1String("FAULT: "))) return fault;
+      }
+      if (!walk.RunUntil([&] { return !window || window->closed() || cancelled.size() > before; }))
+        return QStringLiteral("the leave never ended");
+      if (!window || window->closed()) walk.show.window = nullptr;
+      return QString();
+    };
+    // Whether a question came from `index` on, which the walk's Cancel kept.
+    const auto askedFrom = [&walk](qsizetype index) {
+      for (; index < walk.show.presenter.shown.size(); ++index)
+        if (walk.show.presenter.shown.at(index).cancelVisible) return true;
+      return false;
+    };
+    // A window a leave closed goes as the test ends.
+    const auto closed = qScopeGuard([&] {
+      if (!walk.show.window) delete window.data();
+    });
+    const qsizetype from = walk.show.presenter.shown.size();
+    const QString first = away(true);
+    QVERIFY2(first.isEmpty(), qPrintable(walk.Account(first)));
+    const bool stayed = walk.show.window;
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    if (answered) {
+      QVERIFY2(!stayed || askedFrom(from), qPrintable(walk.Account(QStringLiteral("the window stayed, asking nothing"))));
+      QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore && !held.contains(walk.Path(8 * unit)),
+               qPrintable(walk.Account(QStringLiteral("the record cut was stored again"))));
+      QVERIFY2(held.contains(walk.Path(unit)),
+               qPrintable(walk.Account(QStringLiteral("the file under the old number went"))));
+      return;
+    }
+    if (quitting || sessionEnds) {
+      // Nobody is left to ask: the renumbering is stored, after the deletion's answer. Refused,
+      // the deletion leaves the file the given-up store made there, listed: the page asks before
+      // it writes over it, and nobody answering keeps it, as at any question at the end.
+      const bool stored = held.contains(walk.Path(8 * unit)) &&
+                          walk.page.storedName(held.value(walk.Path(8 * unit))) == walk.page.files.value(unit) &&
+                          StoresAsked(walk, 8 * unit) > storesBefore;
+      const bool asked = refused && askedFrom(from) && StoresAsked(walk, 8 * unit) == storesBefore;
+      QVERIFY2(stored || asked, qPrintable(walk.Account(QStringLiteral("the renumbering was not stored at the end"))));
+      return;
+    }
+    // The deletion failed: nothing was stored behind it, and the user was told.
+    QVERIFY2(stayed && StoresAsked(walk, 8 * unit) == storesBefore && walk.show.presenter.shown.size() > from,
+             qPrintable(walk.Account(QStringLiteral("the window did not stay, told, storing nothing"))));
+    const qsizetype again = walk.show.presenter.shown.size();
+    const QString second = away(false);
+    QVERIFY2(second.isEmpty(), qPrintable(walk.Account(second)));
+    if (window && !window->closed()) {
+      QVERIFY2(askedFrom(again), qPrintable(walk.Account(QStringLiteral("the next way out stayed, asking nothing"))));
+      QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore,
+               qPrintable(walk.Account(QStringLiteral("a store the user kept back by the Cancel"))));
+      return;
+    }
+    QVERIFY2(StoresAsked(walk, 8 * unit) > storesBefore,
+             qPrintable(walk.Account(QStringLiteral("the window went without the renumbering"))));
   }
 
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
@@ -1801,6 +1979,53 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // The same kept renumbering with its cut out, the window ending with nobody to answer: the
+  // program quitting under it, or the session ending, the controller taking the number's stores
+  // from then on. The deletion refused, or not answered in time either, the renumbering is the
+  // user's work: it is stored then, never while the deletion is out. Either once gave up the
+  // ending's leave (a refusal as it came), and the window went without it.
+  void keptRenumberingEndedWhileItsCutIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("quitting");
+    QTest::addColumn<QString>("deletion");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool quitting : {true, false})
+        for (const char* deletion : {"refused", "not answered in time"})
+          QTest::addRow("%s, %s, the deletion %s", qPrintable(page.name),
+                        quitting ? "the program quitting" : "the session ending", deletion)
+              << page.name << quitting << QString::fromLatin1(deletion);
+    }
+  }
+  void keptRenumberingEndedWhileItsCutIsOut() {
+    QFETCH(bool, quitting);
+    QFETCH(QString, deletion);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    if (deletion == QLatin1String("refused"))
+      QVERIFY(RefuseDeletions(walk, 9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    // The renumbering's Apply and the cut's store.
+    QCOMPARE(StoresAsked(walk, 9 * unit), qsizetype(2));
+    QVERIFY(walk.show.Refuse(walk.Path(9 * unit), false));
+    const QString fault = EndUnasked(walk, quitting, [&]() -> QString {
+      // Nothing of the record's goes out behind its deletion.
+      if (StoresAsked(walk, 9 * unit) != 2) return QStringLiteral("FAULT: a store behind the deletion");
+      return deletion == QLatin1String("not answered in time") ? walk.TimeOut() : QString();
+    });
+    QVERIFY2(fault.isEmpty(), qPrintable(walk.Account(fault)));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(StoresAsked(walk, 9 * unit) == 3 && held.contains(walk.Path(9 * unit)) &&
+                 walk.page.storedName(held.value(walk.Path(9 * unit))) == walk.page.files.value(unit),
+             qPrintable(walk.Account(QStringLiteral("the renumbering was not stored at the end"))));
   }
 };
 
