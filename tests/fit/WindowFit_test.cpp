@@ -610,7 +610,7 @@ class WindowFitTest : public QObject {
     const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
     const QString all = problems.join(QLatin1Char('\n'));
     QVERIFY2(problems.size() == 3, qPrintable(all));
-    for (const QString heading :
+    for (const QString& heading :
          {QStringLiteral("Default Value"), QStringLiteral("Current Value"), QStringLiteral("Non-Volatile")})
       QVERIFY2(all.contains(QStringLiteral("heading '") + heading + QStringLiteral("' needs")), qPrintable(all));
   }
