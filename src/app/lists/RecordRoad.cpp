@@ -345,10 +345,10 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   using Take = RecordRows::Take;
   const qint64 row = mRows.RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
-  // A read asked for before the record's deletion is dropped: taken whole it would show over what
-  // the page held at the Delete, which a deletion not done gives back, and taken under the record
-  // it would hold up a file another wrote as the record's own. The deletion's answer takes the
-  // row, or the next listing reads the file again.
+  // A read answered while the record's deletion is on its way is dropped: taken whole it would
+  // show over what the page held at the Delete, which a deletion not done gives back, and taken
+  // under the record it would hold up a file another wrote as the record's own. The deletion's
+  // answer takes the row, or the next listing reads the file again.
   if (mRows.DeletionOut(rowRecord)) {
     mRows.ApplyRead(row, object, Take::kNothing);
     mRows.ReadAgainAtNextListing(mPage.KeyOf(*rowRecord), nullptr);

@@ -88,7 +88,7 @@ class RecordRows {
 
   // What a read of a row's record into a copy is taken as.
   enum class Take {
-    kNothing,     // the read is dropped: the record stays as it is, not to be read again
+    kNothing,     // the read is dropped: the record stays as it is, not read again unless asked
     kUnderEdits,  // the read becomes the row's stored copy; the record keeps its edits
     kWhole,       // the record becomes what was read
   };

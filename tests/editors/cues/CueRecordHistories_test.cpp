@@ -564,6 +564,46 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // Cue 1's file written by another client, the read of it that choosing the cue sends held, and
+  // the cue deleted meanwhile, the deletion refused: that read is not the page's to take. Nothing
+  // is held as typed, Close asks nothing, and the list shows the file as the other client left
+  // it. Taken under the record, the read once left the page touched, and the next leave would
+  // have stored the cue as it was over the other client's change; dropped with no listing after
+  // the refusal, the row went on showing the cue as it was.
+  void readAnsweredWhileARefusedDeletionIsOut() {
+    Show show;
+    show.replyDelay = 1;
+    show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel && Choose(panel, 500) && Settled(show, panel));
+    QVERIFY(show.Write(QStringLiteral("cues/Main/1.00.cue"), CueFile(100, "Theirs")));
+    QVERIFY(Hold(show, QStringLiteral("1.00.cue")));
+    QVERIFY(Choose(panel, 100));
+    // "HELD W H": the read's answer has come and is held.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const QStringList held =
+              show.proxy.AskAtOnce(QStringLiteral("held"), QStringLiteral("HELD")).value_or(QString()).split(u' ');
+          return held.size() == 3 && held[2] == QLatin1String("1");
+        },
+        10000));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    const qsizetype told = show.presenter.shown.size();
+    QVERIFY(show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.messages().mid(told) == QStringList{"Cue 1 could not be deleted."},
+             qPrintable(show.presenter.messages().mid(told).join(u'|')));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(Rows(panel), (QStringList{"1: Theirs", "5: Five"}));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    const std::shared_ptr<CueResource> file = Decoded(show.File("cues/Main/1.00.cue"));
+    QVERIFY(file);
+    QCOMPARE(file->name, QStringLiteral("Theirs"));
+  }
+
   // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name
   // typed on it and the window closed while that store waits at the controller: Close stores the
   // name behind it and closes, asking nothing.
