@@ -26,6 +26,7 @@
 #include "VestroProjectArchiver.h"
 #include "WalkPages.h"
 #include "ZoneFiles.h"
+#include "ZoneFolders.h"
 #include "ZoneListPanel.h"
 #include "ZoneResource.h"
 #include "base/SuperListBox.h"
@@ -37,7 +38,7 @@
 namespace {
 using Button = DialogPresenter::Button;
 
-const QString kZonesFolder = QStringLiteral("presets/");
+const QString kZonesFolder = QString::fromLatin1(ZoneFolders::kPresetsFolder);
 const QString kZoneRecord = QStringLiteral("/0.zone");
 
 ZoneListPanel* ZonesPanel(VSEditorPanel* panel) { return qobject_cast<ZoneListPanel*>(panel); }
@@ -96,15 +97,16 @@ struct ZonesModel {
   QStringList creating;
   // Refused requests ("MKCOL Bar", "PUT Bar", "DELETE Bar").
   QSet<QString> refusing;
-  // What the controller's refusals are to tell, since the last quiet point.
+  // What the controller's refusals of the changes out are to tell: one out keeps the page when its
+  // section is left. Told once every reply is in, since the last quiet point.
+  QStringList toldOut;
   QStringList told;
+  // The zone the user chose, while the page lists it.
+  std::optional<QString> chosen;
   // The zones whose records the walk made (each a new zone's); every other file below "presets/"
   // as it was written before the walk or by another client: a zone's files go only with it.
   QSet<QString> made;
   QMap<QString, QByteArray> kept;
-  // How many of `told` the last sync had answered: one past them is out still, and keeps the page
-  // when its section is left.
-  qsizetype toldAtSync = 0;
 
   // The page lists the folders anew once the change in hand is answered.
   void Relisted() { listing = folders; }
@@ -116,18 +118,18 @@ struct ZonesModel {
     const QString failed = QStringLiteral("The zone \"%1\" could not be created.").arg(name);
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
-      told << failed;
+      toldOut << failed;
       return;
     }
     if (refusing.contains(QStringLiteral("MKCOL ") + name)) {
-      told << failed;
+      toldOut << failed;
       return;
     }
     PeerZone& folder = folders[name];
     if (refusing.contains(QStringLiteral("PUT ") + name)) {
       // The folder stays, with no record: the page lists it when it next lists.
       folder.record = false;
-      told << failed;
+      toldOut << failed;
       return;
     }
     folder.record = true;
@@ -137,7 +139,7 @@ struct ZonesModel {
   // The deletion of the zone listed as `name`: its folder, with all it holds.
   void Delete(const QString& name) {
     if (refusing.contains(QStringLiteral("DELETE ") + name))
-      told << QStringLiteral("The zone \"%1\" could not be deleted.").arg(name);
+      toldOut << QStringLiteral("The zone \"%1\" could not be deleted.").arg(name);
     else
       Gone(name);
     // Answered either way, the page lists what the controller holds.
@@ -150,17 +152,18 @@ struct ZonesModel {
     kept.removeIf([&name](const auto& file) { return file.key().startsWith(kZonesFolder + name + u'/'); });
   }
   // A refusal is out: the window keeps the page when its section is left.
-  bool RefusalOut() const { return told.size() > toldAtSync; }
-  // Every reply is in.
+  bool RefusalOut() const { return !toldOut.isEmpty(); }
+  // Every reply is in: a choice whose zone the new listing lacks is gone with its row.
   void Answered() {
-    toldAtSync = told.size();
+    told << std::exchange(toldOut, {});
     creating.clear();
     if (listing) listed = *std::exchange(listing, std::nullopt);
+    if (chosen && !listed.contains(*chosen)) chosen.reset();
   }
   QString Describe() const {
-    return QStringLiteral("folders %1; listed %2; creating %3; refusing %4")
+    return QStringLiteral("folders %1; listed %2; creating %3; refusing %4; chosen %5")
         .arg(ZonesText(folders), ZonesText(listed), creating.join(u' '),
-             QStringList(refusing.cbegin(), refusing.cend()).join(u','));
+             QStringList(refusing.cbegin(), refusing.cend()).join(u','), chosen.value_or(QStringLiteral("none")));
   }
 };
 
@@ -207,6 +210,8 @@ struct ZonesWalk {
     model.folders = model.listed = ReadZones(walk.show.Folder());
     model.kept = PresetFiles(walk.show.Folder());
     toldBefore = walk.show.presenter.shown.size();
+    // The walk opens the page with its first row chosen, as the user reads it.
+    if (const SuperListBox* list = Panel()->objectList(); list->RowCount() > 0) model.chosen = list->CellText(0, 0);
   }
 
   // The rows the page lists, as the user reads them: a row being read shows no presets.
@@ -230,7 +235,7 @@ struct ZonesWalk {
     const QList<std::pair<int, std::function<QString()>>> steps = {
         {4, [this] { return New(); }},
         {2, [this] { return Choose(); }},
-        {2, [this, answer] { return Delete(answer); }},
+        {2, [this] { return Delete(); }},
         {1, [this] { return AwayAndBack(); }},
         {2, [this] { return walk.offline ? New() : LetGo(); }},
         {2, [this] { return RefuseOrAllow(); }},
@@ -241,7 +246,7 @@ struct ZonesWalk {
     for (const auto& [weight, take] : steps) total += weight;
     int drawn = int(walk.random.bounded(total));
     for (const auto& [weight, take] : steps) {
-      if (drawn < weight) return take() + QStringLiteral(" (answers %1)").arg(Name(answer));
+      if (drawn < weight) return take() + QStringLiteral(" (answers %1)").arg(Name(walk.show.presenter.answer));
       drawn -= weight;
     }
     return QString();
@@ -323,28 +328,41 @@ struct ZonesWalk {
   QString Choose(qint64 row) {
     SuperListBox* list = Panel()->objectList();
     if (row < 0 || row >= list->RowCount()) return QStringLiteral("FAULT: no row %1 to choose").arg(row);
-    walk.page.view.choose(walk.panel, row);
-    if (list->selectedRow() != row)
-      return QStringLiteral("FAULT: row %1 clicked, row %2 chosen").arg(row).arg(list->selectedRow());
-    return QStringLiteral("chose \"%1\"").arg(list->CellText(row, 0));
-  }
-
-  // Delete Zone on the row chosen, its question answered as drawn.
-  QString Delete(Button answer) {
-    SuperListBox* list = Panel()->objectList();
-    const qint64 row = list->selectedRow();
-    if (row < 0) {
-      if (Panel()->deleteButton()->isEnabled()) return QStringLiteral("FAULT: Delete Zone on with no zone chosen");
-      return QStringLiteral("Delete Zone: off, none chosen");
-    }
+    // The user reads the name of the row clicked; the model keeps that zone chosen.
     const QString name = list->CellText(row, 0);
     if (!model.listed.contains(name))
       return QStringLiteral("FAULT: the page lists \"%1\", which the model does not").arg(name);
+    walk.page.view.choose(walk.panel, row);
+    if (list->selectedRow() != row)
+      return QStringLiteral("FAULT: row %1 clicked, row %2 chosen").arg(row).arg(list->selectedRow());
+    model.chosen = name;
+    return QStringLiteral("chose \"%1\"").arg(name);
+  }
+
+  // Delete Zone on the zone the user chose, its question (Delete or Cancel) answered as drawn.
+  QString Delete() {
+    const Button answer = walk.random.bounded(2) == 0 ? Button::Action : Button::Cancel;
+    return Delete(answer);
+  }
+  QString Delete(Button answer) {
+    SuperListBox* list = Panel()->objectList();
+    const qint64 row = list->selectedRow();
+    const QString shown = row >= 0 ? list->CellText(row, 0) : QString();
+    const QString name = model.chosen.value_or(QString());
+    if (shown != name)
+      return QStringLiteral("FAULT: the page has %1 chosen, the model %2")
+          .arg(row >= 0 ? u'"' + shown + u'"' : QStringLiteral("none"),
+               model.chosen ? u'"' + name + u'"' : QStringLiteral("none"));
+    if (!model.chosen) {
+      if (Panel()->deleteButton()->isEnabled()) return QStringLiteral("FAULT: Delete Zone on with no zone chosen");
+      return QStringLiteral("Delete Zone: off, none chosen");
+    }
     // A zone another client took away is not deleted again: what the controller answers to that is
     // not the walk's to say.
     if (!model.folders.contains(name))
       return QStringLiteral("Delete Zone \"%1\": not pressed, gone from the peer").arg(name);
     const qsizetype from = walk.show.presenter.shown.size();
+    walk.show.presenter.answer = answer;
     QTest::mouseClick(Panel()->deleteButton(), Qt::LeftButton);
     const QString question = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
     QStringList answered;
@@ -354,7 +372,7 @@ struct ZonesWalk {
     }
     if (answered != QStringList{question})
       return QStringLiteral("FAULT: Delete Zone \"%1\" asked \"%2\"").arg(name, answered.join(QStringLiteral(" | ")));
-    if (answer != Button::Action) return QStringLiteral("Delete Zone \"%1\", declined").arg(name);
+    if (answer != Button::Action) return QStringLiteral("Delete Zone \"%1\", cancelled").arg(name);
     model.Delete(name);
     return QStringLiteral("Delete Zone \"%1\": sent").arg(name);
   }
@@ -470,18 +488,25 @@ struct ZonesWalk {
     return faults;
   }
 
+  // A show folder (`root`, ending in '/') against the model: its zones, the files below "presets/",
+  // and every file outside them as it was.
+  QStringList FolderFaults(const QString& root, const QString& where) const {
+    QStringList faults;
+    if (const PeerZones peer = ReadZones(root); peer != model.folders)
+      faults << QStringLiteral("%1 holds zones %2, the model has %3")
+                    .arg(where, ZonesText(peer), ZonesText(model.folders));
+    faults << FilesFault(PresetFiles(root), where);
+    QMap<QString, QByteArray> outside;
+    for (auto [path, data] : ShowFilesSnapshot::Files(root).asKeyValueRange())
+      if (!path.startsWith(kZonesFolder)) outside.insert(path, data);
+    if (outside != walk.others) faults << where + QStringLiteral(" changed files outside the zones");
+    return faults;
+  }
+
   QString Check() {
     if (const QString fault = Sync(); !fault.isEmpty()) return fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
-    QStringList faults;
-    if (const PeerZones peer = ReadZones(walk.show.Folder()); peer != model.folders)
-      faults
-          << QStringLiteral("the show holds zones %1, the model has %2").arg(ZonesText(peer), ZonesText(model.folders));
-    faults << FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show"));
-    QMap<QString, QByteArray> outside;
-    for (auto [path, data] : ShowFilesSnapshot::Files(walk.show.Folder()).asKeyValueRange())
-      if (!path.startsWith(kZonesFolder)) outside.insert(path, data);
-    if (outside != walk.others) faults << QStringLiteral("files outside the zones changed");
+    QStringList faults = FolderFaults(walk.show.Folder(), QStringLiteral("the show"));
     if (const PeerZones rows = Rows(); rows != Expected(model.listed))
       faults << QStringLiteral("rows: the page lists %1, the model has %2")
                     .arg(ZonesText(rows), ZonesText(Expected(model.listed)));
@@ -497,7 +522,6 @@ struct ZonesWalk {
                     .arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
-    model.toldAtSync = 0;
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
@@ -509,6 +533,8 @@ struct ZonesWalk {
   // Close (Ctrl+W): the page holds no work, so nothing is asked; what it leaves is what was stored.
   QString Leave() {
     if (const QString fault = Check(); !fault.isEmpty()) return fault;
+    // Offline Close packs the working folder into the project file and takes the folder away.
+    const QMap<QString, QByteArray> working = ShowFilesSnapshot::Files(walk.show.Folder());
     QPointer<ShowEditorWindow> window(walk.show.window);
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.presenter.answer = Draw();
@@ -523,12 +549,15 @@ struct ZonesWalk {
     if (walk.show.presenter.shown.size() != from)
       return QStringLiteral("Close told \"%1\"")
           .arg(walk.show.presenter.messages().mid(from).join(QStringLiteral(" | ")));
-    if (!walk.offline)
-      return FilesFault(PresetFiles(walk.show.Folder()), QStringLiteral("the show")).join(QStringLiteral("; "));
+    if (!walk.offline) return FolderFaults(walk.show.Folder(), QStringLiteral("the show")).join(QStringLiteral("; "));
     QTemporaryDir into;
     if (!VestroProjectArchiver::UnpackProject(walk.show.bundle, QFileInfo(into.path())))
       return QStringLiteral("the project file does not unpack");
-    return FilesFault(PresetFiles(into.path() + u'/'), QStringLiteral("the project file")).join(QStringLiteral("; "));
+    const QString packed = into.path() + u'/';
+    QStringList faults = FolderFaults(packed, QStringLiteral("the project file"));
+    if (ShowFilesSnapshot::Files(packed) != working)
+      faults << QStringLiteral("the project file holds other files than the working folder held");
+    return faults.join(QStringLiteral("; "));
   }
 };
 

@@ -20,11 +20,23 @@ class ZonesWalkFoundTest : public QObject {
       Modes modes = Both;
     };
     const QList<History> histories = {
+        // A zone made and checked, then Close: the show (offline the project file packed from its
+        // working folder too) holds its folder and record, and every other file as it was.
+        {"a zone made is left at Close", {"new Balcony", "check"}},
+        // The zone chosen is the one Delete deletes, after a listing that brings a row before it;
+        // once it has gone from the list, nothing is chosen.
+        {"the zone chosen is deleted after a listing before it",
+         {"choose 1", "new Bar", "let go", "delete", "check", "delete"}},
         // A zone being created, asked for again in another letter case (the controller's card
         // does not tell the names apart): refused at once, as the same name is.
         {"a zone being created asked for again in another case", {"new Bar", "new BAR", "check"}, Online},
         {"a zone being created asked for again in another case, a refusal out",
          {"refuse MKCOL Bar", "new Bar", "new bar", "check"},
+         Online},
+        // A refusal told at a quiet point, then another out as the section is left: the page is
+        // kept for the second, as for the first.
+        {"a refusal out after one told at a quiet point keeps the page",
+         {"refuse MKCOL Bar", "new Bar", "check", "new Bar", "away", "check"},
          Online},
     };
     for (const History& history : histories)
