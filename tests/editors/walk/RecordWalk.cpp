@@ -285,7 +285,7 @@ RecordWalk::Told RecordWalk::ToldSince(qsizetype from, const std::function<bool(
   for (qsizetype index = from; index < show.presenter.shown.size(); ++index) {
     const MessageDialog& dialog = show.presenter.shown.at(index);
     const bool asks = dialog.alternateCaption == QLatin1String("Discard Changes");
-    told.refusals += !asks && !told.asked && refusal(dialog.message) ? 1 : 0;
+    if (!asks && refusal(dialog.message)) ++(told.asked ? told.refusalsAfter : told.refusals);
     told.asked = told.asked || asks;
     told.lines << (asks ? QStringLiteral("[asked] ") + dialog.message + QStringLiteral(" (") + dialog.explanation + u')'
                         : dialog.message);
@@ -309,13 +309,16 @@ QString RecordWalk::CloseByKey(const std::function<bool(const QString&)>& refusa
   return QString();
 }
 
-QString RecordWalk::CloseVerdict(const QStringList& kept, bool asked, bool refusedAtLeave, bool toldAtLeave,
-                                 int refusalsTold, Button answer, bool stayed, const QString& told) const {
-  const QString account = QStringLiteral(" (told: %1)").arg(told);
+QString RecordWalk::CloseVerdict(const QStringList& kept, bool refusedAtLeave, bool toldAtLeave, int refusalsAfter,
+                                 Button answer, bool stayed, const Told& told) const {
+  const QString account = QStringLiteral(" (told: %1)").arg(told.lines.join(QStringLiteral(" | ")));
+  const bool asked = told.asked;
   if (!kept.isEmpty() && !asked) return QStringLiteral("work of %1 not stored, Close did not ask").arg(kept.join(u' ')) + account;
   if (kept.isEmpty() && asked) return QStringLiteral("Close asked about kept work the model does not hold") + account;
-  if (refusedAtLeave && refusalsTold != (toldAtLeave ? 1 : 0))
+  if (refusedAtLeave && told.refusals != (toldAtLeave ? 1 : 0))
     return QStringLiteral("the leave's refused store was not told once") + account;
+  if (told.refusalsAfter != refusalsAfter)
+    return QStringLiteral("%1 refusals told after the answer, not %2").arg(told.refusalsAfter).arg(refusalsAfter) + account;
   const bool goesOn = !toldAtLeave && (kept.isEmpty() || (asked && answer == Button::Alternate));
   if (goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + account;
   return QString();
@@ -742,12 +745,6 @@ QString RecordWalk::LetGo(const std::function<QString()>& sync) {
   return QStringLiteral("controller: replies let go");
 }
 
-QString RecordWalk::RefuseOrAllow(const std::function<QString()>& sync) {
-  const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
-  if (const QString fault = sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-  return Refuse(number, !model.refusing.contains(number));
-}
-
 QString RecordWalk::CheckStep(const QString& fault) {
   return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
 }
@@ -833,13 +830,13 @@ bool RecordWalk::LetGoUntilAwaiting(const QString& method) {
   return false;
 }
 
-QString RecordWalk::RefuseOrAllow() {
+QString RecordWalk::RefuseOrAllow(const std::function<QString()>& sync) {
   const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
-  return Refuse(number, !model.refusing.contains(number));
+  return Refuse(number, !model.refusing.contains(number), sync);
 }
 
-QString RecordWalk::Refuse(qint64 number, bool refuse) {
-  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+QString RecordWalk::Refuse(qint64 number, bool refuse, const std::function<QString()>& sync) {
+  if (const QString fault = sync ? sync() : Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!show.Refuse(Path(number), refuse)) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(number);
   if (refuse)
     model.refusing << number;

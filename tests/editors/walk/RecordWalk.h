@@ -173,11 +173,12 @@ struct RecordWalk {
   // The controller's steps.
   QString LetGo();
   QString TimeOut();
-  QString RefuseOrAllow();
+  // (`sync`: the page's own quiet point, reached first; else the walk's.)
+  QString RefuseOrAllow(const std::function<QString()>& sync = {});
   QString ChangeFile();
   // The same, for a number chosen: stores of it refused or no longer; its file made or changed to
   // hold a record of that name, or taken away (none).
-  QString Refuse(qint64 number, bool refuse);
+  QString Refuse(qint64 number, bool refuse, const std::function<QString()>& sync = {});
   QString Change(qint64 number, const std::optional<QString>& name);
 
   // ---- Quiet points and the way out
@@ -225,12 +226,14 @@ struct RecordWalk {
   QString Waiting();
   bool Quiet(QString* why = nullptr);
 
- // ---- For a page walking with a model of its own (WalkPage::walk)
+  // ---- For a page walking with a model of its own (WalkPage::walk)
   // An answer for the questions of a step, drawn, and its name in the account.
   Button Draw();
   static const char* AnswerName(Button answer);
   // One of the steps, drawn by its weight.
   QString DrawStep(const QList<std::pair<int, std::function<QString()>>>& steps);
+  // The dialogs shown from `from` on whose message starts with or contains `text`.
+  bool Asked(qsizetype from, const QString& text) const;
   // The window asked about kept work (Discard Changes) from the dialog `from` on.
   bool AskedAboutKept(qsizetype from) const;
   // The window's command of the key (Ctrl+key) as the user gives it, from the page's focus; false
@@ -238,18 +241,18 @@ struct RecordWalk {
   bool Command(Qt::Key key);
   // The controller's steps and the user's check, on the page's own quiet point (`sync`, `check`).
   QString LetGo(const std::function<QString()>& sync);
-  QString RefuseOrAllow(const std::function<QString()>& sync);
   static QString CheckStep(const QString& fault);
   // Notes chosen in the section list since the dialog `from` (the page's model took what the
   // leave stores; `stays`: a refusal while it runs keeps the page, its kept work left to come back
   // to, unasked), and back: `sync` lets the replies go. A fault ("FAULT: ..."), or how it ended.
   QString BackFromNotes(qsizetype from, bool stays, const std::function<QString()>& sync);
   // What the window said from the dialog `from` on: whether it asked about kept work, how many
-  // refusals (`refusal`) it told before that (what Show Changes goes on to is no longer the
-  // leave's), and each message.
+  // refusals (`refusal`) it told before that and after the answer (what Show Changes goes on to
+  // is no longer the leave's), and each message.
   struct Told {
     bool asked = false;
     int refusals = 0;
+    int refusalsAfter = 0;
     QStringList lines;
   };
   Told ToldSince(qsizetype from, const std::function<bool(const QString& message)>& refusal) const;
@@ -264,18 +267,17 @@ struct RecordWalk {
   QString CloseByKey(const std::function<bool(const QString& message)>& refusal, Closed* closed);
   // The window's leave contract at that Close: asked exactly when the model holds refused work
   // not stored (`kept`, named), unless the leave's own store was refused and told (`toldAtLeave`;
-  // `refusedAtLeave`: refused, told or asked about; `refusalsTold` before the question); gone
-  // exactly when nothing is kept or its work was discarded. `told`: what the window said.
-  QString CloseVerdict(const QStringList& kept, bool asked, bool refusedAtLeave, bool toldAtLeave, int refusalsTold,
-                       Button answer, bool stayed, const QString& told) const;
+  // `refusedAtLeave`: refused, told or asked about; once before the question when told); gone
+  // exactly when nothing is kept or its work was discarded; after the answer, `refusalsAfter`
+  // refusals told. `told`: what the window said.
+  QString CloseVerdict(const QStringList& kept, bool refusedAtLeave, bool toldAtLeave, int refusalsAfter,
+                       Button answer, bool stayed, const Told& told) const;
   // The show's files as the way out left them: online the controller's; offline, once the window
   // went, the project file's unpacked (none while it stays, or when it does not unpack: `fault`).
   std::optional<QMap<QString, QByteArray>> LeftFiles(bool stayed, QString* fault) const;
 
  private:
   void Note(const QString& step) { steps << step; }
-  // The dialogs shown from `from` on whose message starts with or contains `text`.
-  bool Asked(qsizetype from, const QString& text) const;
   // Whether the page asked, from `from` on, before a record never stored replaced the number's
   // (WalkPage::replaceQuestion).
   bool AskedToReplace(qsizetype from, qint64 number) const;

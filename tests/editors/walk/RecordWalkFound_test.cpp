@@ -271,7 +271,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("offline");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI || !page.listEditor) continue;
+      if (!page.InSharedRows() || !page.listEditor) continue;
       QTest::addRow("%s, online", qPrintable(page.name)) << page.name << false;
       QTest::addRow("%s, offline", qPrintable(page.name)) << page.name << true;
     }
@@ -421,7 +421,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("storeAnswered");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const char* typed : {"not applied", "applied"}) {
         QTest::addRow("%s, %s", qPrintable(page.name), typed) << page.name << QString::fromLatin1(typed) << false;
         QTest::addRow("%s, %s, only the old file's deletion given up", qPrintable(page.name), typed)
@@ -492,7 +492,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("renamedAfter");
     for (const WalkPage& page : WalkPages::All())
-      if (page.inCI && page.listEditor) {
+      if (page.InSharedRows() && page.listEditor) {
         QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false << false;
         QTest::addRow("%s, its store given up behind the renumbering, renamed after", qPrintable(page.name))
             << page.name << false << false << true;
@@ -575,7 +575,7 @@ class RecordWalkFoundTest : public QObject {
   void storedBehindOntoAListedFileOfAnother_data() {
     QTest::addColumn<QString>("page");
     for (const WalkPage& page : WalkPages::All())
-      if (page.inCI && page.listEditor && !page.numberBackOnCancel) QTest::newRow(qPrintable(page.name)) << page.name;
+      if (page.InSharedRows() && page.listEditor && !page.numberBackOnCancel) QTest::newRow(qPrintable(page.name)) << page.name;
   }
   void storedBehindOntoAListedFileOfAnother() {
     RecordWalk walk(*WalkRows::Page(), 0, false);
@@ -677,7 +677,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<qint64>("onto");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       QTest::addRow("%s, onto no file", qPrintable(page.name)) << page.name << qint64(9);
       QTest::addRow("%s, onto another's", qPrintable(page.name)) << page.name << qint64(5);
     }
@@ -707,7 +707,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refusedFirst");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       QTest::addRow("%s, online", qPrintable(page.name)) << page.name << false << true;
       QTest::addRow("%s, online, refusal held", qPrintable(page.name)) << page.name << false << false;
       QTest::addRow("%s, offline", qPrintable(page.name)) << page.name << true << true;
@@ -796,7 +796,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("typed");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const bool cut : {false, true}) {
         const char* way = cut ? "cut" : "deleted";
         QTest::addRow("%s, %s", qPrintable(page.name), way) << page.name << false << cut << false;
@@ -846,7 +846,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<QString>("leave");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const bool cut : {false, true})
         for (const char* leave : {"New", "another chosen", "chosen again and left"})
           QTest::addRow("%s, %s, %s", qPrintable(page.name), cut ? "cut" : "deleted", leave)
@@ -1097,7 +1097,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("storeOut");  // another record applied twice, the replies held, before
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const bool storeOut : {false, true}) {
         const char* out = storeOut ? ", another's store out" : "";
         QTest::addRow("%s, deleted%s", qPrintable(page.name), out) << page.name << false << storeOut;
@@ -1163,7 +1163,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("overFile");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI || !page.listEditor) continue;
+      if (!page.InSharedRows() || !page.listEditor) continue;
       QTest::addRow("%s, over a file", qPrintable(page.name)) << page.name << true;
       QTest::addRow("%s, onto no file", qPrintable(page.name)) << page.name << false;
     }
@@ -1905,7 +1905,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("cut");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const bool offline : {false, true})
         for (const bool cut : {false, true})
           QTest::addRow("%s, %s, %s", qPrintable(page.name), offline ? "offline" : "online", cut ? "cut" : "deleted")

@@ -240,7 +240,7 @@ WalkPage FunctionsPage() {
                 {QStringLiteral("away and back"), 1, [](RecordWalk& walk) { return walk.AwayAndBack(); }},
                 {QStringLiteral("controller: let go"), 2,
                  [](RecordWalk& walk) { return walk.offline ? walk.TypeName(true) : walk.LetGo(); }},
-                {QStringLiteral("controller: refuse or allow"), 1, shared(&RecordWalk::RefuseOrAllow)},
+                {QStringLiteral("controller: refuse or allow"), 1, [](RecordWalk& walk) { return walk.RefuseOrAllow(); }},
                 {QStringLiteral("controller: change a file"), 1, ChangeListed},
                 {QStringLiteral("check"), 1, shared(&RecordWalk::CheckStep)}};
   return page;

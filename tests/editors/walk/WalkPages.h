@@ -28,6 +28,10 @@ struct WalkPage {
   // Walked in CI; else only when asked for by name (a page still being moved onto the records'
   // one road fails there).
   bool inCI = true;
+  // Taken into the shared directed rows (WalkRows, RecordWalkFound) when walked in CI; a page whose
+  // walk keeps a model of its own has no part in them.
+  bool sharedRows = true;
+  bool InSharedRows() const { return inCI && sharedRows; }
   // A page of the list editor (the list pages' directed rows run on it); the cue page is its own.
   bool listEditor = true;
   // Registers its panel with the registry (under `keys`, taken away after the walk).

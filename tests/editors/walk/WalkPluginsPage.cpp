@@ -274,10 +274,7 @@ struct PluginsWalk {
     const qint64 number = rec->number;
     const qsizetype from = walk.show.presenter.shown.size();
     QTest::mouseClick(Panel()->DeleteButton(), Qt::LeftButton);
-    bool asked = false;
-    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
-      asked = asked || walk.show.presenter.shown.at(index).message.startsWith(kRemoveQuestion);
-    if (!asked) return QStringLiteral("FAULT: Remove asked nothing");
+    if (!walk.Asked(from, kRemoveQuestion)) return QStringLiteral("FAULT: Remove asked nothing");
     if (answer != Button::Action) return QStringLiteral("Remove %1, declined").arg(NameOf(number));
     // The plugin goes with what is typed on it: nothing of it is stored again.
     model.recs.removeIf([number](const PluginsModel::Rec& each) { return each.number == number; });
@@ -400,8 +397,11 @@ struct PluginsWalk {
     if (!kept.isEmpty()) account += QStringLiteral(", kept: ") + kept.join(u' ');
     walk.steps << account;
     const QString said = told.lines.join(QStringLiteral(" | "));
+    // Show Changes moves off the plugin refused again to the first kept, storing it once more:
+    // refused, told at once offline; online its reply is never let go.
+    const bool movesOff = told.asked && answer == Button::Action && refusedAgain && rec && NameOf(rec->number) != kept.constFirst();
     if (const QString fault =
-            walk.CloseVerdict(kept, told.asked, refusedAtLeave, toldAtLeave, told.refusals, answer, stayed, said);
+            walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, movesOff && walk.offline ? 1 : 0, answer, stayed, told);
         !fault.isEmpty())
       return fault;
     // Show Changes shows the first plugin kept.
@@ -451,7 +451,7 @@ WalkPage PluginsPage() {
   page.item = QStringLiteral("Plugins");
   page.section = QStringLiteral("SETTINGS");
   page.folder = kFolder;
-  page.inCI = false;
+  page.sharedRows = false;
   page.listEditor = false;
   page.registerPanels = [] { PluginsEditorPanel::Register(); };
   page.keys = {EditorPanelRegistry::kPlugins};

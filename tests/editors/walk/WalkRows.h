@@ -12,23 +12,23 @@ namespace WalkRows {
 inline void ListPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
-    if (page.inCI && page.listEditor) QTest::newRow(qPrintable(page.name)) << page.name;
+    if (page.InSharedRows() && page.listEditor) QTest::newRow(qPrintable(page.name)) << page.name;
 }
 
-// A row for every page CI walks, the cue page among them.
+// A row for every page in the shared rows, the cue page among them.
 inline void RecordPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
-    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+    if (page.InSharedRows()) QTest::newRow(qPrintable(page.name)) << page.name;
 }
 
-// A row for every page CI walks (`listsOnly`: of those, the list pages) and each of the column's
-// values.
+// A row for every page in the shared rows (`listsOnly`: of those, the list pages) and each of the
+// column's values.
 inline void RecordPagesBy(const char* column, std::initializer_list<const char*> values, bool listsOnly = false) {
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>(column);
   for (const WalkPage& page : WalkPages::All()) {
-    if (!page.inCI || (listsOnly && !page.listEditor)) continue;
+    if (!page.InSharedRows() || (listsOnly && !page.listEditor)) continue;
     for (const char* value : values)
       QTest::addRow("%s, %s", qPrintable(page.name), value) << page.name << QString::fromLatin1(value);
   }

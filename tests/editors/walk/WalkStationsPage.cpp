@@ -706,8 +706,8 @@ struct StationsWalk {
     if (toldAtLeave) kept.clear();
     if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
     walk.steps << account;
-    if (const QString fault = walk.CloseVerdict(kept, told.asked, refusedAtLeave, toldAtLeave, told.refusals, answer,
-                                                stayed, told.lines.join(QStringLiteral(" | ")));
+    // Show Changes leaves the page where it is: nothing is stored again.
+    if (const QString fault = walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, 0, answer, stayed, told);
         !fault.isEmpty())
       return fault;
     QString fault;
