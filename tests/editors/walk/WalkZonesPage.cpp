@@ -611,7 +611,8 @@ WalkPage ZonesPage() {
   page.item = QStringLiteral("Zones");
   page.section = QStringLiteral("RESOURCES");
   page.folder = kZonesFolder;
-  page.inCI = false;
+  // Walked by CI's seeds; the shared directed rows are of numbered records, which it has none of.
+  page.sharedRows = false;
   page.listEditor = false;
   page.registerPanels = [] { ZoneListPanel::Register(); };
   page.keys = {EditorPanelRegistry::kZoneList, EditorPanelRegistry::kPresetsList};
