@@ -237,6 +237,12 @@ void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
 
 QString FunctionResource::FilePath() const { return mOriginal ? mOriginal->Path() : mListedPath; }
 
+bool FunctionResource::HasFile(const QString& path) const {
+  const std::shared_ptr<Resource>& stored = mStoresOut.isEmpty() ? mOriginal : mStoresOut.constFirst()->previous;
+  const auto is = [&path](const QString& file) { return !file.isEmpty() && file.compare(path, Qt::CaseInsensitive) == 0; };
+  return (stored && is(stored->Path())) || is(mListedPath);
+}
+
 FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)
     : ResourceManager(editorWindow, eventMode ? QStringLiteral("handlers/") : QStringLiteral("functions/")),
       mEventMode(eventMode) {}
