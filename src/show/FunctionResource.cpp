@@ -163,10 +163,9 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           // Only a store under the very name held goes onto that file unchecked: a change of case
           // may meet another client's file on a controller that tells case apart. Without a
           // snapshot what the file held holds is unknown (never read, or a store unanswered), so a
-          // rename leaves it in place; a change of case is of that file still, the function's own
-          // as it is to a store under its name, never another's.
+          // rename, of case too, leaves it in place.
           const bool ontoHeld = held == path;
-          const bool unreadLeft = !out->previous && !isHeld(path);
+          const bool unreadLeft = !out->previous && !ontoHeld;
           replaced.removeIf([&](const QString& file) {
             if (unreadLeft && isHeld(file)) return true;
             return out->unwritten.contains(file, Qt::CaseInsensitive) && !isHeld(file) &&
@@ -237,6 +236,12 @@ bool FunctionResource::MayHoldName(const QString& name) const {
 void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
 
 QString FunctionResource::FilePath() const { return mOriginal ? mOriginal->Path() : mListedPath; }
+
+bool FunctionResource::HasFile(const QString& path) const {
+  const std::shared_ptr<Resource>& stored = mStoresOut.isEmpty() ? mOriginal : mStoresOut.constFirst()->previous;
+  const auto is = [&path](const QString& file) { return !file.isEmpty() && file.compare(path, Qt::CaseInsensitive) == 0; };
+  return (stored && is(stored->Path())) || is(mListedPath);
+}
 
 FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)
     : ResourceManager(editorWindow, eventMode ? QStringLiteral("handlers/") : QStringLiteral("functions/")),

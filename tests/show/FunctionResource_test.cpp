@@ -522,17 +522,14 @@ class FunctionResourceTest : public QObject {
     if (othersFile) QCOMPARE(s.vestro.files.value("functions/beta.code"), others);
   }
 
-  // A listed function whose read failed has its file all the same: a store of it under its name,
-  // or under its name in other letters, is of that file and is not refused as onto another's.
-  // Renamed, it leaves that file, which it never read, where it is. (A change of case deletes no
-  // file of the old letters, which on a controller's card is the one written: on this fake, which
-  // tells case apart, it stays beside it, as for a function read.)
+  // A listed function whose read failed has its file all the same: a store of it under its name
+  // goes onto that file and is not refused as onto another's. Renamed, it leaves that file, which
+  // it never read, where it is.
   void unreadListedStoredAsItsOwn_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("files");
     QTest::newRow("edited") << "alpha" << QStringList{"functions/alpha.code"};
     QTest::newRow("renamed") << "beta" << QStringList{"functions/alpha.code", "functions/beta.code"};
-    QTest::newRow("renamed in other letters") << "Alpha" << QStringList{"functions/Alpha.code", "functions/alpha.code"};
   }
   void unreadListedStoredAsItsOwn() {
     QFETCH(QString, name);

@@ -556,13 +556,13 @@ void FunctionsEditorPanel::ApplyChanges() {
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
   // A file another function listed now has (it took the name since) is no longer this one's to
-  // replace.
+  // replace; the name another's store still out is to write is not such a file.
   const FunctionResourceManager* manager = mResourceManager();
   const auto claimed = [manager, function](const QString& path) {
     if (!manager) return false;
     const ResourceManager::ResourceList& listed = manager->List();
     return std::any_of(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<Resource>& other) {
-      return other != function && other->Path().compare(path, Qt::CaseInsensitive) == 0;
+      return other != function && static_cast<const FunctionResource&>(*other).HasFile(path);
     });
   };
   const QPointer<EditorWindowHandle> target(editor->handle());

@@ -1755,13 +1755,15 @@ class RecordWalkFoundTest : public QObject {
   // made, not dropped with a beep, for the name is free once the rename is stored. Refused, or
   // given up at the check that its new name is free (nothing sent), the rename leaves its file
   // under that name: the copy's check finds it taken, and the copy is kept and told, the
-  // function's file as it was.
+  // function's file as it was. Applied again while the first is out, the rename given up is
+  // stored by the later store, which deletes the old file: the copy, not stored yet, has no file
+  // there, and is made onto the name freed.
   void functionCopiedOntoTheNameItsRenameLeaves_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("rename");
     for (const bool offline : {false, true})
-      for (const char* rename : {"stored", "refused", "given up"})
-        if (!offline || qstrcmp(rename, "given up") != 0)
+      for (const char* rename : {"stored", "refused", "given up", "given up, applied again"})
+        if (!offline || !QByteArray(rename).startsWith("given up"))
           QTest::addRow("%s, rename %s", offline ? "offline" : "online", rename) << offline << QString::fromLatin1(rename);
   }
   void functionCopiedOntoTheNameItsRenameLeaves() {
@@ -1771,9 +1773,10 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Renumber(rename == QLatin1String("refused") ? 9 : 7));
+    if (rename.endsWith(QLatin1String("applied again"))) WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Duplicate(1));
     if (walk.RowOf(1) < 0) QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed"))));
-    if (rename == QLatin1String("given up")) {
+    if (rename.startsWith(QLatin1String("given up"))) {
       const QString cut = walk.TimeOut();
       walk.steps << cut;
       if (!cut.contains(QLatin1String("(the check of 7)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));

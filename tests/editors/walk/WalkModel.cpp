@@ -548,13 +548,17 @@ QString WalkModel::CheckGivenUp() {
   } else {
     for (const int effect : after) mEffects[effect].cancelled = true;
   }
-  // The record has the file it had (none, for one never stored), until a store of it is answered.
-  if (Rec* rec = Find(op.rec); rec && rec->own == op.target) rec->own = op.kind == Kind::Store ? op.from : -1;
-  // A copy behind it onto the number it renumbered away from finds that file still there.
+  // The record has the file it had (none, for one never stored), until a store of it is answered;
+  // a later store of it out still goes on to the file it was applied to.
+  if (Rec* rec = Find(op.rec); rec && rec->own == op.target && later == mOutstanding.cend())
+    rec->own = op.kind == Kind::Store ? op.from : -1;
+  // A copy behind it onto the number it renumbered away from finds that file still there, unless
+  // a later store of the record ahead of the copy renumbers away from it first.
   if (op.kind == Kind::Store && op.from >= 0)
     for (const int next : std::as_const(mOutstanding)) {
       Op& copy = mOps[next];
       if (next < index || copy.kind != Kind::Copy || copy.refused || copy.target != op.from) continue;
+      if (later != mOutstanding.cend() && *later < next) continue;
       copy.refused = true;
       for (const int effect : std::as_const(copy.effects)) mEffects[effect].cancelled = true;
       if (Rec* made = Find(copy.rec); made && !copy.overListed && made->own == copy.target) made->own = -1;
