@@ -240,7 +240,9 @@ QString FunctionResource::FilePath() const { return mOriginal ? mOriginal->Path(
 bool FunctionResource::HasFile(const QString& path) const {
   const std::shared_ptr<Resource>& stored = mStoresOut.isEmpty() ? mOriginal : mStoresOut.constFirst()->previous;
   const auto is = [&path](const QString& file) { return !file.isEmpty() && file.compare(path, Qt::CaseInsensitive) == 0; };
-  return (stored && is(stored->Path())) || is(mListedPath);
+  // A listing's file is the function's only while no store of it is answered (as FilePath says):
+  // renamed since, the old file is none of its.
+  return stored ? is(stored->Path()) : is(mListedPath);
 }
 
 FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)

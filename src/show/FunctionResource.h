@@ -72,7 +72,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // for a function never stored or loaded.
   QString FilePath() const;
   // Whether `path` (any letter case) is a file the function has now: the one its answered stores
-  // left it under (a store still out has written nothing yet), or the one a listing found it in.
+  // left it under (a store still out has written nothing yet), or, with none answered, the one a
+  // listing found it in.
   bool HasFile(const QString& path) const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }

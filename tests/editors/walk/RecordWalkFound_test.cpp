@@ -897,7 +897,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<QString>("leave");
     QTest::addColumn<QString>("deletion");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const char* leave : {"Close", "Quit", "the program quitting", "the session ending"})
         for (const char* deletion : {"answered", "refused", "not answered in time"})
           QTest::addRow("%s, %s, the deletion %s", qPrintable(page.name), leave, deletion)
@@ -1994,7 +1994,7 @@ class RecordWalkFoundTest : public QObject {
     QTest::addColumn<bool>("quitting");
     QTest::addColumn<QString>("deletion");
     for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
+      if (!page.InSharedRows()) continue;
       for (const bool quitting : {true, false})
         for (const char* deletion : {"refused", "not answered in time"})
           QTest::addRow("%s, %s, the deletion %s", qPrintable(page.name),

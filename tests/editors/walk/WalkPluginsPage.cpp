@@ -399,7 +399,7 @@ struct PluginsWalk {
     const QString said = told.lines.join(QStringLiteral(" | "));
     // Show Changes moves off the plugin refused again to the first kept, storing it once more:
     // refused, told at once offline; online its reply is never let go.
-    const bool movesOff = told.asked && answer == Button::Action && refusedAgain && rec && NameOf(rec->number) != kept.constFirst();
+    const bool movesOff = !kept.isEmpty() && answer == Button::Action && refusedAgain && rec && NameOf(rec->number) != kept.constFirst();
     if (const QString fault =
             walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, movesOff && walk.offline ? 1 : 0, answer, stayed, told);
         !fault.isEmpty())
