@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "AllListEditors.h"
+#include "AnswerName.h"
 #include "AsyncItem.h"
 #include "EventLoopWait.h"
 #include "MacrosEditorPanel.h"
@@ -54,18 +55,6 @@ namespace {
 constexpr qint64 kRefused = 9;
 // The controller's time-out: the requests out give up this soon.
 constexpr int kGiveUpMs = 30;
-
-const char* ButtonName(Button button) {
-  switch (button) {
-    case Button::Action:
-      return "Action";
-    case Button::Cancel:
-      return "Cancel";
-    case Button::Alternate:
-      return "Alternate";
-  }
-  return "";
-}
 }  // namespace
 
 class MacrosWalkTest : public QObject {
@@ -502,7 +491,7 @@ class MacrosWalkTest : public QObject {
     // A number typed over another listed record's is asked about before the edit is stored:
     // answered other than with its action, nothing goes out.
     bool editGoesOut = false;
-    QString Answered() const { return QStringLiteral(" (answers %1)").arg(ButtonName(answer)); }
+    QString Answered() const { return QStringLiteral(" (answers %1)").arg(AnswerName(answer)); }
   };
   static Moment Now(Walk& walk, Button answer) {
     walk.show.presenter.answer = answer;
@@ -623,7 +612,7 @@ class MacrosWalkTest : public QObject {
         leaving.kept = true;
     walk.show.presenter.answer = leaving.answer;
     walk.Note(QStringLiteral("%1 (answers %2)%3")
-                  .arg(QLatin1String(way), QLatin1String(ButtonName(leaving.answer)),
+                  .arg(QLatin1String(way), QLatin1String(AnswerName(leaving.answer)),
                        leaving.kept ? QStringLiteral(", an edit kept") : QString()));
     return leaving;
   }

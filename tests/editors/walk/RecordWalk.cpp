@@ -236,18 +236,6 @@ Button RecordWalk::Draw() {
   return buttons[random.bounded(3)];
 }
 
-const char* RecordWalk::AnswerName(Button button) {
-  switch (button) {
-    case Button::Action:
-      return "Action";
-    case Button::Cancel:
-      return "Cancel";
-    case Button::Alternate:
-      return "Alternate";
-  }
-  return "";
-}
-
 QString RecordWalk::DrawStep(const QList<std::pair<int, std::function<QString()>>>& steps) {
   int total = 0;
   for (const auto& [weight, take] : steps) total += weight;

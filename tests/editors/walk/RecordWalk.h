@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "../lists/ListEditorTestSupport.h"
+#include "AnswerName.h"
 #include "DialogPresenter.h"
 #include "WalkModel.h"
 #include "WalkPages.h"
@@ -229,7 +230,6 @@ struct RecordWalk {
   // ---- For a page walking with a model of its own (WalkPage::walk)
   // An answer for the questions of a step, drawn, and its name in the account.
   Button Draw();
-  static const char* AnswerName(Button answer);
   // One of the steps, drawn by its weight.
   QString DrawStep(const QList<std::pair<int, std::function<QString()>>>& steps);
   // The dialogs shown from `from` on whose message starts with or contains `text`.

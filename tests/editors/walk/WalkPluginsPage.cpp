@@ -212,7 +212,7 @@ struct PluginsWalk {
         {1, [this] { return RefuseOrAllow(); }},
         {1, [this] { return CheckStep(); }},
     });
-    return done + QStringLiteral(" (answers %1)").arg(RecordWalk::AnswerName(answer));
+    return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
   }
 
   // A new script typed over the plugin's, key by key; Apply pressed or not. Where the model holds
@@ -377,7 +377,7 @@ struct PluginsWalk {
     if (const QString fault = walk.CloseByKey([](const QString& message) { return message.startsWith(kRefused); }, &closed); !fault.isEmpty())
       return fault;
     const auto& [answer, stayed, told] = closed;
-    QString account = QStringLiteral("Close (answers %1)").arg(RecordWalk::AnswerName(answer));
+    QString account = QStringLiteral("Close (answers %1)").arg(AnswerName(answer));
     // The leave stores the plugin shown first. Refused, it is told and the window stays; refused
     // again (it held a refusal's work), the window asks about it with the rest of what is kept.
     bool refusedAtLeave = false;

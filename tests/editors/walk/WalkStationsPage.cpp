@@ -362,7 +362,7 @@ struct StationsWalk {
     walk.show.presenter.answer = answer;
     if (const QString stray = ShownFault(); !stray.isEmpty()) return QStringLiteral("FAULT: ") + stray;
     const QString done = Drawn(answer);
-    return done + QStringLiteral(" (answers %1)").arg(RecordWalk::AnswerName(answer));
+    return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
   }
 
   // A step drawn, weighted as the list pages weigh theirs.
@@ -687,7 +687,7 @@ struct StationsWalk {
     if (const QString fault = walk.CloseByKey([](const QString& message) { return message == kFailed; }, &closed); !fault.isEmpty())
       return fault;
     const auto& [answer, stayed, told] = closed;
-    QString account = QStringLiteral("Close (answers %1)").arg(RecordWalk::AnswerName(answer));
+    QString account = QStringLiteral("Close (answers %1)").arg(AnswerName(answer));
     // The leave stores the station shown first, as a record left, what a refusal kept on it too.
     // Refused, it is told and the window stays; refused again (it held a refusal's work), the
     // window asks about it with the rest of what is kept, the question telling it.
