@@ -515,8 +515,9 @@ QString RecordWalk::New() {
   const qint64 number = SelectedNumber();
   if (number < 0 || !page.shownField(panel)) return QStringLiteral("FAULT: New showed no record");
   if (WalkModel::Rec* listed = model.At(number); listed && !listed->going) {
-    // One new record at a time: the one never stored is chosen again.
-    if (listed->own >= 0) return QStringLiteral("FAULT: New chose %1, a stored record").arg(number);
+    // One new record at a time: the one never stored is chosen again, though its first store,
+    // given up, may have made its file.
+    if (listed->own >= 0 && !listed->neverStored) return QStringLiteral("FAULT: New chose %1, a stored record").arg(number);
     if (listed->work) return done + QStringLiteral(": %1 chosen again").arg(number);
     // A row the page let go of meanwhile, still listed as the user last saw it: the new record
     // takes its place.

@@ -1984,6 +1984,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A copy pasted (Replace) over a record whose file was stored anew since the copy was taken,
+  // onto a number whose stores are refused, typed on and applied behind the paste, refused too:
+  // the page holds the file as the record's stored copy, the edits kept over it, and Revert brings
+  // back what the file holds, not what was pasted, as a Duplicate of it then shows. The walk's
+  // model once took the refused store back to the paste's content as its stored copy.
+  void revertOfARefusedPasteTypedOn_data() { WalkRows::ListPages(); }
+  void revertOfARefusedPasteTypedOn() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Refuse(3, true));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Duplicate(5));
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // The same kept renumbering with its cut out, the window ending with nobody to answer: the
   // program quitting under it, or the session ending, the controller taking the number's stores
   // from then on. The deletion refused, or not answered in time either, the renumbering is the

@@ -826,7 +826,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           // takes the file.
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
             rec->own = op.target;
-            rec->base = mFiles.value(op.target);
+            rec->base = rec->baseAtSync = mFiles.value(op.target);
           } else if (rec->own < 0 && rec->number == op.target) {
             // No file was there after all: the page holds it as a stored record whose file is
             // gone, as one taken away under it (a Cut stores its edits before it deletes).
