@@ -17,6 +17,7 @@
 #include <QtGlobal>
 #include <filesystem>
 
+#include "TestFiles.h"
 #include "WaitGuard.h"
 
 namespace {
@@ -47,11 +48,6 @@ QByteArray Token(quint16 port) {
   if (socket.state() == QAbstractSocket::ConnectedState || !reply.startsWith("HTTP/1.1 200 ")) return {};
   const qsizetype body = reply.indexOf("\r\n\r\n");
   return body < 0 ? QByteArray() : reply.mid(body + 4);
-}
-
-bool WriteWhole(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 }  // namespace
 
@@ -129,7 +125,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
 
   // The {SHA} form of a password entry, which needs no helper program.
   const QByteArray passwordHash = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toBase64();
-  if (!WriteWhole(mDir.filePath(QStringLiteral("users")), userName.toUtf8() + ":{SHA}" + passwordHash + "\n")) {
+  if (!TestFiles::Write(mDir.filePath(QStringLiteral("users")), userName.toUtf8() + ":{SHA}" + passwordHash + "\n")) {
     mError = QStringLiteral("cannot write the password file");
     return false;
   }
@@ -204,8 +200,8 @@ QByteArray ApachePeer::Configuration() const {
 ApachePeer::Launch ApachePeer::LaunchServer() {
   // Whatever answers on the port is this server only when it serves this start's token.
   const QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-  if (!WriteWhole(mDir.filePath(QStringLiteral("token")), token) ||
-      !WriteWhole(mDir.filePath(QStringLiteral("httpd.conf")), Configuration())) {
+  if (!TestFiles::Write(mDir.filePath(QStringLiteral("token")), token) ||
+      !TestFiles::Write(mDir.filePath(QStringLiteral("httpd.conf")), Configuration())) {
     mError = QStringLiteral("cannot write the configuration");
     return Launch::Failed;
   }
@@ -271,7 +267,7 @@ bool ApachePeer::WriteFile(const QString& relativePath, const QByteArray& data) 
   const QString path = QDir(root()).filePath(relativePath);
   const QString folder = QFileInfo(relativePath).path();
   if (folder != QStringLiteral(".") && !MakeFolder(folder)) return false;
-  return WriteWhole(path, data) && HandToServer(path);
+  return TestFiles::Write(path, data) && HandToServer(path);
 }
 
 QByteArray ApachePeer::ReadFile(const QString& relativePath) const {

@@ -10,10 +10,14 @@
 
 namespace TestFiles {
 // Writes content to path, making its folders; false when that failed.
+// The bytes are written only once they have left the file's buffer: a full disk refuses a small
+// file at its flush, not at the write. A failure says why (a disk shared with builds may fill).
 inline bool Write(const QString& path, const QByteArray& content) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+  if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()) return true;
+  qWarning("the test's file %s could not be written: %s", qPrintable(path), qPrintable(file.errorString()));
+  return false;
 }
 
 // The file's bytes, or "<unreadable>".

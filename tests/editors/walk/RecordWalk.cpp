@@ -139,6 +139,7 @@ bool RecordWalk::Open() { return Open(page.files, page.refused); }
 bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused) {
   // What an earlier walk copied is not this walk's.
   QGuiApplication::clipboard()->clear();
+  openFault.clear();
   if (!offline) show.replyDelay = 1;
   model.copiesFiles = page.copiesFiles;
   model.keepsRefusedCopies = page.keepsRefusedCopies;
@@ -149,26 +150,34 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
     written.append({Path(file.key()), page.file(file.key(), file.value())});
-  if (!show.Start(written)) return false;
+  if (!show.Start(written)) return Unopened(QStringLiteral("the show did not start"));
   panel = show.SelectPage();
-  if (!panel) return false;
+  if (!panel) return Unopened(QStringLiteral("the page was not shown with its rows read"));
   for (const qint64 number : refused) {
-    if (!show.Refuse(Path(number), true)) return false;
+    if (!show.Refuse(Path(number), true)) return Unopened(QStringLiteral("the refusal of %1 was not set up").arg(number));
     model.refusing << number;
   }
   if (page.view.count(panel) > 0) page.view.choose(panel, 0);
-  if (!EditorTest::WaitIdle(show.window)) return false;
+  if (!EditorTest::WaitIdle(show.window)) return Unopened(QStringLiteral("the window never became idle"));
   // The window takes the user's keys (Ctrl+W, Ctrl+S) as the front window does.
   QApplication::setActiveWindow(show.window);
-  if (!EventLoopWait::WindowActive(show.window)) return false;
+  if (!EventLoopWait::WindowActive(show.window)) return Unopened(QStringLiteral("the window never came to the front"));
   paced = !offline;
-  if (paced && !show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return false;
+  if (paced && !show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")))
+    return Unopened(QStringLiteral("the relay did not hold the replies"));
   model.Start(files);
   for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange())
     if (!path.startsWith(folder)) others.insert(path, data);
   toldBefore = show.presenter.shown.size();
   return true;
 }
+
+bool RecordWalk::Unopened(const QString& why) {
+  openFault = why;
+  return false;
+}
+
+QString RecordWalk::NotOpened() const { return QStringLiteral("the page never opened: ") + openFault; }
 
 VSResourceListBox* RecordWalk::List() const { return panel && page.list ? page.list(panel) : nullptr; }
 

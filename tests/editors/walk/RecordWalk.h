@@ -124,6 +124,8 @@ struct RecordWalk {
   bool Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused);
   // As the page opens its walks (WalkPage::files, refused, aside).
   bool Open();
+  // The fault of an Open that answered false: the step of the opening that did not end.
+  QString NotOpened() const;
   QString Path(qint64 number) const { return folder + page.fileName(number); }
 
   // ---- What the user sees
@@ -291,7 +293,10 @@ struct RecordWalk {
   // `applied`: by the user's own Apply, or as one by a step of the page's (another record chosen,
   // New, Cut, Paste, Duplicate); not by the window leaving the page.
   QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied = false);
+  // Ends an Open that did not: `why` is the step of the opening that did not end.
+  bool Unopened(const QString& why);
   int mShownId = 0;
+  QString openFault;
 };
 
 namespace WalkSeeds {

@@ -284,10 +284,12 @@ QString RecordWalk::Walk(const WalkRoad& road) {
 
 QString RecordWalk::WalkOwn(const WalkRoad& road, const std::function<void()>& start,
                             const std::function<QString()>& model, quint32 seed, QString* account) {
-  QString fault = QStringLiteral("the page never opened");
+  QString fault;
   if (Open()) {
     start();
     fault = Walk(road);
+  } else {
+    fault = NotOpened();
   }
   steps << QStringLiteral("model at the end: ") + model();
   *account = QStringLiteral("seed %1, ").arg(seed) + Account(fault);

@@ -49,7 +49,7 @@ QString Walk(const WalkPage& page, quint32 seed, bool offline, QString* account)
                       [&walk] { return walk.Leave(); },
                       [&walk] { return QStringLiteral("    page: ") + walk.Describe(); },
                       WalkSeeds::Steps(40)};
-  const QString fault = walk.Open() ? walk.Walk(road) : QStringLiteral("the page never opened");
+  const QString fault = walk.Open() ? walk.Walk(road) : walk.NotOpened();
   *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
   return fault;
 }

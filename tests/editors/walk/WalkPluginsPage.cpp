@@ -433,10 +433,12 @@ QString WalkPlugins(const WalkPage& page, quint32 seed, bool offline, QString* a
                                walk.Describe().section(QStringLiteral(" | "), 1);
                       },
                       WalkSeeds::Steps(40)};
-  QString fault = QStringLiteral("the page never opened");
+  QString fault;
   if (walk.Open()) {
     plugins.Start();
     fault = walk.Walk(road);
+  } else {
+    fault = walk.NotOpened();
   }
   walk.steps << QStringLiteral("model at the end: ") + plugins.model.Describe();
   *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);

@@ -781,7 +781,7 @@ WalkPage StationsPage() {
   page.item = QStringLiteral("Stations");
   page.section = QStringLiteral("TRIGGERS");
   page.folder = QStringLiteral("stations/");
-  page.inCI = false;
+  page.sharedRows = false;
   page.listEditor = false;
   page.registerPanels = [] { StationsEditorPanel::Register(); };
   page.keys = {EditorPanelRegistry::kStations};
