@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -32,6 +33,7 @@
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "base/SuperListBox.h"
+#include "base/SuperListHeader.h"
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
@@ -59,6 +61,13 @@ QWidget* WindowFitTallPanel() {
   tall->setMinimumHeight(400);
   layout->addWidget(tall);
   return panel;
+}
+
+// A tree headed as the program heads its lists: its headings cut with "…" where the view ends.
+QTreeWidget* WindowFitProgramTree() {
+  auto* list = new QTreeWidget;
+  SuperListHeader::Install(*list);
+  return list;
 }
 
 // A two-column list in the window, its first column `nameWidth` wide and the second 60.
@@ -102,7 +111,7 @@ void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other)
 // `more`, and a last one that stretches to the view's edge under a heading that fills it.
 void WindowFitRoomInEveryColumn(QWidget& window, int more) {
   auto* layout = new QVBoxLayout(&window);
-  auto* list = new QTreeWidget;
+  auto* list = WindowFitProgramTree();
   const QStringList headings = {QStringLiteral("Name"), QStringLiteral("Fade"), QStringLiteral("Link"),
                                 QStringLiteral("Wait"),
                                 QStringLiteral("Notes taken by the crew at every rehearsal of the show, and more")};
@@ -208,7 +217,7 @@ void WindowFitOwnColumns(QWidget& window, int valueRoom) {
 // its last shows `last` and its last heading reads `heading`.
 void WindowFitWideColumns(QWidget& window, int width, const QString& last, const QString& heading, bool rows) {
   auto* layout = new QVBoxLayout(&window);
-  auto* list = new QTreeWidget;
+  auto* list = WindowFitProgramTree();
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), heading});
   list->header()->setStretchLastSection(false);
@@ -308,6 +317,16 @@ void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& h
   layout->addWidget(list, 1);
 }
 }  // namespace
+// No problem where none is `expected`; else the one problem, which says what `expected` says.
+void WindowFitCompare(const QStringList& problems, const QString& expected) {
+  if (expected.isEmpty()) {
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  } else {
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
+  }
+}
+
 Q_DECLARE_METATYPE(WindowFitBuilder)
 
 class WindowFitTest : public QObject {
@@ -593,12 +612,55 @@ class WindowFitTest : public QObject {
     QWidget window;
     build(window);
     const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
-    if (expected.isEmpty()) {
-      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    } else {
-      QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
-      QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
+    WindowFitCompare(problems, expected);
+  }
+
+  // A heading whose section runs past the view's edge, at its right, past its left edge while the
+  // list is scrolled sideways, and past its left edge where the application is laid out right to
+  // left: the program's header ends it in "…" where the user sees it end; a plain header slices it
+  // through a letter at the edge, which the check sees.
+  void seesHeadingsCutByTheViewsEdge_data() {
+    QTest::addColumn<bool>("programHeader");
+    QTest::addColumn<int>("scrolled");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("expected");
+    const QString cut = QStringLiteral("cut there without \"…\"");
+    for (const bool program : {true, false}) {
+      const char* header = program ? "program's header" : "plain header";
+      const QString expected = program ? QString() : cut;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right edge").arg(header))) << program << 0 << false << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, scrolled past the left edge").arg(header)))
+          << program << 180 << false << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right to left").arg(header))) << program << 0 << true << expected;
     }
+  }
+  void seesHeadingsCutByTheViewsEdge() {
+    QFETCH(bool, programHeader);
+    QFETCH(int, scrolled);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, expected);
+    struct Direction {
+      ~Direction() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } direction;
+    if (rightToLeft) QApplication::setLayoutDirection(Qt::RightToLeft);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = programHeader ? WindowFitProgramTree() : new QTreeWidget;
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Fixture Profile and its Mode")});
+    list->setHorizontalScrollBarPolicy(scrolled > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->header()->setStretchLastSection(false);
+    for (const auto& [column, width] : {std::pair(0, 150), std::pair(1, 150), std::pair(2, 300)})
+      list->setColumnWidth(column, width);
+    layout->addWidget(list);
+    window.resize(400, 300);
+    window.show();
+    WindowFit::Settle(window);
+    list->horizontalScrollBar()->setValue(scrolled);
+    QCOMPARE(list->horizontalScrollBar()->value(), scrolled);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
+    WindowFit::SavePicture(window, QStringLiteral("headings-at-the-edge-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','))));
+    WindowFitCompare(problems, expected);
   }
 
   // A plain list keeps its widths wherever the user sorts: in one too narrow for every heading

@@ -331,7 +331,10 @@ int WindowFitLeastColumnWidth(const QWidget& widget, const QLayout& layout) {
 // What a widget (a view's viewport, a header) draws, as WindowFitInkEngine records it.
 QList<WindowFitInk> WindowFitInks(QWidget& widget) {
   WindowFitInkDevice device(widget);
-  widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  QPainter painter(&device);
+  painter.setLayoutDirection(widget.layoutDirection());
+  widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.end();
   return device.mEngine.inks;
 }
 
@@ -512,17 +515,19 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
                                             .arg(heading.room)
                                             .arg(width));
   }
-  // The program's list's heading whose section runs past the view's edge ends in "…" where the
-  // user sees it end, as a cell's text does, not sliced through a letter by the edge (a plain
-  // header draws its headings to its sections' ends).
-  if (!WindowFitIndicatorRoomMoves(header)) return;
+  // A heading that shows at either edge of the view (its section scrolled past it, or laid out
+  // right to left) ends in "…" where the user sees it end, as a cell's text does, not sliced
+  // through a letter by the edge.
   const int edge = header.viewport()->width();
-  for (const WindowFitInk& ink : WindowFitInks(*header.viewport()))
-    if (!ink.text.trimmed().isEmpty() && ink.box.right() > edge + 1)
+  for (const WindowFitInk& ink : WindowFitInks(*header.viewport())) {
+    if (ink.text.trimmed().isEmpty() || ink.box.right() <= 0 || ink.box.left() >= edge) continue;
+    const qreal past = std::max(ink.box.right() - edge, -ink.box.left());
+    if (past > 1)
       problems << WindowFitLine(header, QStringLiteral("heading '%1' runs %2 px past the view's edge, cut there "
                                                        "without \"…\"")
                                             .arg(ink.text)
-                                            .arg(std::ceil(ink.box.right()) - edge));
+                                            .arg(std::ceil(past)));
+  }
 }
 
 // The width a view leaves unused beside its cells, worked out once for all its drawn texts: beyond

@@ -58,8 +58,9 @@ class ScopedFontSize {
 // which the header draws inside the section: on the section the list is sorted by, and on every
 // section of a header the user may press to sort, unless the header is the program's list's (which
 // moves the indicator's room with it) and too narrow for every heading beside the indicator at
-// once. Children that are windows of their own are not looked
-// into (check them as windows).
+// once. So is a heading that shows at an edge of its view (its section scrolled past it, or laid
+// out right to left) sliced there through a letter, not ended in "…", whichever header draws it.
+// Children that are windows of their own are not looked into (check them as windows).
 QStringList Problems(const QWidget& window);
 
 // Lets the window's layouts and what they post settle, however slowly the machine runs: a
@@ -82,8 +83,9 @@ QStringList RunAt(QWidget& window, const QSize& size, qreal pointSize, const QSt
 // One widget named for a problem line: class, object name and its text if it shows one.
 QString Describe(const QWidget& widget);
 
-// The texts a widget draws (its children's too), as they are handed to be drawn: each with the
-// clip it was drawn in, in the widget's coordinates (the room a cell's text had).
+// The texts a widget draws (its children's too), as they are handed to be drawn in the widget's
+// layout direction: each with the clip it was drawn in, in the widget's coordinates (the room a
+// cell's text had).
 struct DrawnText {
   QString text;
   QRectF clip;
