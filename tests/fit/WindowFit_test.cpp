@@ -317,6 +317,14 @@ void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& h
   layout->addWidget(list, 1);
 }
 }  // namespace
+// The runs of a line as drawn and what the judge of a cut found in them, for a failure's message.
+QString WindowFitJudged(const QList<WindowFit::DrawnText>& runs, const QString& found) {
+  QStringList texts;
+  for (const WindowFit::DrawnText& run : runs) texts << run.text;
+  return QStringLiteral("drawn as '%1': %2")
+      .arg(texts.join(QStringLiteral("' '")), found.isEmpty() ? QStringLiteral("no problem seen") : found);
+}
+
 // No problem where none is `expected`; else the one problem, which says what `expected` says.
 void WindowFitCompare(const QStringList& problems, const QString& expected) {
   if (expected.isEmpty()) {
@@ -852,12 +860,70 @@ class WindowFitTest : public QObject {
     cell.resize(int(room) + 40, 30);
     const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
     const QString found = WindowFit::CutProblem(whole, runs, room);
-    QStringList texts;
-    for (const WindowFit::DrawnText& run : runs) texts << run.text;
-    QVERIFY2(found.isEmpty() != problem,
-             qPrintable(QStringLiteral("drawn as '%1': %2")
-                            .arg(texts.join(QStringLiteral("' '")), found.isEmpty() ? QStringLiteral("no problem seen") : found)));
+    QVERIFY2(found.isEmpty() != problem, qPrintable(WindowFitJudged(runs, found)));
     QVERIFY2(found.contains(tells), qPrintable(found));
+  }
+
+  // A line is read in reading order, whichever order its runs stand in across: a right-to-left part
+  // (Hebrew, with a number inside, which stands left of the words before it) and a line laid out
+  // right to left (its "…" drawn left of a Latin name) read as they are written; a cell of two
+  // lines reads line after line, the blank it breaks at not drawn, and its second line holds the
+  // cut. Each of `lines` is drawn one under the other, in the line's `rightToLeft` direction.
+  void judgesReadingOrderAndLines_data() {
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("roomOf");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("problem");
+    const QString e = QStringLiteral("\u2026");
+    const QString hebrew = QStringLiteral("\u05D1\u05DE\u05D4 12 \u05E9\u05DE\u05D0\u05DC");
+    const QString longer = hebrew + QStringLiteral(" \u05E7\u05D3\u05DE\u05D9");
+    const QString cut = hebrew.left(9) + e;
+    QTest::newRow("Hebrew with a number, whole") << hebrew << QStringList{hebrew} << hebrew << false << false;
+    QTest::newRow("Hebrew with a number, the longest start")
+        << longer << QStringList{cut} << cut << false << false;
+    QTest::newRow("Hebrew with a number, cut short")
+        << longer << QStringList{hebrew.left(8) + e} << cut << false << true;
+    QTest::newRow("Hebrew with a number, not a start")
+        << longer << QStringList{QStringLiteral("12") + e} << cut << false << true;
+    QTest::newRow("Latin laid out right to left, whole")
+        << "Front wash" << QStringList{"Front wash"} << "Front wash" << true << false;
+    QTest::newRow("Latin laid out right to left, the longest start")
+        << "Front wash" << QStringList{"Front w" + e} << QString("Front w" + e) << true << false;
+    QTest::newRow("Latin laid out right to left, cut short")
+        << "Front wash" << QStringList{"Fro" + e} << QString("Front w" + e) << true << true;
+    QTest::newRow("two lines, whole") << "Front wash left" << QStringList{"Front wash", "left"} << "Front wash"
+                                      << false << false;
+    QTest::newRow("two lines, the second cut")
+        << "Front wash left side of the stage" << QStringList{"Front wash", "left side" + e} << "Front wash"
+        << false << false;
+    QTest::newRow("two lines, the second cut short")
+        << "Front wash left side of the stage" << QStringList{"Front wash", "lef" + e} << "Front wash" << false
+        << true;
+    QTest::newRow("two lines, one past the room")
+        << "Front wash left" << QStringList{"Front wash left", "left"} << "Front wash" << false << true;
+  }
+  void judgesReadingOrderAndLines() {
+    QFETCH(QString, whole);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, roomOf);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, problem);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf);
+    const int height = QFontMetrics(font).height();
+    WindowFitLinePainter cell([&](QPainter& g) {
+      g.setFont(font);
+      g.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+      g.setClipRect(QRectF(4, 0, qreal(room), 2 * height + 8));
+      for (qsizetype at = 0; at < lines.size(); ++at)
+        g.drawText(QRectF(4, 4 + at * height, qreal(room), height), Qt::AlignLeft | Qt::AlignVCenter, lines[at]);
+    });
+    cell.resize(int(room) + 40, 2 * height + 8);
+    const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
+    const QString found = WindowFit::CutProblem(whole, runs, room);
+    QVERIFY2(found.isEmpty() != problem, qPrintable(WindowFitJudged(runs, found)));
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

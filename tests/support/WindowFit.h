@@ -100,10 +100,11 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
 // that drops only the spaces the text ends in is not. Qt draws one text in a run for each font it
 // takes (a name mixing Latin and CJK is several), so `drawn` is all the runs of a cell's line, in
-// any order: read left to right, each starting where the one before ends, a gap, an overlap or a
-// run drawn twice being a problem. The line is judged as one left-to-right line: a right-to-left
-// part (Hebrew, Arabic) is not joined in reading order, and a second line of the cell is taken for
-// an overlap.
+// any order, and a cell of several lines all its lines' runs: across each line, each run starts
+// where the one before ends, a gap, an overlap or a run drawn twice being a problem. The runs read
+// in reading order, whatever order they stand in across (a right-to-left part, a line laid out
+// right to left with its "…" at its left), line after line, the blanks a line breaks at not drawn;
+// the room is each line's, and the cut is the last line's.
 QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
 
 // The first and the last column of a transparent picture of `size` that `paint` leaves ink in (its
