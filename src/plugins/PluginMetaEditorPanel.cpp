@@ -19,6 +19,7 @@
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
 #include "StringHelpers.h"
+#include "base/SuperListHeader.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ PluginMetaEditorContainer::PluginMetaEditorContainer(QWidget* parent)
   types->addButton(mExtension);
   types->addButton(mService);
 
+  SuperListHeader::Install(*mSettings);
   mSettings->setColumnCount(4);
   mSettings->setHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Key"), QStringLiteral("Default")});

@@ -20,6 +20,7 @@
 #include "ColorExtensions.h"
 #include "MulticastSocket.h"
 #include "ResourcePictures.h"
+#include "base/SuperListHeader.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
@@ -210,6 +211,7 @@ PaviloMonitorWindow::PaviloMonitorWindow(bool listen, QWidget* parent) : QWidget
 
   mModel = new StationEventModel(mEvents, this);
   mEventList = new QTableView(this);
+  SuperListHeader::Install(*mEventList);
   mEventList->setModel(mModel);
   mEventList->setItemDelegate(new StationMarkDelegate(mEventList));
   mEventList->setSelectionBehavior(QAbstractItemView::SelectRows);

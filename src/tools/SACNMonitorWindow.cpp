@@ -21,6 +21,7 @@
 #include "MulticastSocket.h"
 #include "ToolWindowMenus.h"
 #include "base/ElidingLabel.h"
+#include "base/SuperListHeader.h"
 #include "base/UniverseVisualizer.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
@@ -106,6 +107,7 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceLabel = SACNBoldLabel(QStringLiteral("No sACN Universe Selected"), this);
   sources->addWidget(mSourceLabel);
   mSourceList = new QTableWidget(0, 4, this);
+  SuperListHeader::Install(*mSourceList);
   mSourceList->setHorizontalHeaderLabels(
       {QStringLiteral("Source"), QStringLiteral("Priority"), QStringLiteral("Seq. #"), QStringLiteral("Source Name")});
   mSourceList->verticalHeader()->hide();

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -183,8 +184,16 @@ class DialogsTest : public QObject {
   }
 
   // Identify sends "#IDEN|serial|1" for each selected controller and "|0" on Stop, as one
-  // datagram each to the command group.
+  // datagram each to the command group; and "|0" when the navigator is destroyed with the sheet
+  // still up (the session ends, the application deletes its shown windows), the sheet not closed
+  // first: no Stop is left to press.
+  void identifyMulticast_data() {
+    QTest::addColumn<bool>("navigatorDestroyed");
+    QTest::newRow("Stop pressed") << false;
+    QTest::newRow("navigator destroyed with the sheet up") << true;
+  }
   void identifyMulticast() {
+    QFETCH(bool, navigatorDestroyed);
     if (::geteuid() != 0) QSKIP("needs root for a network namespace");
     if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("no ip program");
     const QString space = QStringLiteral("vs-identify-%1").arg(QCoreApplication::applicationPid());
@@ -209,11 +218,16 @@ class DialogsTest : public QObject {
       QVERIFY(inside.entered);
       f.navigator->HandleIdentify();
     }
-    IdentifyWindow* sheet = f.OpenDialog<IdentifyWindow>();
+    const QPointer<IdentifyWindow> sheet = f.OpenDialog<IdentifyWindow>();
     QVERIFY(sheet);
     {
       ScopedNamespace inside(space);
-      sheet->StopButton->click();
+      if (navigatorDestroyed) {
+        delete f.navigator;
+        QVERIFY(!sheet);
+      } else {
+        sheet->StopButton->click();
+      }
     }
     const std::optional<QList<MulticastReceiver::Datagram>> heard = receiver.HeardBefore([&](const QByteArray& marker) {
       ScopedNamespace inside(space);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -32,6 +33,7 @@
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "base/SuperListBox.h"
+#include "base/SuperListHeader.h"
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
@@ -59,6 +61,13 @@ QWidget* WindowFitTallPanel() {
   tall->setMinimumHeight(400);
   layout->addWidget(tall);
   return panel;
+}
+
+// A tree headed as the program heads its lists: its headings cut with "…" where the view ends.
+QTreeWidget* WindowFitProgramTree() {
+  auto* list = new QTreeWidget;
+  SuperListHeader::Install(*list);
+  return list;
 }
 
 // A two-column list in the window, its first column `nameWidth` wide and the second 60.
@@ -102,7 +111,7 @@ void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other)
 // `more`, and a last one that stretches to the view's edge under a heading that fills it.
 void WindowFitRoomInEveryColumn(QWidget& window, int more) {
   auto* layout = new QVBoxLayout(&window);
-  auto* list = new QTreeWidget;
+  auto* list = WindowFitProgramTree();
   const QStringList headings = {QStringLiteral("Name"), QStringLiteral("Fade"), QStringLiteral("Link"),
                                 QStringLiteral("Wait"),
                                 QStringLiteral("Notes taken by the crew at every rehearsal of the show, and more")};
@@ -208,7 +217,7 @@ void WindowFitOwnColumns(QWidget& window, int valueRoom) {
 // its last shows `last` and its last heading reads `heading`.
 void WindowFitWideColumns(QWidget& window, int width, const QString& last, const QString& heading, bool rows) {
   auto* layout = new QVBoxLayout(&window);
-  auto* list = new QTreeWidget;
+  auto* list = WindowFitProgramTree();
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), heading});
   list->header()->setStretchLastSection(false);
@@ -308,6 +317,24 @@ void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& h
   layout->addWidget(list, 1);
 }
 }  // namespace
+// The runs of a line as drawn and what the judge of a cut found in them, for a failure's message.
+QString WindowFitJudged(const QList<WindowFit::DrawnText>& runs, const QString& found) {
+  QStringList texts;
+  for (const WindowFit::DrawnText& run : runs) texts << run.text;
+  return QStringLiteral("drawn as '%1': %2")
+      .arg(texts.join(QStringLiteral("' '")), found.isEmpty() ? QStringLiteral("no problem seen") : found);
+}
+
+// No problem where none is `expected`; else the one problem, which says what `expected` says.
+void WindowFitCompare(const QStringList& problems, const QString& expected) {
+  if (expected.isEmpty()) {
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  } else {
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
+  }
+}
+
 Q_DECLARE_METATYPE(WindowFitBuilder)
 
 class WindowFitTest : public QObject {
@@ -593,12 +620,55 @@ class WindowFitTest : public QObject {
     QWidget window;
     build(window);
     const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
-    if (expected.isEmpty()) {
-      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    } else {
-      QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
-      QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
+    WindowFitCompare(problems, expected);
+  }
+
+  // A heading whose section runs past the view's edge, at its right, past its left edge while the
+  // list is scrolled sideways, and past its left edge where the application is laid out right to
+  // left: the program's header ends it in "…" where the user sees it end; a plain header slices it
+  // through a letter at the edge, which the check sees.
+  void seesHeadingsCutByTheViewsEdge_data() {
+    QTest::addColumn<bool>("programHeader");
+    QTest::addColumn<int>("scrolled");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("expected");
+    const QString cut = QStringLiteral("cut there without \"…\"");
+    for (const bool program : {true, false}) {
+      const char* header = program ? "program's header" : "plain header";
+      const QString expected = program ? QString() : cut;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right edge").arg(header))) << program << 0 << false << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, scrolled past the left edge").arg(header)))
+          << program << 180 << false << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right to left").arg(header))) << program << 0 << true << expected;
     }
+  }
+  void seesHeadingsCutByTheViewsEdge() {
+    QFETCH(bool, programHeader);
+    QFETCH(int, scrolled);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, expected);
+    struct Direction {
+      ~Direction() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } direction;
+    if (rightToLeft) QApplication::setLayoutDirection(Qt::RightToLeft);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = programHeader ? WindowFitProgramTree() : new QTreeWidget;
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Fixture Profile and its Mode")});
+    list->setHorizontalScrollBarPolicy(scrolled > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->header()->setStretchLastSection(false);
+    for (const auto& [column, width] : {std::pair(0, 150), std::pair(1, 150), std::pair(2, 300)})
+      list->setColumnWidth(column, width);
+    layout->addWidget(list);
+    window.resize(400, 300);
+    window.show();
+    WindowFit::Settle(window);
+    list->horizontalScrollBar()->setValue(scrolled);
+    QCOMPARE(list->horizontalScrollBar()->value(), scrolled);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
+    WindowFit::SavePicture(window, QStringLiteral("headings-at-the-edge-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','))));
+    WindowFitCompare(problems, expected);
   }
 
   // A plain list keeps its widths wherever the user sorts: in one too narrow for every heading
@@ -790,12 +860,70 @@ class WindowFitTest : public QObject {
     cell.resize(int(room) + 40, 30);
     const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
     const QString found = WindowFit::CutProblem(whole, runs, room);
-    QStringList texts;
-    for (const WindowFit::DrawnText& run : runs) texts << run.text;
-    QVERIFY2(found.isEmpty() != problem,
-             qPrintable(QStringLiteral("drawn as '%1': %2")
-                            .arg(texts.join(QStringLiteral("' '")), found.isEmpty() ? QStringLiteral("no problem seen") : found)));
+    QVERIFY2(found.isEmpty() != problem, qPrintable(WindowFitJudged(runs, found)));
     QVERIFY2(found.contains(tells), qPrintable(found));
+  }
+
+  // A line is read in reading order, whichever order its runs stand in across: a right-to-left part
+  // (Hebrew, with a number inside, which stands left of the words before it) and a line laid out
+  // right to left (its "…" drawn left of a Latin name) read as they are written; a cell of two
+  // lines reads line after line, the blank it breaks at not drawn, and its second line holds the
+  // cut. Each of `lines` is drawn one under the other, in the line's `rightToLeft` direction.
+  void judgesReadingOrderAndLines_data() {
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("roomOf");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("problem");
+    const QString e = QStringLiteral("\u2026");
+    const QString hebrew = QStringLiteral("\u05D1\u05DE\u05D4 12 \u05E9\u05DE\u05D0\u05DC");
+    const QString longer = hebrew + QStringLiteral(" \u05E7\u05D3\u05DE\u05D9");
+    const QString cut = hebrew.left(9) + e;
+    QTest::newRow("Hebrew with a number, whole") << hebrew << QStringList{hebrew} << hebrew << false << false;
+    QTest::newRow("Hebrew with a number, the longest start")
+        << longer << QStringList{cut} << cut << false << false;
+    QTest::newRow("Hebrew with a number, cut short")
+        << longer << QStringList{hebrew.left(8) + e} << cut << false << true;
+    QTest::newRow("Hebrew with a number, not a start")
+        << longer << QStringList{QStringLiteral("12") + e} << cut << false << true;
+    QTest::newRow("Latin laid out right to left, whole")
+        << "Front wash" << QStringList{"Front wash"} << "Front wash" << true << false;
+    QTest::newRow("Latin laid out right to left, the longest start")
+        << "Front wash" << QStringList{"Front w" + e} << QString("Front w" + e) << true << false;
+    QTest::newRow("Latin laid out right to left, cut short")
+        << "Front wash" << QStringList{"Fro" + e} << QString("Front w" + e) << true << true;
+    QTest::newRow("two lines, whole") << "Front wash left" << QStringList{"Front wash", "left"} << "Front wash"
+                                      << false << false;
+    QTest::newRow("two lines, the second cut")
+        << "Front wash left side of the stage" << QStringList{"Front wash", "left side" + e} << "Front wash"
+        << false << false;
+    QTest::newRow("two lines, the second cut short")
+        << "Front wash left side of the stage" << QStringList{"Front wash", "lef" + e} << "Front wash" << false
+        << true;
+    QTest::newRow("two lines, one past the room")
+        << "Front wash left" << QStringList{"Front wash left", "left"} << "Front wash" << false << true;
+  }
+  void judgesReadingOrderAndLines() {
+    QFETCH(QString, whole);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, roomOf);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, problem);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf);
+    const int height = QFontMetrics(font).height();
+    WindowFitLinePainter cell([&](QPainter& g) {
+      g.setFont(font);
+      g.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+      g.setClipRect(QRectF(4, 0, qreal(room), 2 * height + 8));
+      for (qsizetype at = 0; at < lines.size(); ++at)
+        g.drawText(QRectF(4, 4 + at * height, qreal(room), height), Qt::AlignLeft | Qt::AlignVCenter, lines[at]);
+    });
+    cell.resize(int(room) + 40, 2 * height + 8);
+    const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
+    const QString found = WindowFit::CutProblem(whole, runs, room);
+    QVERIFY2(found.isEmpty() != problem, qPrintable(WindowFitJudged(runs, found)));
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

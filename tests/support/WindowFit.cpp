@@ -331,7 +331,10 @@ int WindowFitLeastColumnWidth(const QWidget& widget, const QLayout& layout) {
 // What a widget (a view's viewport, a header) draws, as WindowFitInkEngine records it.
 QList<WindowFitInk> WindowFitInks(QWidget& widget) {
   WindowFitInkDevice device(widget);
-  widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  QPainter painter(&device);
+  painter.setLayoutDirection(widget.layoutDirection());
+  widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.end();
   return device.mEngine.inks;
 }
 
@@ -512,17 +515,19 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
                                             .arg(heading.room)
                                             .arg(width));
   }
-  // The program's list's heading whose section runs past the view's edge ends in "…" where the
-  // user sees it end, as a cell's text does, not sliced through a letter by the edge (a plain
-  // header draws its headings to its sections' ends).
-  if (!WindowFitIndicatorRoomMoves(header)) return;
+  // A heading that shows at either edge of the view (its section scrolled past it, or laid out
+  // right to left) ends in "…" where the user sees it end, as a cell's text does, not sliced
+  // through a letter by the edge.
   const int edge = header.viewport()->width();
-  for (const WindowFitInk& ink : WindowFitInks(*header.viewport()))
-    if (!ink.text.trimmed().isEmpty() && ink.box.right() > edge + 1)
+  for (const WindowFitInk& ink : WindowFitInks(*header.viewport())) {
+    if (ink.text.trimmed().isEmpty() || ink.box.right() <= 0 || ink.box.left() >= edge) continue;
+    const qreal past = std::max(ink.box.right() - edge, -ink.box.left());
+    if (past > 1)
       problems << WindowFitLine(header, QStringLiteral("heading '%1' runs %2 px past the view's edge, cut there "
                                                        "without \"…\"")
                                             .arg(ink.text)
-                                            .arg(std::ceil(ink.box.right()) - edge));
+                                            .arg(std::ceil(past)));
+  }
 }
 
 // The width a view leaves unused beside its cells, worked out once for all its drawn texts: beyond
@@ -1055,36 +1060,71 @@ QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
 
 QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room) {
   if (drawn.isEmpty()) return QStringLiteral("nothing of '%1' is drawn").arg(whole);
+  // The lines of the cell, top to bottom: a run belongs to the line its middle stands in.
   QList<DrawnText> runs = drawn;
   std::stable_sort(runs.begin(), runs.end(),
-                   [](const DrawnText& a, const DrawnText& b) { return a.box.left() < b.box.left(); });
-  QString shown = runs.first().text;
-  for (qsizetype i = 1; i < runs.size(); ++i) {
-    // The runs of one drawn line follow one another; a gap or an overlap is another text.
-    const DrawnText& before = runs[i - 1];
-    const DrawnText& run = runs[i];
-    const qreal gap = run.box.left() - before.box.right();
-    if (gap > 1)
-      return QStringLiteral("'%1' and '%2' are drawn apart, at %3 and %4 px")
-          .arg(before.text, run.text)
-          .arg(before.box.right())
-          .arg(run.box.left());
-    if (gap < -1 && run.text == before.text && run.box.left() == before.box.left())
-      return QStringLiteral("'%1' is drawn twice, at %2 px").arg(run.text).arg(run.box.left());
-    if (gap < -1)
-      return QStringLiteral("'%1' and '%2' are drawn over each other: '%2' starts at %3 px, %4 px before '%1' ends")
-          .arg(before.text, run.text)
-          .arg(run.box.left())
-          .arg(-gap);
-    shown += runs[i].text;
+                   [](const DrawnText& a, const DrawnText& b) { return a.box.top() < b.box.top(); });
+  QList<QList<DrawnText>> lines;
+  for (const DrawnText& run : std::as_const(runs)) {
+    if (lines.isEmpty() || run.box.center().y() > lines.last().first().box.bottom()) lines.emplace_back();
+    lines.last().append(run);
+  }
+  // Across a line, each run starts where the one before it ends; a gap or an overlap is another
+  // text.
+  for (QList<DrawnText>& line : lines) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const DrawnText& a, const DrawnText& b) { return a.box.left() < b.box.left(); });
+    for (qsizetype i = 1; i < line.size(); ++i) {
+      const DrawnText& before = line[i - 1];
+      const DrawnText& run = line[i];
+      const qreal gap = run.box.left() - before.box.right();
+      if (gap > 1)
+        return QStringLiteral("'%1' and '%2' are drawn apart, at %3 and %4 px")
+            .arg(before.text, run.text)
+            .arg(before.box.right())
+            .arg(run.box.left());
+      if (gap < -1 && run.text == before.text && run.box.left() == before.box.left())
+        return QStringLiteral("'%1' is drawn twice, at %2 px").arg(run.text).arg(run.box.left());
+      if (gap < -1)
+        return QStringLiteral("'%1' and '%2' are drawn over each other: '%2' starts at %3 px, %4 px before '%1' ends")
+            .arg(before.text, run.text)
+            .arg(run.box.left())
+            .arg(-gap);
+    }
+  }
+  // The runs read in reading order, not in the order they stand across: a right-to-left part
+  // stands right of what follows it, and a line laid out right to left ends left, its "…" too. So
+  // each next run is the one the text goes on with; the mark, the end of a cut, comes last; a run
+  // the text does not go on with is read where it stands. The blanks a line breaks at are not
+  // drawn.
+  QString shown;
+  QStringList read;  // each line, as read
+  for (QList<DrawnText>& line : lines) {
+    while (!shown.isEmpty() && shown.size() < whole.size() && whole[shown.size()].isSpace()) shown += whole[shown.size()];
+    QString& last = read.emplace_back();
+    while (!line.isEmpty()) {
+      const QStringView rest = QStringView(whole).mid(std::min(shown.size(), whole.size()));
+      const auto goesOn = [&rest](const DrawnText& run) { return rest.startsWith(run.text); };
+      const auto ends = [&rest](const DrawnText& run) {
+        return run.text.endsWith(kWindowFitEllipsis) && rest.startsWith(QStringView(run.text).chopped(1));
+      };
+      auto next = std::find_if(line.begin(), line.end(), goesOn);
+      if (next == line.end()) next = std::find_if(line.begin(), line.end(), ends);
+      if (next == line.end()) next = line.begin();
+      shown += next->text;
+      last += next->text;
+      line.erase(next);
+    }
   }
   // Each run names the font the text asked for, whichever font drew it; its metrics take the
-  // fallbacks too.
+  // fallbacks too. The room is each line's, the blanks a line ends in hanging past it.
   const QFontMetrics metrics(runs.first().font);
   const auto wide = [&metrics](const QString& text) { return qint64(metrics.horizontalAdvance(text)); };
-  if (wide(whole) <= room)
-    return shown == whole ? QString()
-                          : QStringLiteral("'%1' is not '%2', which %3 px hold").arg(shown, whole).arg(room);
+  for (const QString& line : std::as_const(read))
+    if (const QString ink = QString(line).remove(QRegularExpression(QStringLiteral(" +$"))); wide(ink) > room)
+      return QStringLiteral("'%1' takes %2 px of %3").arg(ink).arg(wide(ink)).arg(room);
+  if (shown == whole) return {};
+  if (wide(whole) <= room) return QStringLiteral("'%1' is not '%2', which %3 px hold").arg(shown, whole).arg(room);
   const QString kept = shown.chopped(std::min<qsizetype>(1, shown.size()));
   if (!shown.endsWith(kWindowFitEllipsis) || !whole.startsWith(kept))
     return QStringLiteral("'%1' is not a start of '%2' cut with \"…\"").arg(shown, whole);
@@ -1092,16 +1132,16 @@ QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& draw
   graphemes.setPosition(kept.size());
   if (!graphemes.isAtBoundary()) return QStringLiteral("'%1' parts a letter of '%2' from its marks").arg(shown, whole);
   if (kept.endsWith(u' ')) return QStringLiteral("'%1' keeps the blanks before \"…\"").arg(shown);
-  if (wide(shown) > room) return QStringLiteral("'%1' takes %2 px of %3").arg(shown).arg(wide(shown)).arg(room);
+  const QString& last = read.last();
   // The next letter, after the blanks the cut drops, would not fit with the mark; blanks alone to
   // the end are nothing lost.
   qsizetype next = kept.size();
   while (next < whole.size() && whole[next] == u' ') ++next;
   if (next == whole.size()) return {};
   graphemes.setPosition(next);
-  const QString longer = whole.left(graphemes.toNextBoundary()) + kWindowFitEllipsis;
+  const QString longer = last.chopped(1) + whole.mid(kept.size(), graphemes.toNextBoundary() - kept.size()) + kWindowFitEllipsis;
   if (wide(longer) <= room)
-    return QStringLiteral("'%1' is cut short: %2 px hold '%3'").arg(shown).arg(room).arg(longer);
+    return QStringLiteral("'%1' is cut short: %2 px hold '%3'").arg(last).arg(room).arg(longer);
   return {};
 }
 

@@ -58,8 +58,9 @@ class ScopedFontSize {
 // which the header draws inside the section: on the section the list is sorted by, and on every
 // section of a header the user may press to sort, unless the header is the program's list's (which
 // moves the indicator's room with it) and too narrow for every heading beside the indicator at
-// once. Children that are windows of their own are not looked
-// into (check them as windows).
+// once. So is a heading that shows at an edge of its view (its section scrolled past it, or laid
+// out right to left) sliced there through a letter, not ended in "…", whichever header draws it.
+// Children that are windows of their own are not looked into (check them as windows).
 QStringList Problems(const QWidget& window);
 
 // Lets the window's layouts and what they post settle, however slowly the machine runs: a
@@ -82,8 +83,9 @@ QStringList RunAt(QWidget& window, const QSize& size, qreal pointSize, const QSt
 // One widget named for a problem line: class, object name and its text if it shows one.
 QString Describe(const QWidget& widget);
 
-// The texts a widget draws (its children's too), as they are handed to be drawn: each with the
-// clip it was drawn in, in the widget's coordinates (the room a cell's text had).
+// The texts a widget draws (its children's too), as they are handed to be drawn in the widget's
+// layout direction: each with the clip it was drawn in, in the widget's coordinates (the room a
+// cell's text had).
 struct DrawnText {
   QString text;
   QRectF clip;
@@ -98,10 +100,11 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // nothing is: a text cut shorter than the room allows, down to a lone "…", is a problem; a cut
 // that drops only the spaces the text ends in is not. Qt draws one text in a run for each font it
 // takes (a name mixing Latin and CJK is several), so `drawn` is all the runs of a cell's line, in
-// any order: read left to right, each starting where the one before ends, a gap, an overlap or a
-// run drawn twice being a problem. The line is judged as one left-to-right line: a right-to-left
-// part (Hebrew, Arabic) is not joined in reading order, and a second line of the cell is taken for
-// an overlap.
+// any order, and a cell of several lines all its lines' runs: across each line, each run starts
+// where the one before ends, a gap, an overlap or a run drawn twice being a problem. The runs read
+// in reading order, whatever order they stand in across (a right-to-left part, a line laid out
+// right to left with its "…" at its left), line after line, the blanks a line breaks at not drawn;
+// the room is each line's, and the cut is the last line's.
 QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
 
 // The first and the last column of a transparent picture of `size` that `paint` leaves ink in (its

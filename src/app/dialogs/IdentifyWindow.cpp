@@ -55,9 +55,10 @@ void IdentifyWindow::hideEvent(QHideEvent* event) {
 }
 
 void IdentifyWindow::reject() {
-  if (!mStopped) {
-    mStopped = true;
-    emit IdentifyStop(this);
-  }
+  // Stopped once, the sheet has closed: a later end (its window going) neither stops nor closes
+  // it again.
+  if (mStopped) return;
+  mStopped = true;
+  emit IdentifyStop(this);
   QDialog::reject();
 }

@@ -22,6 +22,7 @@
 #include "FixturePreviewView.h"
 #include "ModalAnswer.h"
 #include "PatchList.h"
+#include "base/SuperListHeader.h"
 #include "fixtures/FixtureLibrary.h"
 
 namespace {
@@ -57,6 +58,7 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   outer->addWidget(mSearch);
 
   mTree = new QTreeWidget(this);
+  SuperListHeader::Install(*mTree);
   mTree->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channels")});
   mTree->header()->setStretchLastSection(false);
   mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);

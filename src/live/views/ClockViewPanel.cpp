@@ -16,6 +16,7 @@
 #include "base/BackdropCanvas.h"
 #include "base/ElidingLabel.h"
 #include "base/FlowGrid.h"
+#include "base/SuperListHeader.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "records/NTPStatus.h"
 #include "records/TimeStatusData.h"
@@ -133,6 +134,7 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
 
   // A plain tree: a tally of "-" must stay a row, never become a section heading.
   mNTPList = new QTreeWidget(this);
+  SuperListHeader::Install(*mNTPList);
   mNTPList->setRootIsDecorated(false);
   mNTPList->setUniformRowHeights(true);
   mNTPList->setHeaderLabels(kNTPHeadings);

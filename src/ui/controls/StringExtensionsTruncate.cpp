@@ -58,10 +58,23 @@ QString StringExtensions::Truncate(const QString& text, const QFontMetrics& grap
   return start(fits) + kEllipsis;
 }
 
-QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint64 width, int most) {
+QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint64 width, int most,
+                                   const QString& end) {
   QStringList lines;
   const qreal room = qreal(std::max<qint64>(width, 1));
-  QTextLayout layout(text, font);
+  const QString whole = text + end;
+  const QFontMetrics metrics(font);
+  // The last line: all that is left where it fits; else the text's rest cut beside the whole end.
+  const auto last = [&](qsizetype start) {
+    const QString rest = whole.mid(start);
+    QString cut = Truncate(rest, metrics, width);
+    const qint64 beside = width - metrics.horizontalAdvance(end);
+    if (cut != rest && !end.isEmpty() && beside > metrics.horizontalAdvance(kEllipsis))
+      cut = Truncate(text.mid(start), metrics, beside) + end;
+    TrimEnd(cut);
+    return cut;
+  };
+  QTextLayout layout(whole, font);
   QTextOption wrapping;
   wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(wrapping);
@@ -69,10 +82,10 @@ QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint6
   for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
     line.setLineWidth(room);
     if (lines.size() == most - 1) {
-      lines << Truncate(text.mid(line.textStart()), QFontMetrics(font), width);
+      lines << last(line.textStart());
       break;
     }
-    QString piece = text.mid(line.textStart(), line.textLength());
+    QString piece = whole.mid(line.textStart(), line.textLength());
     TrimEnd(piece);
     lines << piece;
   }

@@ -21,8 +21,10 @@ QString Truncate(const QString& text, const QFontMetrics& graphics, qint64 width
 // zero-width) may make a text measure short; it is then cut with "…" like any text too wide.
 QString ShowablePrefix(const QString& text, qint64 width);
 
-// The lines `text` takes in `width` pixels of `font`, broken between words, or inside a word wider
-// than the width: at least one (empty for an empty text), at most `most`, the last cut (Truncate)
-// where more would follow. Trailing blanks of a line are dropped.
-QStringList Wrap(const QString& text, const QFont& font, qint64 width, int most);
+// The lines `text` and `end` after it take in `width` pixels of `font`, broken between words, or
+// inside a word wider than the width: at least one (empty for an empty text), at most `most`, the
+// last cut (Truncate) where more would follow. A cut keeps `end` whole (a count that tells there
+// are others) after the text's start cut with "…", where `end` leaves the width room for the mark;
+// else the text and `end` are cut as one. Trailing blanks of a line are dropped.
+QStringList Wrap(const QString& text, const QFont& font, qint64 width, int most, const QString& end = {});
 }  // namespace StringExtensions

@@ -145,24 +145,33 @@ class TruncateTest : public QObject {
   }
 
   // Wrapped, a text's lines are its words in order, each within the width; a word wider than the
-  // width breaks inside, and only a text of more lines than allowed ends in "…".
+  // width breaks inside, and only a text of more lines than allowed ends in "…". An end given after
+  // the text (a count) stays whole after the "…" where it leaves room for the mark.
   void wrapsToTheWidth_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("widthOf");  // the width is this text's
     QTest::addColumn<int>("most");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("fits") << "Shows the forecast"
+    QTest::newRow("fits") << "Shows the forecast" << ""
                           << "Shows the forecast" << 3 << QStringList{"Shows the forecast"};
-    QTest::newRow("between words") << "Shows the forecast"
+    QTest::newRow("between words") << "Shows the forecast" << ""
                                    << "Shows the" << 3 << QStringList{"Shows the", "forecast"};
-    QTest::newRow("inside a long word") << "WeatherForecast"
+    QTest::newRow("inside a long word") << "WeatherForecast" << ""
                                         << "Weather" << 3 << QStringList{"Weather", "Forecas", "t"};
-    QTest::newRow("empty") << "" << "x" << 3 << QStringList{QString()};
-    QTest::newRow("more than allowed") << "one two three four"
+    QTest::newRow("empty") << "" << "" << "x" << 3 << QStringList{QString()};
+    QTest::newRow("more than allowed") << "one two three four" << ""
                                        << "three" << 2 << QStringList{"one", QString("two" + kEllipsis)};
+    QTest::newRow("end beside a cut") << "one two three four" << " [2]"
+                                      << "three four" << 2 << QStringList{"one two", QString("three" + kEllipsis + " [2]")};
+    QTest::newRow("end on the last line whole") << "one two three" << " [2]"
+                                                << "three [2]" << 2 << QStringList{"one two", "three [2]"};
+    QTest::newRow("end too wide to keep") << "one two three four" << " [22]"
+                                          << "[22]" << 2 << QStringList{"one", QString("two" + kEllipsis)};
   }
   void wrapsToTheWidth() {
     QFETCH(QString, text);
+    QFETCH(QString, end);
     QFETCH(QString, widthOf);
     QFETCH(int, most);
     QFETCH(QStringList, expected);
@@ -170,7 +179,7 @@ class TruncateTest : public QObject {
     const QFont font = FontNamed(QStringLiteral("DejaVu Sans Mono"));
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(widthOf) + 1;
-    const QStringList lines = StringExtensions::Wrap(text, font, width, most);
+    const QStringList lines = StringExtensions::Wrap(text, font, width, most, end);
     QCOMPARE(lines, expected);
     for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
   }

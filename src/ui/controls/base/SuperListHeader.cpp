@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionHeaderV2>
+#include <QTableView>
+#include <QTreeView>
 #include <algorithm>
 
 #include "ColorExtensions.h"
@@ -31,8 +33,8 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   QStyleOptionHeaderV2 option;
   initStyleOption(&option);
   initStyleOptionForIndex(&option, logicalIndex);
-  option.rect = rect;
-  option.rect.setRight(std::min(rect.right(), viewport()->width() - 1));
+  option.rect = rect.intersected(viewport()->rect());
+  if (option.rect.isEmpty()) return;
   // The heading is cut to the label's room in what shows of the section, the room the header
   // itself leaves a heading (4 px short of the label's end).
   const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
@@ -41,16 +43,44 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
 }
 
+SuperListHeader* SuperListHeader::Install(QTreeView& view) {
+  auto* header = new SuperListHeader(&view);
+  header->TakeSettings(*view.header());
+  view.setHeader(header);
+  return header;
+}
+
+SuperListHeader* SuperListHeader::Install(QTableView& view) {
+  auto* header = new SuperListHeader(&view);
+  header->TakeSettings(*view.horizontalHeader());
+  view.setHorizontalHeader(header);
+  return header;
+}
+
+void SuperListHeader::TakeSettings(const QHeaderView& header) {
+  setSectionsMovable(header.sectionsMovable());
+  setSectionsClickable(header.sectionsClickable());
+  setHighlightSections(header.highlightSections());
+  setStretchLastSection(header.stretchLastSection());
+  setCascadingSectionResizes(header.cascadingSectionResizes());
+  setDefaultAlignment(header.defaultAlignment());
+  setSortIndicatorShown(header.isSortIndicatorShown());
+}
+
 void SuperListHeader::SetHeadingsShown(bool shown) {
   mHeadingsShown = shown;
+  ShowWhileItHolds();
   Arrange();
 }
 
 void SuperListHeader::SetNotice(const QString& text) {
   if (text == mNotice->text()) return;
   mNotice->setText(text);
+  ShowWhileItHolds();
   Arrange();
 }
+
+void SuperListHeader::ShowWhileItHolds() { setVisible(mHeadingsShown || !mNotice->text().isEmpty()); }
 
 QString SuperListHeader::notice() const { return mNotice->text(); }
 
@@ -68,7 +98,6 @@ QSize SuperListHeader::sizeHint() const {
 
 void SuperListHeader::Arrange() {
   const bool notice = !mNotice->text().isEmpty();
-  setVisible(mHeadingsShown || notice);
   // The headings keep the top of the heading; the notice stands below them, over the width.
   const int headings = mHeadingsShown ? HeadingsHeight() : 0;
   const int noticeHeight = NoticeHeight();

@@ -4,16 +4,26 @@
 // folder failed, so they are what an earlier one found). The column headings may be hidden while
 // the notice shows; the heading then is the notice alone. The notice's lines wrap to the list's
 // width and are shown as plain text, readable on their band in the light and the dark appearance.
+//
+// Every list in the program heads its columns with one: a plain view (a tree, a table) takes one
+// in place of the header Qt made for it (Install), so a heading is cut alike wherever it shows.
 #include <QHeaderView>
 #include <QString>
 
 class QLabel;
+class QTableView;
+class QTreeView;
 
 class SuperListHeader : public QHeaderView {
   Q_OBJECT
 
  public:
   explicit SuperListHeader(QWidget* parent = nullptr);
+
+  // Heads a plain view's columns with one, set up as the header it replaces was (moving,
+  // stretching, pressing, alignment); made before the view's own settings, it takes those.
+  static SuperListHeader* Install(QTreeView& view);
+  static SuperListHeader* Install(QTableView& view);
 
   // Whether the column headings show (the list's setHeaderHidden).
   void SetHeadingsShown(bool shown);
@@ -27,15 +37,20 @@ class SuperListHeader : public QHeaderView {
   QSize sizeHint() const override;
 
  protected:
-  // A section that runs past the view's edge is drawn to that edge: its heading ends in "…" (and
-  // its sort indicator shows) where the user sees it end, as a cell's text does.
+  // A section that runs past either edge of the view (scrolled sideways, or laid out right to
+  // left) is drawn within it: its heading ends in "…" (and its sort indicator shows) where the
+  // user sees it end, as a cell's text does.
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  // Shows the heading while it has headings or a notice, and gives each its part of it.
+  // Shows the heading while it has headings or a notice.
+  void ShowWhileItHolds();
+  // Gives the headings and the notice each its part of the heading.
   void Arrange();
+  // Takes the settings of the header it replaces.
+  void TakeSettings(const QHeaderView& header);
   int NoticeHeight() const;
   void ColourNotice();
 

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
@@ -55,36 +54,9 @@ QString WarningListCanvas::CountText() const {
 
 QStringList WarningListCanvas::Lines(const QString& warning, const QString& count, const QFont& font, int width,
                                      int height) {
-  const QString text = warning + count;
-  if (text.isEmpty() || width <= 0) return {};
-  const QFontMetrics metrics(font);
-  const qsizetype fitting = qMax(1, height / qMax(1, metrics.height()));
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QStringList lines;
-  qsizetype lastStart = 0, end = 0;
-  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < fitting; line = layout.createLine()) {
-    line.setLineWidth(width);
-    lastStart = line.textStart();
-    end = line.textStart() + line.textLength();
-    lines << text.mid(lastStart, line.textLength());
-  }
-  layout.endLayout();
-  if (end < text.size()) {
-    // The warning is shortened, not the count, which tells that there are others.
-    const QString rest = lastStart < warning.size() ? warning.mid(lastStart) : QString();
-    const int room = width - metrics.horizontalAdvance(count);
-    lines.last() = !count.isEmpty() && room > metrics.horizontalAdvance(QStringLiteral("…"))
-                       ? StringExtensions::Truncate(rest + QStringLiteral("…"), metrics, room) + count
-                       : StringExtensions::Truncate(text.mid(lastStart), metrics, width);
-  }
-  for (QString& line : lines) {
-    while (line.endsWith(u' ')) line.chop(1);
-  }
-  return lines;
+  if ((warning + count).isEmpty() || width <= 0) return {};
+  // The warning is shortened, not the count, which tells that there are others.
+  return StringExtensions::Wrap(warning, font, width, qMax(1, height / qMax(1, QFontMetrics(font).height())), count);
 }
 
 QColor WarningListCanvas::TextColor(const QColor& background) {
