@@ -1,6 +1,7 @@
 #include "ZoneListPanel.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "panels/PanelTitle.h"
 #include "AsyncItem.h"
@@ -51,6 +54,34 @@ SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const 
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   button->setToolTip(tip);
   return button;
+}
+
+// A folder whose zone record was refused would be listed as a zone that never reads: the next step
+// of the creation's run takes it away again while it holds nothing. One holding anything stays as
+// it is (offline a creation takes a folder that was there already). `ended` hears what the user is
+// to read of a folder left.
+std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncItem::Then& then,
+                                           const std::function<void(const QString& detail)>& ended) {
+  auto empty = std::make_shared<bool>(true);
+  return AsyncItem::GetDirectory(
+      folder,
+      [folder, then, ended, empty](const QString& name, const QDateTime&, qint64, bool, const QVariant&,
+                                   qint64 result) {
+        if (result == AsyncItem::kResultSuccess) {
+          if (!name.isEmpty()) *empty = false;
+          return;
+        }
+        if (result != AsyncItem::kResultEndOfListing || !*empty) {
+          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder));
+          return;
+        }
+        then(AsyncItem::DeleteFile(folder, QVariant(), [folder, ended](const QString&, qint64 deleted, const QVariant&) {
+          ended(deleted == AsyncItem::kResultSuccess
+                    ? QString()
+                    : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder));
+        }));
+      },
+      QVariant());
 }
 }  // namespace
 
@@ -339,6 +370,10 @@ void ZoneListPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 
 void ZoneListPanel::DoNewZone() {
   auto* dialog = new NewCueStackWindow(false, QWidget::window());
+  // The zones listed are not offered again: the sheet says so as the name is typed.
+  QStringList listed;
+  for (const ZoneListRowData& row : mRows) listed << row.name;
+  dialog->setTakenNames(listed);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
@@ -382,9 +417,14 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   // The steps are one run of the queue, so that nothing comes between the look for a record in the
   // folder and the store of the new one; they go on if the page goes.
   window->AsyncAdd(AsyncItem::Run([window, end, record](const AsyncItem::Then& then) {
-    const auto stored = [window, end](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-      if (result == AsyncItem::kResultSuccess) window->SendTalvic(QStringLiteral("LOAD ZONES"));
-      end(result, QString());
+    const auto stored = [window, then, end, record](const std::shared_ptr<Resource>&, qint64 result,
+                                                    const QVariant&) {
+      if (result == AsyncItem::kResultSuccess) {
+        window->SendTalvic(QStringLiteral("LOAD ZONES"));
+        end(result, QString());
+      } else {
+        then(UndoEmptyFolder(record->directory, then, [end, result](const QString& detail) { end(result, detail); }));
+      }
     };
     const auto lookedFor = [then, end, record, stored](const QString&, const QByteArray&, const QVariant&,
                                                        qint64 result) {
