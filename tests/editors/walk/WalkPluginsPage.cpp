@@ -445,18 +445,12 @@ QString WalkPlugins(const WalkPage& page, quint32 seed, bool offline, QString* a
                       [&plugins] { return plugins.Sync(); },
                       [&plugins] { return plugins.Leave(); },
                       [&] {
-                        return QStringLiteral("    model: ") + plugins.model.Describe() + QStringLiteral(" | rows: ") +
-                               walk.Describe().section(QStringLiteral(" | "), 1);
+                        return QStringLiteral("    model: ") + plugins.model.Describe() + QStringLiteral(" | ") +
+                               walk.Describe();
                       },
                       WalkSeeds::Steps(40)};
-  QString fault = QStringLiteral("the page never opened");
-  if (walk.Open()) {
-    plugins.Start();
-    fault = walk.Walk(road);
-  }
-  walk.steps << QStringLiteral("model at the end: ") + plugins.model.Describe();
-  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
-  return fault;
+  return walk.WalkOwn(
+      road, [&plugins] { plugins.Start(); }, [&plugins] { return plugins.model.Describe(); }, seed, account);
 }
 }  // namespace
 
