@@ -406,10 +406,11 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   const std::shared_ptr<PendingStore> ticket =
       window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name));
   const QPointer<ZoneListPanel> self(this);
-  // The ticket hears how the creation ended; the page, while it is there, lists the zones anew.
-  const auto end = [self, key, ticket](qint64 result, const QString& detail) {
+  // The ticket hears how the creation ended; the page, while it is there, lists the zones anew
+  // once its folder was made (`made`), whatever became of it: a listing meanwhile may have seen it.
+  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool made) {
     ticket->Answer(result, false, detail);
-    if (self) self->CreationEnded(key, result);
+    if (self) self->CreationEnded(key, made);
   };
   auto record = std::make_shared<ZoneResource>(-1);
   record->resID = 0;
@@ -421,9 +422,10 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
                                                     const QVariant&) {
       if (result == AsyncItem::kResultSuccess) {
         window->SendTalvic(QStringLiteral("LOAD ZONES"));
-        end(result, QString());
+        end(result, QString(), true);
       } else {
-        then(UndoEmptyFolder(record->directory, then, [end, result](const QString& detail) { end(result, detail); }));
+        then(UndoEmptyFolder(record->directory, then,
+                             [end, result](const QString& detail) { end(result, detail, true); }));
       }
     };
     const auto lookedFor = [then, end, record, stored](const QString&, const QByteArray&, const QVariant&,
@@ -433,9 +435,9 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       else if (result == AsyncItem::kResultSuccess)
         // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
         end(ListenerErrors::kMethodNotAllowed,
-            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory));
+            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory), false);
       else
-        end(result, QStringLiteral("Its folder could not be read."));
+        end(result, QStringLiteral("Its folder could not be read."), true);
     };
     return AsyncItem::CreateDirectory(
         record->directory,
@@ -446,15 +448,16 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
           else
             end(result,
-                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString());
+                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString(),
+                false);
         },
         QVariant());
   }));
 }
 
-void ZoneListPanel::CreationEnded(const QString& folder, qint64 result) {
+void ZoneListPanel::CreationEnded(const QString& folder, bool made) {
   mCreations.remove(folder);
-  if (result == AsyncItem::kResultSuccess) RefreshListing();
+  if (made) RefreshListing();
 }
 
 void ZoneListPanel::DeleteSelectedZone(bool ask) {

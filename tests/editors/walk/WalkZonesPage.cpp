@@ -128,9 +128,11 @@ struct ZonesModel {
     }
     if (refusing.contains(QStringLiteral("PUT ") + name)) {
       // Its record refused, the empty folder is taken away again; one whose deletion is refused
-      // too stays, with no record, and the page lists it when it next lists.
+      // too stays, with no record. Either way the page lists the folders anew, since a listing
+      // may have seen the folder meanwhile.
       if (refusing.contains(QStringLiteral("DELETE ") + name)) folders[name].record = false;
       toldOut << failed;
+      Relisted();
       return;
     }
     folders[name].record = true;

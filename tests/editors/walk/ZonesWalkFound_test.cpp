@@ -36,6 +36,10 @@ class ZonesWalkFoundTest : public QObject {
         {"a zone whose record and deletion are refused leaves its folder",
          {"refuse PUT Bar", "refuse DELETE Bar", "new Bar", "check", "away", "check"},
          Online},
+        // A listing (after a deletion) that may see the folder of a creation before its record
+        // is refused: the page lists again once the folder has gone.
+        {"a zone whose record is refused, a listing out", {"refuse PUT Bar", "choose 1", "delete", "new Bar", "check"},
+         Online},
         // A zone being created, asked for again in another letter case (the controller's card
         // does not tell the names apart): refused at once, as the same name is.
         {"a zone being created asked for again in another case", {"new Bar", "new BAR", "check"}, Online},
