@@ -1,6 +1,7 @@
 #include "ZoneListPanel.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "panels/PanelTitle.h"
 #include "AsyncItem.h"
@@ -51,6 +54,34 @@ SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const 
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   button->setToolTip(tip);
   return button;
+}
+
+// A folder whose zone record was refused would be listed as a zone that never reads: the next step
+// of the creation's run takes it away again while it holds nothing. One holding anything stays as
+// it is (offline a creation takes a folder that was there already). `ended` hears what the user is
+// to read of a folder left.
+std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncItem::Then& then,
+                                           const std::function<void(const QString& detail)>& ended) {
+  auto empty = std::make_shared<bool>(true);
+  return AsyncItem::GetDirectory(
+      folder,
+      [folder, then, ended, empty](const QString& name, const QDateTime&, qint64, bool, const QVariant&,
+                                   qint64 result) {
+        if (result == AsyncItem::kResultSuccess) {
+          if (!name.isEmpty()) *empty = false;
+          return;
+        }
+        if (result != AsyncItem::kResultEndOfListing || !*empty) {
+          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder));
+          return;
+        }
+        then(AsyncItem::DeleteFile(folder, QVariant(), [folder, ended](const QString&, qint64 deleted, const QVariant&) {
+          ended(deleted == AsyncItem::kResultSuccess
+                    ? QString()
+                    : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder));
+        }));
+      },
+      QVariant());
 }
 }  // namespace
 
@@ -339,6 +370,10 @@ void ZoneListPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 
 void ZoneListPanel::DoNewZone() {
   auto* dialog = new NewCueStackWindow(false, QWidget::window());
+  // The zones listed are not offered again: the sheet says so as the name is typed.
+  QStringList listed;
+  for (const ZoneListRowData& row : mRows) listed << row.name;
+  dialog->setTakenNames(listed);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
@@ -371,10 +406,11 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   const std::shared_ptr<PendingStore> ticket =
       window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name));
   const QPointer<ZoneListPanel> self(this);
-  // The ticket hears how the creation ended; the page, while it is there, lists the zones anew.
-  const auto end = [self, key, ticket](qint64 result, const QString& detail) {
+  // The ticket hears how the creation ended; the page, while it is there, lists the zones anew
+  // once its folder was made (`made`), whatever became of it: a listing meanwhile may have seen it.
+  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool made) {
     ticket->Answer(result, false, detail);
-    if (self) self->CreationEnded(key, result);
+    if (self) self->CreationEnded(key, made);
   };
   auto record = std::make_shared<ZoneResource>(-1);
   record->resID = 0;
@@ -382,9 +418,15 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   // The steps are one run of the queue, so that nothing comes between the look for a record in the
   // folder and the store of the new one; they go on if the page goes.
   window->AsyncAdd(AsyncItem::Run([window, end, record](const AsyncItem::Then& then) {
-    const auto stored = [window, end](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-      if (result == AsyncItem::kResultSuccess) window->SendTalvic(QStringLiteral("LOAD ZONES"));
-      end(result, QString());
+    const auto stored = [window, then, end, record](const std::shared_ptr<Resource>&, qint64 result,
+                                                    const QVariant&) {
+      if (result == AsyncItem::kResultSuccess) {
+        window->SendTalvic(QStringLiteral("LOAD ZONES"));
+        end(result, QString(), true);
+      } else {
+        then(UndoEmptyFolder(record->directory, then,
+                             [end, result](const QString& detail) { end(result, detail, true); }));
+      }
     };
     const auto lookedFor = [then, end, record, stored](const QString&, const QByteArray&, const QVariant&,
                                                        qint64 result) {
@@ -393,9 +435,9 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       else if (result == AsyncItem::kResultSuccess)
         // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
         end(ListenerErrors::kMethodNotAllowed,
-            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory));
+            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory), false);
       else
-        end(result, QStringLiteral("Its folder could not be read."));
+        end(result, QStringLiteral("Its folder could not be read."), true);
     };
     return AsyncItem::CreateDirectory(
         record->directory,
@@ -406,15 +448,16 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
           else
             end(result,
-                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString());
+                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString(),
+                false);
         },
         QVariant());
   }));
 }
 
-void ZoneListPanel::CreationEnded(const QString& folder, qint64 result) {
+void ZoneListPanel::CreationEnded(const QString& folder, bool made) {
   mCreations.remove(folder);
-  if (result == AsyncItem::kResultSuccess) RefreshListing();
+  if (made) RefreshListing();
 }
 
 void ZoneListPanel::DeleteSelectedZone(bool ask) {

@@ -89,8 +89,9 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void RefreshDirtyZones();
   void ShowRows();
   void EnableControls();
-  // The creation of the zone in the folder (ending in "/") has ended: 0 when its record is stored.
-  void CreationEnded(const QString& folder, qint64 result);
+  // The creation of the zone in the folder (ending in "/") has ended; `made`: its folder was made,
+  // so that the zones are listed anew.
+  void CreationEnded(const QString& folder, bool made);
   // A zone's folder or record could not be read.
   void ZoneReadFailed(const QString& zone, qint64 code);
   void ZoneDeleted(qint64 result);

@@ -88,6 +88,8 @@ struct RecordWalk {
   QString item;
   // A step ended the walk (the page's section went).
   bool ended = false;
+  // The page walks with a model of its own (WalkOwn): the shared one holds nothing of it.
+  bool ownModel = false;
   // The page's sections of its kind (cue stacks) as the model has them.
   QStringList stacks;
   // The connections' own time-out as the walk found it: online the walk holds every reply as long
@@ -204,6 +206,7 @@ struct RecordWalk {
                   quint32 seed, QString* account);
   // The account of the walk, for a failure.
   QString Account(const QString& fault) const;
+  // The shared model (unless the page has its own), the rows and what the window keeps.
   QString Describe() const;
 
   // ---- The pacing of replies

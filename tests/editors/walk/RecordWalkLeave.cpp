@@ -246,7 +246,7 @@ QString RecordWalk::Leave(Way way) {
 
 QString RecordWalk::Describe() const {
   QStringList parts;
-  parts << QStringLiteral("model: ") + model.Describe();
+  if (!ownModel) parts << QStringLiteral("model: ") + model.Describe();
   if (panel) {
     QStringList rows;
     for (qint64 row = 0; row < page.view.count(panel); ++row)
@@ -284,6 +284,7 @@ QString RecordWalk::Walk(const WalkRoad& road) {
 
 QString RecordWalk::WalkOwn(const WalkRoad& road, const std::function<void()>& start,
                             const std::function<QString()>& model, quint32 seed, QString* account) {
+  ownModel = true;
   QString fault;
   if (Open()) {
     start();

@@ -95,8 +95,8 @@ struct PluginsModel {
   QList<Rec> recs;
   // The plugin the page shows (-1: none).
   qint64 shownNumber = -1;
-  // Refusals since the last quiet point, each to be told once.
-  int refusals = 0;
+  // The plugins of the refusals since the last quiet point, one a refusal, each to be told once.
+  QStringList refused;
   // The plugins removed (their folders and instance files go).
   QSet<qint64> removed;
   // The plugins by their last refused store, the oldest first: the order the window keeps them in.
@@ -111,7 +111,7 @@ struct PluginsModel {
   bool Store(Rec& rec, const QSet<qint64>& refusing) {
     rec.base = rec.shown;
     if (refusing.contains(rec.number)) {
-      ++refusals;
+      refused << NameOf(rec.number);
       rec.kept = true;
       refusedOrder.removeAll(rec.number);
       refusedOrder << rec.number;
@@ -140,6 +140,8 @@ struct PluginsWalk {
   PluginsModel model;
   int scripts = 0;
   qsizetype toldBefore = 0;
+  // The dialogs a step expected and judged itself (Remove's question).
+  QSet<qsizetype> stepAnswers;
   // A store went out since the last sync that is to be refused.
   bool refusalOut = false;
   // The files of the show as the walk opened it.
@@ -274,7 +276,15 @@ struct PluginsWalk {
     const qint64 number = rec->number;
     const qsizetype from = walk.show.presenter.shown.size();
     QTest::mouseClick(Panel()->DeleteButton(), Qt::LeftButton);
-    if (!walk.Asked(from, kRemoveQuestion)) return QStringLiteral("FAULT: Remove asked nothing");
+    // Asked once, of the plugin shown, and nothing else.
+    QStringList asked;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+      asked << walk.show.presenter.shown.at(index).message;
+      stepAnswers << index;
+    }
+    if (asked.size() != 1 || !asked.constFirst().startsWith(kRemoveQuestion) ||
+        !asked.constFirst().contains(u'"' + NameOf(number) + u'"'))
+      return QStringLiteral("FAULT: Remove %1 asked \"%2\"").arg(NameOf(number), asked.join(QStringLiteral(" | ")));
     if (answer != Button::Action) return QStringLiteral("Remove %1, declined").arg(NameOf(number));
     // The plugin goes with what is typed on it: nothing of it is stored again.
     model.recs.removeIf([number](const PluginsModel::Rec& each) { return each.number == number; });
@@ -351,19 +361,25 @@ struct PluginsWalk {
     if (const PluginsModel::Rec* rec = Shown(); rec && Panel()->ApplyButton()->isEnabled() != rec->touched())
       faults << QStringLiteral("Apply is %1 on %2, which %3").arg(rec->touched() ? "off" : "on", NameOf(rec->number),
                                                                  rec->touched() ? "holds an edit not stored" : "holds nothing to store");
-    int refusals = 0;
+    // Told exactly the refusals of the stores refused, each once, by the plugin it names; asked
+    // nothing but what a step asked for.
+    QStringList refused;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
+      if (stepAnswers.contains(index)) continue;
       const MessageDialog& dialog = walk.show.presenter.shown.at(index);
-      if (dialog.cancelVisible) continue;
-      if (dialog.message.startsWith(kRefused))
-        ++refusals;
+      if (!dialog.cancelVisible && dialog.message.startsWith(kRefused))
+        refused << dialog.message.mid(kRefused.size()).section(u'"', 1, 1);
       else
-        faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
+        faults << QStringLiteral("%1 \"%2\" (%3)").arg(dialog.cancelVisible ? "asked" : "told", dialog.message, dialog.explanation);
     }
-    if (refusals != model.refusals)
-      faults << QStringLiteral("told %1 refused store(s), the model has %2").arg(refusals).arg(model.refusals);
+    QStringList toBeTold = model.refused;
+    refused.sort();
+    toBeTold.sort();
+    if (refused != toBeTold)
+      faults << QStringLiteral("told refused stores of %1, the model has %2")
+                    .arg(refused.join(u' '), toBeTold.join(u' '));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
-    model.refusals = 0;
+    model.refused.clear();
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
@@ -429,20 +445,12 @@ QString WalkPlugins(const WalkPage& page, quint32 seed, bool offline, QString* a
                       [&plugins] { return plugins.Sync(); },
                       [&plugins] { return plugins.Leave(); },
                       [&] {
-                        return QStringLiteral("    model: ") + plugins.model.Describe() + QStringLiteral(" | rows: ") +
-                               walk.Describe().section(QStringLiteral(" | "), 1);
+                        return QStringLiteral("    model: ") + plugins.model.Describe() + QStringLiteral(" | ") +
+                               walk.Describe();
                       },
                       WalkSeeds::Steps(40)};
-  QString fault;
-  if (walk.Open()) {
-    plugins.Start();
-    fault = walk.Walk(road);
-  } else {
-    fault = walk.NotOpened();
-  }
-  walk.steps << QStringLiteral("model at the end: ") + plugins.model.Describe();
-  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
-  return fault;
+  return walk.WalkOwn(
+      road, [&plugins] { plugins.Start(); }, [&plugins] { return plugins.model.Describe(); }, seed, account);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -125,14 +126,16 @@ struct ZonesModel {
       toldOut << failed;
       return;
     }
-    PeerZone& folder = folders[name];
     if (refusing.contains(QStringLiteral("PUT ") + name)) {
-      // The folder stays, with no record: the page lists it when it next lists.
-      folder.record = false;
+      // Its record refused, the empty folder is taken away again; one whose deletion is refused
+      // too stays, with no record. Either way the page lists the folders anew, since a listing
+      // may have seen the folder meanwhile.
+      if (refusing.contains(QStringLiteral("DELETE ") + name)) folders[name].record = false;
       toldOut << failed;
+      Relisted();
       return;
     }
-    folder.record = true;
+    folders[name].record = true;
     made << name;
     Relisted();
   }
@@ -286,24 +289,29 @@ struct ZonesWalk {
     QString done = QStringLiteral("New Zone \"%1\"").arg(name);
     const QString listed = ZoneNameAmong(name, model.listed.keys());
     const QString out = ZoneNameAmong(name, model.creating);
+    // The sheet refuses as it is typed a name no folder can have, and one the page lists, in the
+    // listed zone's words; it keeps Create off for those alone.
+    const QString note = sheet->NameNote()->text();
+    const bool refused = bad || !listed.isEmpty();
+    if (bad ? note.isEmpty() : note != (listed.isEmpty() ? QString() : NewCueStackWindow::TakenWords(false, listed)))
+      return QStringLiteral("FAULT: %1: the sheet notes \"%2\", the model has %3")
+          .arg(done, note,
+               bad ? QStringLiteral("why the name cannot be") : listed.isEmpty() ? QStringLiteral("nothing")
+                                                                                  : u'"' + listed + u'"');
     if (!sheet->CreateButton()->isEnabled()) {
       QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
       if (!EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 10000))
         return QStringLiteral("FAULT: ") + done + QStringLiteral(": Cancel left the sheet open");
-      // Only a name no folder can have, or one the show has, keeps Create off.
-      if (!bad && listed.isEmpty()) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create off");
+      if (!refused) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create off");
       return done + QStringLiteral(": Create off, cancelled");
     }
-    if (bad) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create on for a name no folder can have");
+    if (refused) return QStringLiteral("FAULT: ") + done + QStringLiteral(": Create on, the sheet to refuse it");
     QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
     if (!EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 10000))
       return QStringLiteral("FAULT: ") + done + QStringLiteral(": the sheet stayed");
-    // A name the page lists, or one being created, is refused at once, in words; nothing is sent.
-    QString refusal;
-    if (!listed.isEmpty())
-      refusal = QStringLiteral("The zone \"%1\" exists already.").arg(name);
-    else if (!out.isEmpty())
-      refusal = QStringLiteral("The zone \"%1\" is being created already.").arg(name);
+    // A name being created is refused at once, in words; nothing is sent.
+    const QString refusal =
+        out.isEmpty() ? QString() : QStringLiteral("The zone \"%1\" is being created already.").arg(name);
     QStringList answered;
     for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
       answered << walk.show.presenter.shown.at(index).message;

@@ -27,6 +27,19 @@ class ZonesWalkFoundTest : public QObject {
         // once it has gone from the list, nothing is chosen.
         {"the zone chosen is deleted after a listing before it",
          {"choose 1", "new Bar", "let go", "delete", "check", "delete"}},
+        // A name the page lists, in its letter case or another: the sheet says the zone exists
+        // already and keeps Create off.
+        {"a zone listed is refused by the sheet as it is typed", {"new stage", "new House", "check"}},
+        // A zone whose record is refused: told, and its empty folder taken away again, so that
+        // no row of a zone never made is listed; its deletion refused too, the folder stays.
+        {"a zone whose record is refused leaves no folder", {"refuse PUT Bar", "new Bar", "check", "away", "check"}},
+        {"a zone whose record and deletion are refused leaves its folder",
+         {"refuse PUT Bar", "refuse DELETE Bar", "new Bar", "check", "away", "check"},
+         Online},
+        // A listing (after a deletion) that may see the folder of a creation before its record
+        // is refused: the page lists again once the folder has gone.
+        {"a zone whose record is refused, a listing out", {"refuse PUT Bar", "choose 1", "delete", "new Bar", "check"},
+         Online},
         // A zone being created, asked for again in another letter case (the controller's card
         // does not tell the names apart): refused at once, as the same name is.
         {"a zone being created asked for again in another case", {"new Bar", "new BAR", "check"}, Online},
