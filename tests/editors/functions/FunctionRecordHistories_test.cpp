@@ -183,6 +183,11 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+// A file taken away beside the program.
+bool RemoveBeside(EditorWayOut::Show& show, const QString& path) {
+  return QFile::remove(show.offline ? show.window->showPath + u'/' + path : show.apache.root() + u'/' + show.kShow + path);
+}
+
 // The controller stops answering (see TimeOutRequestsOf).
 bool TimeOut(EditorWayOut::Show& show) { return TimeOutRequestsOf(show.device.get()); }
 
@@ -1064,6 +1069,45 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Now(show, QStringLiteral("functions/Untitled.code")), std::optional<QByteArray>(untitled));
     QCOMPARE(Names(panel->List()).filter(QStringLiteral("Untitled"), Qt::CaseInsensitive).size(),
              made ? 2 : 1);
+  }
+
+  // New, its name cell open, and the list read again without a function listed above the new one
+  // (another client took its file away): the cell moves with its row, so the name typed there
+  // names the new function, which Apply stores under it, and the next cell double-clicked opens.
+  void newNamedAcrossARowGoneAbove_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newNamedAcrossARowGoneAbove() {
+    QFETCH(bool, offline);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    const QPointer<QLineEdit> cell = CellEditor(panel);
+    QVERIFY(cell);
+    QVERIFY(FunctionsEditorTest::Show::RowOf(panel->List(), QStringLiteral("fade")) < panel->List()->editingRow());
+    QVERIFY(RemoveBeside(show, QStringLiteral("functions/fade.code")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Names(panel->List()).count(QStringLiteral("fade")), 0);
+    QVERIFY(cell && cell->isVisible());
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, QStringLiteral("dim"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!CellEditor(panel), 5000);
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
+    TypeCode(panel, QStringLiteral("MINE"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/dim.code")), "code"), QStringLiteral("MINE"));
+    QVERIFY(!Now(show, QStringLiteral("functions/Untitled.code")));
+    QVERIFY(Choose(panel, QStringLiteral("level")));
+    QVERIFY(TypeName(panel, QStringLiteral("rise")));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("rise"));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
   }
 
   // New after the folder's listing failed: nothing is on its way, so the folder is listed again

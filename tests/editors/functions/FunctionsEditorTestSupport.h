@@ -69,10 +69,12 @@ inline QLineEdit* CellEditor(const FunctionsEditorPanel* panel) {
 }
 
 // Types the name over the chosen function's name cell as the user does: a double click, the name
-// typed key by key, Return. False when the cell never opened.
+// typed key by key, Return. False when the cell never opened. A user's double click starts with
+// the press of a click, which tells the list the cell; QTest's double click alone has none.
 inline bool TypeNameCell(FunctionsEditorPanel* panel, const QString& name) {
   DisclosureListBox* list = panel->List();
   const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   QLineEdit* cell = CellEditor(panel);
   if (!cell || !EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000)) return false;

@@ -144,7 +144,7 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
   // another window): the cell stays open with it and is refused where the edit is asked for.
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::FocusOut && object == mList->mEditor && mList->ValidateCell &&
-        mList->ValidateCell(mList->mEditingRow, mList->mEditingColumn, mList->mEditor->text()))
+        mList->ValidateCell(mList->editingRow(), mList->editingColumn(), mList->mEditor->text()))
       return false;
     return QStyledItemDelegate::eventFilter(object, event);
   }
@@ -1401,32 +1401,30 @@ void SuperListBox::ButtonRemove(qint64) {}
 void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
   const SuperListRow* item = Row(row);
   Q_ASSERT(item);
-  const bool editing = mEditingRow != -1 && mEditingColumn != -1;
-  if (editing && (mEditingRow != row || mEditingColumn != column)) {
-    const QString text = mEditor ? mEditor->text() : CellText(mEditingRow, mEditingColumn);
-    if (ValidateCell && ValidateCell(mEditingRow, mEditingColumn, text)) {
+  const bool editing = mEditing.isValid();
+  if (editing && (editingRow() != row || editingColumn() != column)) {
+    const QString text = mEditor ? mEditor->text() : CellText(editingRow(), editingColumn());
+    if (ValidateCell && ValidateCell(editingRow(), editingColumn(), text)) {
       SystemBeep::Beep();
       return;
     }
   }
   lastRow = row;
   lastColumn = column;
-  if (editing && (mEditingRow != row || mEditingColumn != column)) EditCellEnd();
+  if (editing && (editingRow() != row || editingColumn() != column)) EditCellEnd();
   mRows->SetFlags(row, item->flags() | Qt::ItemIsEditable);
   edit(model()->index(int(row), int(column)));
-  mEditingRow = row;
-  mEditingColumn = column;
+  mEditing = model()->index(int(row), int(column));
 }
 
 bool SuperListBox::CellOpen() const {
   // An editor the view let go of already (its row went) is open no longer.
-  return mEditor && mEditingRow >= 0 && mEditingColumn >= 0 &&
-         indexWidget(model()->index(int(mEditingRow), int(mEditingColumn))) == mEditor;
+  return mEditor && mEditing.isValid() && indexWidget(mEditing) == mEditor;
 }
 
 bool SuperListBox::EditCellEnd() {
   if (!CellOpen()) return true;
-  if (ValidateCell && ValidateCell(mEditingRow, mEditingColumn, mEditor->text())) return false;
+  if (ValidateCell && ValidateCell(editingRow(), editingColumn(), mEditor->text())) return false;
   QWidget* editor = mEditor;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -1438,8 +1436,7 @@ void SuperListBox::EditCellDrop() {
   QWidget* editor = mEditor;
   mEditor = nullptr;
   mOpenEditor = nullptr;
-  mEditingRow = -1;
-  mEditingColumn = -1;
+  mEditing = QPersistentModelIndex();
   QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
@@ -1451,12 +1448,9 @@ void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
   mOpenEditor = nullptr;
   QTableView::closeEditor(editor, hint);
   if (mEditor == editor) mEditor = nullptr;
-  const qint64 row = mEditingRow;
-  const qint64 column = mEditingColumn;
-  AtExit reset([this] {
-    mEditingRow = -1;
-    mEditingColumn = -1;
-  });
+  const qint64 row = editingRow();
+  const qint64 column = editingColumn();
+  AtExit reset([this] { mEditing = QPersistentModelIndex(); });
   emit CellAction(row, column);
 }
 

@@ -79,8 +79,10 @@ class SuperListBox : public QTableView {
   bool Indent = false;
   qint64 lastColumn = 0;
   qint64 lastRow = 0;
-  qint64 editingColumn() const { return mEditingColumn; }
-  qint64 editingRow() const { return mEditingRow; }
+  // The cell being edited (-1: none), where it is now: rows put in, taken out or sorted above it
+  // move it along, and it goes with its row.
+  qint64 editingColumn() const { return mEditing.isValid() ? mEditing.column() : -1; }
+  qint64 editingRow() const { return mEditing.isValid() ? mEditing.row() : -1; }
   qint64 hoverButtonRow() const { return mHoverButton; }
 
   // Events the owner answers.
@@ -487,8 +489,7 @@ class SuperListBox : public QTableView {
 
   SuperListRows* mRows;
   SuperListHeader* mHeader;
-  qint64 mEditingColumn = -1;
-  qint64 mEditingRow = -1;
+  QPersistentModelIndex mEditing;
   qint64 mHoverButton = -1;
   bool mHoverMouseDown = false;
   bool mKeyboardNav = false;
