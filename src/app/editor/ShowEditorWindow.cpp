@@ -448,14 +448,16 @@ void ShowEditorWindow::CloseWindow(LeaveReason reason) {
       mCloseAfterSave = true;
       return;
     }
-    BeginClosing();
+    BeginClosing(stored);
   });
 }
 
-void ShowEditorWindow::BeginClosing() {
+void ShowEditorWindow::BeginClosing(bool stored) {
   if (mClosing) return;
   mClosing = true;
-  mEditorPanel->ShowPanel(nullptr, QVariant());
+  // A page left stores what it holds: the leave has had its rounds and told what it could not
+  // store, so a quit's close does not store it again behind that (its pages go at FinishClosing).
+  if (stored) mEditorPanel->ShowPanel(nullptr, QVariant());
   hide();
   if (mQueue->idle()) {
     FinishClosing();
