@@ -701,15 +701,17 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(CloseAndWait(running));
   }
 
-  // Identify sends "|1" with the dialog and "|0" once, as it ends: Stop is pressed, or the window
-  // closes (the sheet goes with the window, and no one could press Stop any more).
+  // Identify sends "|1" with the dialog and "|0" once, as it ends: Stop is pressed, the window
+  // closes, or the window is destroyed without closing (the application going away); the sheet goes
+  // with its window, and no one could press Stop any more.
   void identifyStartsAndStops_data() {
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("Stop pressed") << true;
-    QTest::newRow("its window closes") << false;
+    QTest::addColumn<QString>("end");
+    QTest::newRow("Stop pressed") << "stop";
+    QTest::newRow("its window closes") << "close";
+    QTest::newRow("its window is destroyed") << "destroy";
   }
   void identifyStartsAndStops() {
-    QFETCH(bool, stopped);
+    QFETCH(QString, end);
     ApachePeer apache;
     if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
     QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
@@ -729,11 +731,16 @@ class ShowEditorWindowTest : public QObject {
     QTRY_VERIFY(sheet->isVisible());
     // Up, as from the menu: the call that opened it has given the event loop back.
     QVERIFY(EventLoopWait::Turn());
-    if (stopped) {
+    if (end == "stop") {
       sheet->StopButton->click();
       QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
     }
-    QVERIFY(CloseAndWait(window));
+    if (end == "destroy") {
+      delete window;
+      QVERIFY(!sheet);
+    } else {
+      QVERIFY(CloseAndWait(window));
+    }
     QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
     QVERIFY(!sheet || !sheet->isVisible());
   }

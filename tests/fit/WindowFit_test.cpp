@@ -864,66 +864,85 @@ class WindowFitTest : public QObject {
     QVERIFY2(found.contains(tells), qPrintable(found));
   }
 
-  // A line is read in reading order, whichever order its runs stand in across: a right-to-left part
-  // (Hebrew, with a number inside, which stands left of the words before it) and a line laid out
-  // right to left (its "…" drawn left of a Latin name) read as they are written; a cell of two
-  // lines reads line after line, the blank it breaks at not drawn, and its second line holds the
-  // cut. Each of `lines` is drawn one under the other, in the line's `rightToLeft` direction.
+  // A line is read in reading order, and its runs stand across as the line laid out in its
+  // direction puts them: a right-to-left part (Hebrew, with a number inside, which stands left of
+  // the words before it) and a line laid out right to left (its "…" drawn left of a Latin name)
+  // read as they are written, while on a left-to-right line a later run drawn left of an earlier
+  // one, or a "…" anywhere but at the right end, is out of place; a cell of two lines reads line
+  // after line, the blank it breaks at not drawn, and its second line holds the cut. Each of
+  // `lines` is drawn one under the other, in the line's `rightToLeft` direction, its runs (parted by
+  // "|") each drawn on from where the one before ends; a problem found `tells` what it is.
   void judgesReadingOrderAndLines_data() {
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("roomOf");
     QTest::addColumn<bool>("rightToLeft");
-    QTest::addColumn<bool>("problem");
+    QTest::addColumn<QString>("tells");
     const QString e = QStringLiteral("\u2026");
     const QString hebrew = QStringLiteral("\u05D1\u05DE\u05D4 12 \u05E9\u05DE\u05D0\u05DC");
     const QString longer = hebrew + QStringLiteral(" \u05E7\u05D3\u05DE\u05D9");
     const QString cut = hebrew.left(9) + e;
-    QTest::newRow("Hebrew with a number, whole") << hebrew << QStringList{hebrew} << hebrew << false << false;
+    const QString sound;
+    QTest::newRow("Hebrew with a number, whole") << hebrew << QStringList{hebrew} << hebrew << false << sound;
     QTest::newRow("Hebrew with a number, the longest start")
-        << longer << QStringList{cut} << cut << false << false;
+        << longer << QStringList{cut} << cut << false << sound;
     QTest::newRow("Hebrew with a number, cut short")
-        << longer << QStringList{hebrew.left(8) + e} << cut << false << true;
+        << longer << QStringList{hebrew.left(8) + e} << cut << false << "cut short";
     QTest::newRow("Hebrew with a number, not a start")
-        << longer << QStringList{QStringLiteral("12") + e} << cut << false << true;
+        << longer << QStringList{QStringLiteral("12") + e} << cut << false << "not a start";
     QTest::newRow("Latin laid out right to left, whole")
-        << "Front wash" << QStringList{"Front wash"} << "Front wash" << true << false;
+        << "Front wash" << QStringList{"Front wash"} << "Front wash" << true << sound;
     QTest::newRow("Latin laid out right to left, the longest start")
-        << "Front wash" << QStringList{"Front w" + e} << QString("Front w" + e) << true << false;
+        << "Front wash" << QStringList{"Front w" + e} << QString("Front w" + e) << true << sound;
     QTest::newRow("Latin laid out right to left, cut short")
-        << "Front wash" << QStringList{"Fro" + e} << QString("Front w" + e) << true << true;
+        << "Front wash" << QStringList{"Fro" + e} << QString("Front w" + e) << true << "cut short";
+    QTest::newRow("left to right, the runs in order")
+        << "Front wash" << QStringList{"Front |wash"} << "Front wash" << false << sound;
+    QTest::newRow("left to right, the later run drawn first")
+        << "Front wash" << QStringList{"wash|Front "} << "Front wash" << false << "stands where";
+    QTest::newRow("left to right, the mark drawn first")
+        << "Front wash" << QStringList{e + "|Front w"} << QString("Front w" + e) << false << "stands where";
+    QTest::newRow("left to right, the mark between two runs")
+        << "Front wash" << QStringList{"Front |" + e + "|w"} << QString("Front w" + e) << false << "stands where";
     QTest::newRow("two lines, whole") << "Front wash left" << QStringList{"Front wash", "left"} << "Front wash"
-                                      << false << false;
+                                      << false << sound;
     QTest::newRow("two lines, the second cut")
         << "Front wash left side of the stage" << QStringList{"Front wash", "left side" + e} << "Front wash"
-        << false << false;
+        << false << sound;
     QTest::newRow("two lines, the second cut short")
         << "Front wash left side of the stage" << QStringList{"Front wash", "lef" + e} << "Front wash" << false
-        << true;
+        << "cut short";
     QTest::newRow("two lines, one past the room")
-        << "Front wash left" << QStringList{"Front wash left", "left"} << "Front wash" << false << true;
+        << "Front wash left" << QStringList{"Front wash left", "left"} << "Front wash" << false << "takes";
   }
   void judgesReadingOrderAndLines() {
     QFETCH(QString, whole);
     QFETCH(QStringList, lines);
     QFETCH(QString, roomOf);
     QFETCH(bool, rightToLeft);
-    QFETCH(bool, problem);
+    QFETCH(QString, tells);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
+    const QFontMetricsF metrics(font);
     const qint64 room = QFontMetrics(font).horizontalAdvance(roomOf);
     const int height = QFontMetrics(font).height();
     WindowFitLinePainter cell([&](QPainter& g) {
       g.setFont(font);
       g.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
       g.setClipRect(QRectF(4, 0, qreal(room), 2 * height + 8));
-      for (qsizetype at = 0; at < lines.size(); ++at)
-        g.drawText(QRectF(4, 4 + at * height, qreal(room), height), Qt::AlignLeft | Qt::AlignVCenter, lines[at]);
+      for (qsizetype at = 0; at < lines.size(); ++at) {
+        qreal left = 4;
+        for (const QString& run : lines[at].split(u'|')) {
+          g.drawText(QRectF(left, 4 + at * height, qreal(room), height), Qt::AlignLeft | Qt::AlignVCenter, run);
+          left += metrics.horizontalAdvance(run);
+        }
+      }
     });
     cell.resize(int(room) + 40, 2 * height + 8);
     const QList<WindowFit::DrawnText> runs = WindowFit::DrawnTexts(cell);
     const QString found = WindowFit::CutProblem(whole, runs, room);
-    QVERIFY2(found.isEmpty() != problem, qPrintable(WindowFitJudged(runs, found)));
+    QVERIFY2(found.isEmpty() == tells.isEmpty(), qPrintable(WindowFitJudged(runs, found)));
+    QVERIFY2(found.contains(tells), qPrintable(found));
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -212,6 +215,7 @@ struct WindowFitInk {
   QRectF clip;
   QString text;
   QFont font;
+  Qt::LayoutDirection direction = Qt::LeftToRight;  // of the line the text was laid out in
 };
 
 class WindowFitInkEngine : public QPaintEngine {
@@ -228,7 +232,7 @@ class WindowFitInkEngine : public QPaintEngine {
   void drawEllipse(const QRectF& r) override { Record(r, {}, {}); }
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     Record(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()), item.text(),
-           item.font());
+           item.font(), painter()->layoutDirection());
   }
   // Tiles, lines and fills are grounds and frames, not what a cell shows.
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
@@ -241,11 +245,12 @@ class WindowFitInkEngine : public QPaintEngine {
   QList<WindowFitInk> inks;
 
  private:
-  void Record(const QRectF& r, const QString& text, const QFont& font) {
+  void Record(const QRectF& r, const QString& text, const QFont& font,
+              Qt::LayoutDirection direction = Qt::LeftToRight) {
     const QPainter* p = painter();
     const QTransform& toDevice = p->deviceTransform();
     const QRectF clip = p->hasClipping() ? toDevice.mapRect(p->clipBoundingRect()) : QRectF(mArea);
-    inks.append({toDevice.mapRect(r), clip.intersected(QRectF(mArea)), text, font});
+    inks.append({toDevice.mapRect(r), clip.intersected(QRectF(mArea)), text, font, direction});
   }
 
  public:
@@ -1054,9 +1059,52 @@ QStringList WindowFit::Problems(const QWidget& window) {
 QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
   QList<DrawnText> texts;
   for (const WindowFitInk& ink : WindowFitInks(widget))
-    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box, ink.font});
+    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box, ink.font, ink.direction});
   return texts;
 }
+
+namespace {
+
+// Whether the runs of a line, in reading order, stand across as the line's text laid out in its
+// direction puts them: left to right on a left-to-right line, its "…" last at the right; a
+// right-to-left part, or a line laid out right to left, standing as its letters do.
+QString WindowFitAcrossProblem(const QString& line, const QList<WindowFit::DrawnText>& runs) {
+  if (runs.size() < 2) return {};
+  QTextLayout layout(line, runs.first().font);
+  QTextOption option;
+  option.setTextDirection(runs.first().direction);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  // Where each run's letters would stand, and where they stand.
+  QList<std::pair<qreal, qsizetype>> laid;  // a run's left as laid out, and its place as read
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < runs.size(); ++i) {
+    std::optional<qreal> left;
+    for (const QGlyphRun& glyphs : layout.glyphRuns(int(from), int(runs[i].text.size())))
+      if (const qreal at = glyphs.boundingRect().left(); !left || at < *left) left = at;
+    from += runs[i].text.size();
+    if (left) laid.append({*left, i});
+  }
+  std::stable_sort(laid.begin(), laid.end());
+  QList<qsizetype> standing;  // the runs by where they stand, left to right
+  for (const auto& [left, at] : std::as_const(laid)) standing.append(at);
+  QList<qsizetype> drawn = standing;
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [&runs](qsizetype a, qsizetype b) { return runs[a].box.left() < runs[b].box.left(); });
+  for (qsizetype i = 0; i < drawn.size(); ++i)
+    if (drawn[i] != standing[i])
+      return QStringLiteral("'%1' stands where a %2 line of '%3' puts '%4'")
+          .arg(runs[drawn[i]].text,
+               runs.first().direction == Qt::RightToLeft ? QStringLiteral("right-to-left")
+                                                        : QStringLiteral("left-to-right"),
+               line, runs[standing[i]].text);
+  return {};
+}
+
+}  // namespace
 
 QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room) {
   if (drawn.isEmpty()) return QStringLiteral("nothing of '%1' is drawn").arg(whole);
@@ -1098,7 +1146,8 @@ QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& draw
   // the text does not go on with is read where it stands. The blanks a line breaks at are not
   // drawn.
   QString shown;
-  QStringList read;  // each line, as read
+  QStringList read;          // each line, as read
+  QList<DrawnText> inOrder;  // the runs of the line being read, as read
   for (QList<DrawnText>& line : lines) {
     while (!shown.isEmpty() && shown.size() < whole.size() && whole[shown.size()].isSpace()) shown += whole[shown.size()];
     QString& last = read.emplace_back();
@@ -1113,8 +1162,11 @@ QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& draw
       if (next == line.end()) next = line.begin();
       shown += next->text;
       last += next->text;
+      inOrder.append(*next);
       line.erase(next);
     }
+    if (const QString problem = WindowFitAcrossProblem(last, inOrder); !problem.isEmpty()) return problem;
+    inOrder.clear();
   }
   // Each run names the font the text asked for, whichever font drew it; its metrics take the
   // fallbacks too. The room is each line's, the blanks a line ends in hanging past it.

@@ -91,6 +91,7 @@ struct DrawnText {
   QRectF clip;
   QRectF box;  // where the text's advance runs, from its start to its end
   QFont font;
+  Qt::LayoutDirection direction = Qt::LeftToRight;  // of the line it was laid out in
 };
 QList<DrawnText> DrawnTexts(QWidget& widget);
 
@@ -102,8 +103,8 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // takes (a name mixing Latin and CJK is several), so `drawn` is all the runs of a cell's line, in
 // any order, and a cell of several lines all its lines' runs: across each line, each run starts
 // where the one before ends, a gap, an overlap or a run drawn twice being a problem. The runs read
-// in reading order, whatever order they stand in across (a right-to-left part, a line laid out
-// right to left with its "…" at its left), line after line, the blanks a line breaks at not drawn;
+// in reading order and stand across as the line laid out in its direction puts them (a
+// right-to-left part, a line laid out right to left with its "…" at its left), line after line, the blanks a line breaks at not drawn;
 // the room is each line's, and the cut is the last line's.
 QString CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room);
 

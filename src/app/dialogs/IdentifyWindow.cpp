@@ -20,6 +20,10 @@ IdentifyWindow* IdentifyWindow::Shared(QWidget* parent) {
   return instance;
 }
 
+void IdentifyWindow::EndOver(QWidget& window) {
+  for (IdentifyWindow* sheet : window.findChildren<IdentifyWindow*>(Qt::FindDirectChildrenOnly)) sheet->reject();
+}
+
 IdentifyWindow::IdentifyWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);

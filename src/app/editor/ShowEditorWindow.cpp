@@ -52,6 +52,7 @@
 #include "base/BackdropCanvas.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
+#include "dialogs/IdentifyWindow.h"
 #include "dialogs/WindowShield.h"
 #include "editor/ConsoleView.h"
 #include "editor/FileOperationQueue.h"
@@ -241,6 +242,8 @@ void ShowEditorWindow::FinishBeforeQuit() {
 }
 
 ShowEditorWindow::~ShowEditorWindow() {
+  // Before the window lets go of its device: the stop is for it.
+  IdentifyWindow::EndOver(*this);
   // Stores answered from here on (their queue going with the window) have no window to tell.
   *mStoreListener = nullptr;
   // A window destroyed without closing (the application going away) still leaves its device.

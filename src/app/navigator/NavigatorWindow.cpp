@@ -123,10 +123,8 @@ NavigatorWindow::NavigatorWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 NavigatorWindow::~NavigatorWindow() {
-  // Identify ends while the window whose list it stops is whole, before the list closes: once this
-  // body has run, the sheet would go with the window's hide and its stop reach a half destroyed
-  // window, and no Stop is left to press.
-  for (IdentifyWindow* sheet : findChildren<IdentifyWindow*>(Qt::FindDirectChildrenOnly)) sheet->reject();
+  // Before the list closes: the stop is for its selected rows.
+  IdentifyWindow::EndOver(*this);
   if (!mClosed) Event_Closing();
   // Replies still on their way must not reach a window that is gone.
   for (Device* device : ListedDevices()) {
