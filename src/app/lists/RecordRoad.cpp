@@ -622,6 +622,7 @@ void RecordRoad::FileDeleted(const QString& path, const std::shared_ptr<Resource
 }
 
 void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {
+  GivenUpKeyDeleted(path, deleted);
   // Its row goes by the file, also when it holds the record read again meanwhile (another object:
   // the deleted one may be gone). Nothing of the record's there, nothing was deleted: only the
   // record's own row goes, not one another's file has there; the record has no file there all
@@ -630,6 +631,18 @@ void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Reso
     RecordDeleted(path, deleted);
   else
     FileDeleted(path, deleted);
+}
+
+void RecordRoad::GivenUpKeyDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
+  if (!deleted || deleted->Path().compare(path, Qt::CaseInsensitive) == 0 || NeverStored(deleted) ||
+      Storing(deleted.get()) || TypedSinceShownDeleted(deleted))
+    return;
+  const auto asked = mAsDeleted.constFind(deleted.get());
+  if (asked == mAsDeleted.cend() || asked->record.lock() != deleted || !asked->behindGivenUp) return;
+  // Storing that key again would bring back what the user took away; the record's file under its
+  // old key, and the clipboard a cut filled, hold the record still.
+  mAsDeleted.erase(asked);
+  RevertRow(mRows.RowWithResource(deleted));
 }
 
 void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {

@@ -475,6 +475,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // page while the deletion is out. What the deletion takes stays as noted: should it fail, the
   // renumbering is what was typed since, and is kept.
   void NoteShownBehindDeletion(const std::shared_ptr<Resource>& record);
+  // The deletion at `path` done, a record a store given up ahead of it put back under its old key,
+  // untouched since, goes back to its stored copy: the key applied, which the user cut or deleted
+  // there, is no edit of it kept.
+  void GivenUpKeyDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
@@ -531,6 +535,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     std::weak_ptr<Resource> record;
     std::shared_ptr<const Resource> as;
     std::shared_ptr<const Resource> shown;
+    // A store given up ahead of the deletion put the record back under its old key
+    // (NoteShownBehindDeletion).
+    bool behindGivenUp = false;
   };
   // The record as compared, none for one its file cannot hold.
   static std::shared_ptr<const Resource> Noted(const std::shared_ptr<Resource>& record);

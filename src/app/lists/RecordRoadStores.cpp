@@ -525,8 +525,10 @@ void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
 }
 
 void RecordRoad::NoteShownBehindDeletion(const std::shared_ptr<Resource>& record) {
-  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record)
+  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record) {
     asked->shown = Noted(record);
+    asked->behindGivenUp = true;
+  }
 }
 
 bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,

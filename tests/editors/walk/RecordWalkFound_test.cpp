@@ -1999,6 +1999,55 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+  // A record renumbered, then cut: the store onto the number applied (the cut's own of a
+  // renumbering kept after a refusal, or the renumbering's) is not answered in time, the record is
+  // back under its number, and the deletion at the number applied is done. The cut was the user's
+  // last word on that number: the record is as stored under its own, nothing of it kept, and
+  // neither leaving it nor closing the window asks, or stores it there again; its file and the
+  // clipboard hold it still. The window once kept the renumbering on the record after the
+  // deletion, Close asked about it, and a leave of the record stored it behind the deletion.
+  void cutWhereAGivenUpStoreWent_data() {
+    WalkRows::RecordPagesBy("history",
+                            {"kept after a refusal, another chosen", "kept after a refusal, Close",
+                             "given up, another chosen", "given up, Close"},
+                            true);
+  }
+  void cutWhereAGivenUpStoreWent() {
+    QFETCH(QString, history);
+    const bool refused = history.startsWith(QLatin1String("kept after a refusal"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 applied = (refused ? 9 : 8) * unit;
+    QVERIFY(walk.page.refused.contains(applied) == refused && !walk.page.files.contains(applied));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(applied));
+    if (refused) WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const qsizetype stores = StoresAsked(walk, applied);
+    const qsizetype from = walk.show.presenter.shown.size();
+    if (history.endsWith(QLatin1String("another chosen"))) {
+      WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3 * unit, QString(), walk.List()->recordType)));
+      WALK_STEP(walk, walk.Sync());
+      WALK_CHECK(walk, walk.Check());
+    }
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+      QVERIFY2(!walk.show.presenter.shown.at(index).cancelVisible,
+               qPrintable(walk.Account(QStringLiteral("asked: ") + walk.show.presenter.shown.at(index).message)));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(StoresAsked(walk, applied) == stores && !held.contains(walk.Path(applied)),
+             qPrintable(walk.Account(QStringLiteral("the record cut was stored again"))));
+    QVERIFY2(held.contains(walk.Path(unit)) &&
+                 walk.page.storedName(held.value(walk.Path(unit))) == walk.page.files.value(unit),
+             qPrintable(walk.Account(QStringLiteral("the record's file under its number went"))));
+    const std::optional<ResourceBundle> cut = ResourceBundle::GetFromClipboard();
+    QVERIFY2(cut && cut->res.size() == 1, qPrintable(walk.Account(QStringLiteral("the clipboard lost the record cut"))));
+  }
+
   // A copy pasted over a listed record (Replace) onto a number whose stores are refused, typed on
   // and applied behind the paste, refused too, then cut once the number takes stores: the page
   // holds the record over the file it was pasted over, its edits kept against it, and the cut

@@ -855,10 +855,24 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         // user cut or deleted was the record as applied, of which nothing was there. Where the
         // deletion went to the file the record had (deletesWhereStored), the record goes with it.
         if (rec->number != op.target) {
-          if (deletesWhereStored)
+          if (deletesWhereStored) {
             Drop(rec->id);
-          else
-            rec->going = false;
+            break;
+          }
+          rec->going = false;
+          // Its last store ahead of the deletion went there and was given up, which put it back
+          // where it was: the deletion done, the user's last word on that number, it goes back to
+          // its stored copy, unless it was typed on since.
+          int lastStore = -1;
+          for (int before = 0; before < index; ++before)
+            if (mOps.at(before).kind == Kind::Store && mOps.at(before).rec == op.rec) lastStore = before;
+          if (!op.cut && !rec->typedSinceStore && lastStore >= 0 && mOps.at(lastStore).cut &&
+              mOps.at(lastStore).target == op.target) {
+            rec->shown = rec->base;
+            rec->to = rec->number;
+            rec->kept = false;
+            account << QStringLiteral("%1 as stored, %2 deleted").arg(rec->number).arg(op.target);
+          }
           break;
         }
         if (op.cut && (op.heldWork || rec->typedSinceStore)) {
