@@ -55,9 +55,7 @@ class EditorWindow : protected ShowFolder {
   // answered (PendingStore::Answer), and tells the user of a refusal itself, since the page that
   // made the store may be gone by then (left, its window closing). `failureMessage` says what was
   // not stored: "Cue 1 could not be stored." A leave of the window (another section, Close, Quit,
-  // Save) waits for every pending store and does not happen when one is refused (as the program
-  // quits or the session ends, the window goes all the same, once it has stored again what a
-  // refusal gave back).
+  // Save) waits for every pending store and does not happen when one is refused.
   virtual std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) = 0;
   // Whether the window keeps a refused store's edits kept in `holder` (PendingStore::Record) just
   // as that store carried them, nothing typed since (Record::asRefused): told once, they are not

@@ -451,16 +451,14 @@ void ShowEditorWindow::CloseWindow(LeaveReason reason) {
       mCloseAfterSave = true;
       return;
     }
-    BeginClosing(stored);
+    BeginClosing();
   });
 }
 
-void ShowEditorWindow::BeginClosing(bool stored) {
+void ShowEditorWindow::BeginClosing() {
   if (mClosing) return;
   mClosing = true;
-  // A page left stores what it holds: the leave has had its rounds and told what it could not
-  // store, so a quit's close does not store it again behind that (its pages go at FinishClosing).
-  if (stored) mEditorPanel->ShowPanel(nullptr, QVariant());
+  mEditorPanel->ShowPanel(nullptr, QVariant());
   hide();
   if (mQueue->idle()) {
     FinishClosing();

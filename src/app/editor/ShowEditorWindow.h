@@ -427,9 +427,6 @@ class ShowEditorWindow : public QMainWindow,
   bool RefusedSince(quint64 since) const;
   // Whether a ticket asked after the clock stood at `since` was refused (one kept again counted).
   bool RefusedAskedSince(quint64 since) const;
-  // Whether the device answered a ticket with a refusal after the clock stood at `since` (one it
-  // did not answer in time not counted).
-  bool AnsweredRefusalSince(quint64 since) const;
   // Whether a ticket kept again (Ticket::repeated) still holds its edits, refused after `since`.
   bool KeptAgainSince(quint64 since) const;
   // Whether a Close, Quit or Save under way, begun before the clock stood at `asked`, would ask
@@ -456,8 +453,6 @@ class ShowEditorWindow : public QMainWindow,
   // Asks a Close, Quit or Save about the kept tickets: the answer shows the first of them or
   // discards them all (the leave goes on), or cancels the leave.
   void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<TicketPtr>& kept);
-  // Ends the leave, its pages holding what they could not store, and tells the user so.
-  void TellNotStored(const std::shared_ptr<Leave>& leave);
   // Goes to the kept ticket's page, which shows its record with the edits.
   void ShowKeptStore(const Ticket& kept);
   // Hands the record to reveal to the page shown, once.
@@ -470,10 +465,8 @@ class ShowEditorWindow : public QMainWindow,
   void QuitAwaitedClose();
   // The keyboard focus back on the page, where it was before a leave that did not happen.
   void RestorePageFocus(const QPointer<QWidget>& focus);
-  // The close after the leave: the page is left (`stored`: the leave stored it; else, as the
-  // program quits, what the leave could not store goes with the window), the window hidden and the
-  // queue run out.
-  void BeginClosing(bool stored);
+  // The close after the leave: the page is left, the window hidden and the queue run out.
+  void BeginClosing();
   // File › Save As…: asks where to.
   void ChooseSaveDestination();
   void ProjectSaved(bool packed);

@@ -94,12 +94,7 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
     const bool stored = !page || page->StorePendingEdits();
     if (!window) return;
     if (!stored) {
-      // The page kept its edits (its question answered Cancel): the window stays with them, or,
-      // as the program quits, goes without them, which the user is told.
-      if (mQuitting)
-        TellNotStored(leave);
-      else
-        FinishLeave(leave, false);
+      FinishLeave(leave, false);
       return;
     }
   }
@@ -134,22 +129,23 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   }
   if (ShowEditorWindowLeaveHolds(leave->pages)) {
     // Edits typed while the stores ran are stored in turn; a page that stored nothing of what it
-    // holds would lose it, so the leave does not happen. Ending unasked, what the device's refusal
-    // gave back to the page since its last round (the renumbering a refused deletion leaves) is
-    // asked for again; not what a request not answered in time gave back, which may have been
-    // done (a cut may have landed), nor what the page kept back by a question nobody answered.
-    if ((leave->storedInRound || (EndsUnasked() && AnsweredRefusalSince(leave->roundSince))) &&
-        leave->rounds < kLeaveRounds) {
+    // holds would lose it, so the leave does not happen. Ending unasked, what a refusal gave back
+    // to the page since its last round is asked for again.
+    if ((leave->storedInRound || EndsUnasked()) && leave->rounds < kLeaveRounds) {
       StorePages(leave);
       return;
     }
-    // At the session's end nobody is there to be told: what the last round left goes with the
-    // window.
-    if (mAbandoned) {
+    // Nobody is there to be told: what the last round left goes with the window.
+    if (EndsUnasked()) {
       FinishLeave(leave, false);
       return;
     }
-    TellNotStored(leave);
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The changes on this page were not stored.");
+    dialog.explanation = QStringLiteral("Apply or revert them, then try again. ") + LeaveConsequence();
+    FinishLeave(leave, false);
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   // What refused stores kept on other records or pages keeps the window until the user has gone
@@ -162,17 +158,6 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
     }
   }
   FinishLeave(leave, true);
-}
-
-void ShowEditorWindow::TellNotStored(const std::shared_ptr<Leave>& leave) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The changes on this page were not stored.");
-  // Nobody goes back to the page as the program quits.
-  dialog.explanation = mQuitting ? LeaveConsequence()
-                                 : QStringLiteral("Apply or revert them, then try again. ") + LeaveConsequence();
-  FinishLeave(leave, false);
-  DialogPresenter::AskAbout(this, dialog);
 }
 
 bool ShowEditorWindow::AsksAboutKeptSince(quint64 asked) const {
@@ -303,11 +288,8 @@ void ShowEditorWindow::QuitAwaitedClose() {
 }
 
 QString ShowEditorWindow::LeaveConsequence() const {
-  // Ending unasked, the window goes whatever a refusal did to the leave: as the program quits
-  // under it the user may be there, and is told that; at the session's end nobody is.
-  if (mAbandoned) return QString();
-  if (mQuitting)
-    return QStringLiteral("Vestro Studio is quitting, and this window closes: what it has not stored by then is lost.");
+  // Ending unasked, the window goes whatever a refusal did to the leave.
+  if (EndsUnasked()) return QString();
   const auto any = [this](LeaveReason reason) {
     return std::any_of(mLeaves.cbegin(), mLeaves.cend(),
                        [reason](const std::shared_ptr<Leave>& leave) { return leave->reason == reason; });

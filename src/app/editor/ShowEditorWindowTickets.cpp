@@ -92,13 +92,6 @@ bool ShowEditorWindow::RefusedAskedSince(quint64 since) const {
   });
 }
 
-bool ShowEditorWindow::AnsweredRefusalSince(quint64 since) const {
-  return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
-    return (ticket->state == Ticket::State::Refused || ticket->state == Ticket::State::Kept) && !ticket->unanswered &&
-           ticket->refused > since;
-  });
-}
-
 bool ShowEditorWindow::KeptAgainSince(quint64 since) const {
   return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
     return ticket->state == Ticket::State::Kept && ticket->repeated && ticket->refused > since && ticket->record.held();
@@ -217,10 +210,10 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   ticket->message = store.message();
   ticket->where = store.where();
   ticket->state = Ticket::State::Refused;
-  ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
   if (!record.path.isEmpty() && store.kept() && record.held) {
     ticket->state = Ticket::State::Kept;
     ticket->record = record;
+    ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
     // Told already, and the user asked to close, quit or save: the leave's question says it.
     ticket->repeated = keptBefore && AsksAboutKeptSince(ticket->asked);
   }
@@ -247,19 +240,17 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   // question "Still storing…" among them).
   CheckLeaves();
   ForgetRefusals();
-  // Its page holds them as sent by a later store of the record, still on its way: nothing is left
-  // to apply, and that store's answer settles them.
-  const bool goesOn = ticket->state == Ticket::State::Kept && !record.held() && StoreOnItsWay(*ticket);
   // After a time-out the change may have been made: what a refusal leaves as it was is not said.
   if (!store.refusalEnd().isEmpty()) {
     if (store.result() != ListenerErrors::kNoAnswer) add(store.refusalEnd());
-  } else if (goesOn)
+  } else if (!store.kept())
+    add(QStringLiteral("The changes could not be kept: make them again."));
+  // Its page holds them as sent by a later store of the record, still on its way: nothing is left
+  // to apply, and that store's answer settles them.
+  else if (ticket->state == Ticket::State::Kept && !record.held() && StoreOnItsWay(*ticket))
     add(QStringLiteral("The changes go on with the store asked for after this one."));
-  // As the window ends unasked nobody goes back to the page: the consequence says what becomes of
-  // the changes.
-  else if (!EndsUnasked())
-    add(store.kept() ? QStringLiteral("The changes are kept on the page; apply them again.")
-                     : QStringLiteral("The changes could not be kept: make them again."));
+  else
+    add(QStringLiteral("The changes are kept on the page; apply them again."));
   if (!consequence.isEmpty()) add(consequence);
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;
