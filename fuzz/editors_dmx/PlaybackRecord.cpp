@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {values->name, values->mode, values->enabled, values->stopped, values->ltpDisabled, values->stack});
   if (line &&
       (line->contains(u'\n') || line->contains(u'\r') ||
-       !line->endsWith(QLatin1String("SET playback.ltp 1")) && !line->endsWith(QLatin1String("SET playback.ltp 0"))))
+       (!line->endsWith(QLatin1String("SET playback.ltp 1")) && !line->endsWith(QLatin1String("SET playback.ltp 0")))))
     __builtin_trap();
   return 0;
 }

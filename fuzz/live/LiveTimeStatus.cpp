@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         status.LocationText() + status.SunriseText() + status.SunsetText() + status.LightText();
   if (texts.isEmpty()) std::abort();
   const NTPStatus ntp = NTPStatus::Read(status.ntpText, status.ntpSynchronized != 0);
-  if (ntp.status.isEmpty() || ntp.rows.isEmpty() && ntp.form != NTPStatus::Form::PeerTable) std::abort();
+  if (ntp.status.isEmpty() || (ntp.rows.isEmpty() && ntp.form != NTPStatus::Form::PeerTable)) std::abort();
   for (const QStringList& row : ntp.rows)
     if (row.isEmpty() || (ntp.form == NTPStatus::Form::PeerTable && row.size() < 11)) std::abort();
   return 0;

@@ -152,6 +152,7 @@ bool VSProjectListBox::ShouldAcceptDrag(const QMimeData* data) {
 
 bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                            int height) {
+  Q_UNUSED(width);
   // The list's own row colours: a selection in a window that is not active is drawn unemphasized,
   // with the ordinary text colour.
   QColor ink;
