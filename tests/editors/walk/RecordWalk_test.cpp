@@ -16,10 +16,17 @@
 #include "WalkPages.h"
 
 namespace {
-// The seeds CI walks on every page, online and offline.
+// The seeds CI walks on every page, online and offline. The released tree, which CI runs beside
+// the sanitizers' on the same processors, walks the first four: a check that holds only in a
+// debugging build shows on any seed, and the twelve cost it about twenty minutes of two cores.
 QList<quint32> CISeeds() {
+#ifdef NDEBUG
+  constexpr quint32 kLast = 4;
+#else
+  constexpr quint32 kLast = 12;
+#endif
   QList<quint32> seeds;
-  for (quint32 seed = 1; seed <= 12; ++seed) seeds << seed;
+  for (quint32 seed = 1; seed <= kLast; ++seed) seeds << seed;
   return seeds;
 }
 
