@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -816,6 +817,11 @@ class VSWebDAVSocketTest : public QObject {
       if (cancelScheduled) return;
       cancelScheduled = true;
       QTimer::singleShot(0, [&] { VSWebDAVSocket::CancelRequestsForListener(&listener); });
+      // The slice that handed this entry over ends here, so the rest goes in later turns of the
+      // event loop on any machine (a fast one hands all 20,000 over within one slice).
+      const QDeadlineTimer sliceOver(VSWebDAVSocket::kListingSliceMs);
+      while (!sliceOver.hasExpired()) {
+      }
     };
     Start(socket, QStringLiteral("list"), &listener);
     QVERIFY(WaitReleased(socket, released, 30000));

@@ -76,6 +76,8 @@ class VSWebDAVSocket : public QObject {
   // inactivity time-out. So the time a transfer may take grows with its size, and a peer that
   // sends or reads a byte now and then cannot hold a connection for ever.
   static constexpr qint64 kMinimumBytesPerSecond = 4096;
+  // A listing is handed to its listener in slices of this long, the event loop turning between.
+  static constexpr int kListingSliceMs = 8;
   // The largest file a read accepts (it is held whole in memory); other replies keep the
   // parser's smaller limit.
   static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
@@ -232,7 +234,6 @@ class VSWebDAVSocket : public QObject {
   qsizetype mListedNext = 0;      // the next entry of mListed to hand over
   bool mListingSliceDue = false;  // a slice of reading is asked for
   bool mListingPaused = false;    // the connection waits until the reader has caught up
-  static constexpr int kListingSliceMs = 8;
   static constexpr int kReadSliceMs = 8;
   static constexpr qsizetype kListingResponsesPerCheck = 32;
   QVariant mUserData;
