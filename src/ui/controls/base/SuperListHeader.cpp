@@ -38,9 +38,16 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   // The heading is cut to the label's room in what shows of the section, the room the header
   // itself leaves a heading (4 px short of the label's end).
   const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
-  option.text = StringExtensions::Truncate(model()->headerData(logicalIndex, orientation()).toString(),
-                                           option.fontMetrics, label.width() - 4);
+  const QString heading = model()->headerData(logicalIndex, orientation()).toString();
+  option.text = StringExtensions::Truncate(heading, option.fontMetrics, label.width() - 4);
+  // The heading's letters are laid out in its own direction, whichever way the view is: in the
+  // view's, the "…" of a Latin heading cut in a right-to-left view would stand at its left, of a
+  // Hebrew one in a left-to-right view at its right, where neither reads to its end. Where the
+  // section stands and its label aligns still follow the view (the option's direction).
+  const Qt::LayoutDirection was = painter->layoutDirection();
+  painter->setLayoutDirection(heading.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  painter->setLayoutDirection(was);
 }
 
 SuperListHeader* SuperListHeader::Install(QTreeView& view) {
