@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <optional>
 
 #include "ModalAnswer.h"
+#include "base/SuperListHeader.h"
 
 QString DesktopFileChooser::StartFolder() const {
   if (!mLastFolder.isEmpty() && QFileInfo(mLastFolder).isDir()) return mLastFolder;
@@ -22,12 +24,18 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
   mLastFolder = isFolder ? chosen.absoluteFilePath() : chosen.absolutePath();
 }
 
+QFileDialog* DesktopFileChooser::NewDialog(QWidget* parent, const QString& title, const QString& folder) {
+  auto* dialog = new QFileDialog(parent, title, folder);
+  for (QTreeView* view : dialog->findChildren<QTreeView*>()) SuperListHeader::Install(*view);
+  return dialog;
+}
+
 std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode, const QString& suggestedName) {
   const auto fileMode = QFileDialog::FileMode(mode);
   // Its window may close while the chooser is up, and take the chooser with it.
   const QString folder =
       !request.startFolder.isEmpty() && QFileInfo(request.startFolder).isDir() ? request.startFolder : StartFolder();
-  const QPointer<QFileDialog> dialog(new QFileDialog(QApplication::activeWindow(), request.title, folder));
+  const QPointer<QFileDialog> dialog(NewDialog(QApplication::activeWindow(), request.title, folder));
   dialog->setFileMode(fileMode);
   if (fileMode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (fileMode == QFileDialog::AnyFile) {

@@ -53,18 +53,25 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
 SuperListHeader* SuperListHeader::Install(QTreeView& view) {
   auto* header = new SuperListHeader(&view);
   header->TakeSettings(*view.header());
+  const QByteArray sections = view.header()->count() > 0 ? view.header()->saveState() : QByteArray();
   view.setHeader(header);
+  if (!sections.isEmpty()) header->restoreState(sections);
   return header;
 }
 
 SuperListHeader* SuperListHeader::Install(QTableView& view) {
   auto* header = new SuperListHeader(&view);
   header->TakeSettings(*view.horizontalHeader());
+  const QByteArray sections = view.horizontalHeader()->count() > 0 ? view.horizontalHeader()->saveState() : QByteArray();
   view.setHorizontalHeader(header);
+  if (!sections.isEmpty()) header->restoreState(sections);
   return header;
 }
 
 void SuperListHeader::TakeSettings(const QHeaderView& header) {
+  // A menu the header offers (which columns show, in Qt's file dialog) stays with the new one.
+  setContextMenuPolicy(header.contextMenuPolicy());
+  addActions(header.actions());
   setSectionsMovable(header.sectionsMovable());
   setSectionsClickable(header.sectionsClickable());
   setHighlightSections(header.highlightSections());

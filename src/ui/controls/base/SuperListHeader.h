@@ -21,7 +21,8 @@ class SuperListHeader : public QHeaderView {
   explicit SuperListHeader(QWidget* parent = nullptr);
 
   // Heads a plain view's columns with one, set up as the header it replaces was (moving,
-  // stretching, pressing, alignment); made before the view's own settings, it takes those.
+  // stretching, pressing, alignment, its menu, and the widths and order of the sections it
+  // already had); made before the view's own settings, it takes those.
   static SuperListHeader* Install(QTreeView& view);
   static SuperListHeader* Install(QTableView& view);
 
