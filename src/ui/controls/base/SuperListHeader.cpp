@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QStyle>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ColorExtensions.h"
 #include "StringExtensionsTruncate.h"
@@ -139,6 +141,50 @@ void SuperListHeader::changeEvent(QEvent* event) {
   QHeaderView::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) ColourNotice();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Arrange();
+}
+
+int SuperListHeader::EdgeDividerAt(int x) const {
+  const int edge = isRightToLeft() ? 0 : viewport()->width();
+  if (std::abs(x - edge) > style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this)) return -1;
+  const int logical = logicalIndexAt(isRightToLeft() ? 0 : edge - 1);
+  if (logical < 0 || sectionResizeMode(logical) != QHeaderView::Interactive) return -1;
+  const int left = sectionViewportPosition(logical);
+  const bool past = isRightToLeft() ? left < 0 : left + sectionSize(logical) > edge;
+  return past ? logical : -1;
+}
+
+void SuperListHeader::mousePressEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (event->button() == Qt::LeftButton && orientation() == Qt::Horizontal && EdgeDividerAt(x) >= 0) {
+    mEdgeDrag = EdgeDividerAt(x);
+    event->accept();
+    return;
+  }
+  QHeaderView::mousePressEvent(event);
+}
+
+void SuperListHeader::mouseMoveEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (mEdgeDrag >= 0) {
+    // The section ends where the pointer is: at its right, or at its left laid out right to left.
+    const int left = sectionViewportPosition(mEdgeDrag);
+    const int size = isRightToLeft() ? left + sectionSize(mEdgeDrag) - x : x - left;
+    resizeSection(mEdgeDrag, std::max(minimumSectionSize(), size));
+    event->accept();
+    return;
+  }
+  QHeaderView::mouseMoveEvent(event);
+  if (event->buttons() == Qt::NoButton && orientation() == Qt::Horizontal && EdgeDividerAt(x) >= 0)
+    viewport()->setCursor(Qt::SplitHCursor);
+}
+
+void SuperListHeader::mouseReleaseEvent(QMouseEvent* event) {
+  if (mEdgeDrag >= 0) {
+    mEdgeDrag = -1;
+    event->accept();
+    return;
+  }
+  QHeaderView::mouseReleaseEvent(event);
 }
 
 void SuperListHeader::ColourNotice() {
