@@ -1,53 +1,20 @@
 // The navigator's sheets: the show-name dialog and its checks as the user types, and the identify
 // sheet; identify's multicast texts received by a listener in a network namespace of the test's
 // own.
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <QPointer>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <optional>
 
 #include "MulticastReceiver.h"
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
-#include "WaitGuard.h"
+#include "VenueNamespace.h"
 #include "dialogs/IdentifyWindow.h"
 #include "discovery/CommandMulticast.h"
 #include "navigator/NewOrRenameShowWindow.h"
 #include "panels/CollapseGroup.h"
 
 using namespace NavigatorTest;
-
-namespace {
-bool Run(const QStringList& arguments) {
-  QProcess ip;
-  ip.start(QStringLiteral("ip"), arguments);
-  return ip.waitForFinished(WaitGuard::kGuardMs) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
-}
-
-// The calling thread works inside a network namespace for one scope, then returns to its own.
-class ScopedNamespace {
- public:
-  explicit ScopedNamespace(const QString& name) {
-    mOwn = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    const int target = ::open(qPrintable("/var/run/netns/" + name), O_RDONLY | O_CLOEXEC);
-    entered = mOwn >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-    if (target >= 0) ::close(target);
-  }
-  ~ScopedNamespace() {
-    if (entered) ::setns(mOwn, CLONE_NEWNET);
-    if (mOwn >= 0) ::close(mOwn);
-  }
-  bool entered = false;
-
- private:
-  int mOwn = -1;
-};
-}  // namespace
 
 class DialogsTest : public QObject {
   Q_OBJECT
@@ -194,45 +161,26 @@ class DialogsTest : public QObject {
   }
   void identifyMulticast() {
     QFETCH(bool, navigatorDestroyed);
-    if (::geteuid() != 0) QSKIP("needs root for a network namespace");
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("no ip program");
-    const QString space = QStringLiteral("vs-identify-%1").arg(QCoreApplication::applicationPid());
-    if (!Run({"netns", "add", space})) QSKIP("network namespaces are not available here");
-    struct Cleanup {
-      QString space;
-      ~Cleanup() { Run({"netns", "delete", space}); }
-    } cleanup{space};
-    QVERIFY(Run({"-n", space, "link", "set", "lo", "up"}));
-    QVERIFY(Run({"netns", "exec", space, "ip", "link", "set", "lo", "multicast", "on"}));
-    QVERIFY(Run({"netns", "exec", space, "ip", "route", "add", "224.0.0.0/4", "dev", "lo"}));
+    VenueNamespace::VenueNetwork venue;
+    VS_ENTER_VENUE(venue);
     MulticastReceiver receiver;
     QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1"),
-                           {QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), space}));
+                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1")));
 
     Fixture f;
     Vestro* stage = f.Add("Stage", "SN-1");
     f.SelectDevice(f.devices().RowForDevice(stage));
-    {
-      ScopedNamespace inside(space);
-      QVERIFY(inside.entered);
-      f.navigator->HandleIdentify();
-    }
+    f.navigator->HandleIdentify();
     const QPointer<IdentifyWindow> sheet = f.OpenDialog<IdentifyWindow>();
     QVERIFY(sheet);
-    {
-      ScopedNamespace inside(space);
-      if (navigatorDestroyed) {
-        delete f.navigator;
-        QVERIFY(!sheet);
-      } else {
-        sheet->StopButton->click();
-      }
+    if (navigatorDestroyed) {
+      delete f.navigator;
+      QVERIFY(!sheet);
+    } else {
+      sheet->StopButton->click();
     }
-    const std::optional<QList<MulticastReceiver::Datagram>> heard = receiver.HeardBefore([&](const QByteArray& marker) {
-      ScopedNamespace inside(space);
-      VestroDeviceExtensions::SendTalvicUDPMulticast(marker);
-    });
+    const std::optional<QList<MulticastReceiver::Datagram>> heard = receiver.HeardBefore(
+        [](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
     QVERIFY(heard);
     QCOMPARE(MulticastReceiver::Bytes(*heard), QList<QByteArray>({"#IDEN|SN-1|1", "#IDEN|SN-1|0"}));
   }

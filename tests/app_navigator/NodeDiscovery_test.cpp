@@ -62,8 +62,7 @@ class NodeDiscoveryTest : public QObject {
  private slots:
   void nodeFoundByDiscovery() {
     VenueNamespace::VenueNetwork venue;
-    const QString why = venue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(venue);
     ControllerSimulator simulator;
     QVERIFY2(simulator.Start(ControllerSimulator::Identity()), qPrintable(simulator.errorText()));
     // Sent in this order and read in this order: once the node is listed, every reply before it

@@ -625,27 +625,37 @@ class WindowFitTest : public QObject {
 
   // A heading whose section runs past the view's edge, at its right, past its left edge while the
   // list is scrolled sideways, and past its left edge where the application is laid out right to
-  // left: the program's header ends it in "…" where the user sees it end; a plain header slices it
-  // through a letter at the edge, which the check sees.
+  // left: the program's header ends it in "…" where the user sees it end, and where the heading
+  // reads to its end (a Latin one at its right, a Hebrew one at its left, however the view is laid
+  // out); a plain header slices it through a letter at the edge, which the check sees.
   void seesHeadingsCutByTheViewsEdge_data() {
     QTest::addColumn<bool>("programHeader");
     QTest::addColumn<int>("scrolled");
     QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("expected");
     const QString cut = QStringLiteral("cut there without \"…\"");
+    const QString latin = QStringLiteral("Fixture Profile and its Mode");
+    const QString hebrew = QStringLiteral("\u05E4\u05E8\u05D5\u05E4\u05D9\u05DC \u05D4\u05D2\u05D5\u05E3 "
+                                          "\u05D5\u05D4\u05DE\u05E6\u05D1 \u05E9\u05DC\u05D5");
     for (const bool program : {true, false}) {
       const char* header = program ? "program's header" : "plain header";
       const QString expected = program ? QString() : cut;
-      QTest::newRow(qPrintable(QStringLiteral("%1, right edge").arg(header))) << program << 0 << false << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right edge").arg(header)))
+          << program << 0 << false << latin << expected;
       QTest::newRow(qPrintable(QStringLiteral("%1, scrolled past the left edge").arg(header)))
-          << program << 180 << false << expected;
-      QTest::newRow(qPrintable(QStringLiteral("%1, right to left").arg(header))) << program << 0 << true << expected;
+          << program << 180 << false << latin << expected;
+      QTest::newRow(qPrintable(QStringLiteral("%1, right to left").arg(header)))
+          << program << 0 << true << latin << expected;
     }
+    QTest::newRow("program's header, a Hebrew heading at the right edge") << true << 0 << false << hebrew << QString();
+    QTest::newRow("program's header, a Hebrew heading right to left") << true << 0 << true << hebrew << QString();
   }
   void seesHeadingsCutByTheViewsEdge() {
     QFETCH(bool, programHeader);
     QFETCH(int, scrolled);
     QFETCH(bool, rightToLeft);
+    QFETCH(QString, heading);
     QFETCH(QString, expected);
     struct Direction {
       ~Direction() { QApplication::setLayoutDirection(Qt::LeftToRight); }
@@ -655,7 +665,7 @@ class WindowFitTest : public QObject {
     auto* layout = new QVBoxLayout(&window);
     auto* list = programHeader ? WindowFitProgramTree() : new QTreeWidget;
     list->setColumnCount(3);
-    list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Fixture Profile and its Mode")});
+    list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), heading});
     list->setHorizontalScrollBarPolicy(scrolled > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->header()->setStretchLastSection(false);
     for (const auto& [column, width] : {std::pair(0, 150), std::pair(1, 150), std::pair(2, 300)})

@@ -5,6 +5,7 @@
 // dialogs and every popover.
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
 #include "EventLoopWait.h"
+#include "FileChooser.h"
 #include "FitRows.h"
 #include "FixtureResource.h"
 #include "GeneralEditorPanel.h"
@@ -388,6 +390,15 @@ class WindowsFitTest : public QObject {
         sizes, points);
     FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
+    // Qt's own file dialog, where the desktop gives none, its files listed in detail.
+    FitRows::Add(
+        QStringLiteral("file-dialog"),
+        [this] {
+          QFileDialog* dialog = DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), mProject.path());
+          dialog->setViewMode(QFileDialog::Detail);
+          return Made(dialog);
+        },
+        sizes, points);
     // The section column beside a page, in the room the window gives both.
     FitRows::Add(
         QStringLiteral("show-editor-macros"),

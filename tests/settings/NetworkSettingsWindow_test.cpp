@@ -477,8 +477,7 @@ class NetworkSettingsMulticastTest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = mVenue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(mVenue);
   }
 
   void controllerNameAndAddress() {

@@ -237,8 +237,7 @@ class NodeSettingsMulticastTest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = mVenue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(mVenue);
   }
 
   void portsTravel() {

@@ -363,8 +363,7 @@ class TimeSettingsMulticastTest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = mVenue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(mVenue);
   }
 
   void manualClock() {

@@ -57,3 +57,15 @@ class VenueNetwork {
 };
 
 }  // namespace VenueNamespace
+
+// Enters the venue network in a test function: skipped, saying why, on a machine that cannot make
+// one (a user's, without root); failed where root cannot (CI runs as root), so that no check of
+// the venue is left out unseen there.
+#define VS_ENTER_VENUE(venue)                                    \
+  do {                                                           \
+    const QString venueRefused = (venue).Enter();                \
+    if (!venueRefused.isEmpty()) {                               \
+      if (::geteuid() == 0) QFAIL(qPrintable(venueRefused));     \
+      QSKIP(qPrintable(venueRefused));                           \
+    }                                                            \
+  } while (false)

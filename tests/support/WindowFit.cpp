@@ -524,7 +524,8 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   // right to left) ends in "…" where the user sees it end, as a cell's text does, not sliced
   // through a letter by the edge.
   const int edge = header.viewport()->width();
-  for (const WindowFitInk& ink : WindowFitInks(*header.viewport())) {
+  const QList<WindowFitInk> inks = WindowFitInks(*header.viewport());
+  for (const WindowFitInk& ink : inks) {
     if (ink.text.trimmed().isEmpty() || ink.box.right() <= 0 || ink.box.left() >= edge) continue;
     const qreal past = std::max(ink.box.right() - edge, -ink.box.left());
     if (past > 1)
@@ -532,6 +533,29 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
                                                        "without \"…\"")
                                             .arg(ink.text)
                                             .arg(std::ceil(past)));
+  }
+  // A heading cut ends in "…" where it reads to its end, whichever way the view is laid out: at
+  // the right of a Latin heading, at the left of a Hebrew one.
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (header.isSectionHidden(logical)) continue;
+    const int at = header.sectionViewportPosition(logical);
+    const int width = header.sectionSize(logical);
+    QList<WindowFitInk> drawn;
+    for (const WindowFitInk& ink : inks)
+      if (!ink.text.trimmed().isEmpty() && ink.box.center().x() >= at && ink.box.center().x() < at + width)
+        drawn.append(ink);
+    const auto mark = std::find_if(drawn.cbegin(), drawn.cend(),
+                                   [](const WindowFitInk& ink) { return ink.text.endsWith(kWindowFitEllipsis); });
+    if (mark == drawn.cend()) continue;
+    const QString text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    const bool rightToLeft = text.isRightToLeft();
+    for (const WindowFitInk& ink : std::as_const(drawn)) {
+      if (rightToLeft ? ink.box.left() >= mark->box.left() : ink.box.right() <= mark->box.right()) continue;
+      problems << WindowFitLine(header, QStringLiteral("heading '%1' is cut with its \"…\" at its %2, where it "
+                                                       "does not read to its end")
+                                            .arg(text, rightToLeft ? QStringLiteral("right") : QStringLiteral("left")));
+      break;
+    }
   }
 }
 

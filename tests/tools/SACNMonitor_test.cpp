@@ -278,8 +278,7 @@ class SACNMonitorNetworkTest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = mVenue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(mVenue);
   }
 
   // "Network:" is followed by the interfaces the monitor listens on, each with its address: the

@@ -194,8 +194,7 @@ class StationMonitorNetworkTest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = mVenue.Enter();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    VS_ENTER_VENUE(mVenue);
   }
 
   void hearsStations() {

@@ -53,8 +53,7 @@ bool DisclosureListBox::HandleCellPressed(qint64 row, qint64 column, qint64 x, q
   if (row >= 0 && row < RowCount() && column == 0 && Expandable(row)) {
     const qint64 left = RowDepth(row) * kDisclosureStep;
     if (x >= left && x < left + kDisclosureStep + 4) {
-      lastRow = row;
-      lastColumn = column;
+      SetLastCell(row, column);
       SetRowExpanded(row, !RowExpanded(row));
       return true;
     }

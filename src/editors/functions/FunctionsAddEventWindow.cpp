@@ -353,18 +353,19 @@ void FunctionsAddEventWindow::AppearanceChanged() {
 }
 
 void FunctionsAddEventWindow::ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) {
-  Q_UNUSED(resources);
   if (code == ResourceManager::kNotListedYet) {
     mSpinner->show();
     mPluginList->setEmptyText(QString());
     return;
   }
   // Added, removed or reloaded plugins: the list is built again from the whole current list,
-  // so that a later listing never leaves only its news in it.
+  // so that a later listing never leaves only its news in it. Plugins removed are told while the
+  // list still holds them.
   if (code != ResourceManager::kAdded && code != ResourceManager::kRemoved && code != ResourceManager::kUpdated) return;
   mSpinner->hide();
   mPlugins.clear();
   for (const std::shared_ptr<Resource>& resource : mEditorWindow->plugins()->List()) {
+    if (code == ResourceManager::kRemoved && resources.contains(resource)) continue;
     if (auto plugin = std::dynamic_pointer_cast<PluginResource>(resource)) mPlugins << plugin;
   }
   BuildPluginList(mPlugins);
@@ -533,7 +534,7 @@ void FunctionsAddEventWindow::PluginList_UserChanged() {
 }
 
 void FunctionsAddEventWindow::PluginList_DoublePressed() {
-  const qint64 row = mPluginList->lastRow;
+  const qint64 row = mPluginList->lastRow();
   const ModuleRow* data = Row(row);
   if (data && data->kind == ModuleRow::kModule && mPluginList->IsRowExpandable(row))
     mPluginList->SetRowExpanded(row, !mPluginList->RowExpanded(row));

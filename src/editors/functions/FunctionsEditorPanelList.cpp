@@ -233,8 +233,8 @@ void FunctionsEditorPanel::List_UserChanged() {
 }
 
 void FunctionsEditorPanel::List_DoublePressed() {
-  const qint64 row = mList->lastRow;
-  const qint64 column = mList->lastColumn;
+  const qint64 row = mList->lastRow();
+  const qint64 column = mList->lastColumn();
   if (row < 0 || row >= mList->RowCount()) return;
   if (std::dynamic_pointer_cast<PluginResource>(RowResource(row))) {
     mList->SetRowExpanded(row, !mList->RowExpanded(row));

@@ -262,8 +262,7 @@ void DMXFixtureEditorPanel::CreateControls() {
     }
     if ((key == QStringLiteral("\r") || key == QStringLiteral("\n")) && mList->selectedRow() >= 0) {
       // Return opens the first cell of a fixture row, or adds on an empty row, as a double click does.
-      mList->lastColumn = 0;
-      mList->lastRow = mList->selectedRow();
+      mList->SetLastCell(mList->selectedRow(), 0);
       DoublePressed();
       return true;
     }
@@ -856,7 +855,7 @@ void DMXFixtureEditorPanel::FitHeaderTexts() {
 }
 
 void DMXFixtureEditorPanel::DoublePressed() {
-  const qint64 row = mList->lastRow;
+  const qint64 row = mList->lastRow();
   if (row < 0 || row >= qint64(mRows.size()) || !patchReadable()) return;
   const Row& r = mRows[row];
   switch (r.kind) {
@@ -874,7 +873,7 @@ void DMXFixtureEditorPanel::DoublePressed() {
     default:
       return;
   }
-  const qint64 column = mList->lastColumn;
+  const qint64 column = mList->lastColumn();
   if (column == 3) {
     const quint32 uuid = mFixtures[size_t(r.fixtureIndex)].uuid;
     if (const auto profile = mProfiles.constFind(uuid); profile != mProfiles.constEnd() && profile->outdated)

@@ -189,8 +189,6 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
     return PaintCellBackground(g, row, column);
   };
   mList->CellClick = [this](qint64 row, qint64 column, qint64, qint64) {
-    mList->lastRow = row;
-    mList->lastColumn = column;
     if (column == VariablesTable::kNonVolatileColumn && mEditingRow < 0) ToggleNonVolatile(row);
     return false;
   };
@@ -215,8 +213,8 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
     return false;
   };
   connect(mList, &SuperListBox::DoublePressed, this, [this] {
-    if (mList->lastColumn >= 0 && mList->lastColumn < VariablesTable::kNonVolatileColumn)
-      ListboxEditCell(mList->lastRow, mList->lastColumn);
+    if (mList->lastRow() >= 0 && mList->lastColumn() >= 0 && mList->lastColumn() < VariablesTable::kNonVolatileColumn)
+      ListboxEditCell(mList->lastRow(), mList->lastColumn());
   });
   connect(mList, &SuperListBox::CellAction, this, &VariablesEditorPanel::CellEdited);
   connect(mList, &SuperListBox::ColumnResized, this, &VariablesEditorPanel::KeepColumnWidths);
@@ -713,8 +711,7 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
     }
     return;
   }
-  mList->lastRow = row;
-  mList->lastColumn = column;
+  mList->SetLastCell(row, column);
   const VariableRow& variable = mTable.rows[row];
   mList->SetCellText(row, column,
                      column == VariablesTable::kNameColumn      ? variable.name

@@ -1,14 +1,20 @@
 #include "FileChooser.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 #include <optional>
 
 #include "ModalAnswer.h"
+#include "base/SuperListHeader.h"
 
 QString DesktopFileChooser::StartFolder() const {
   if (!mLastFolder.isEmpty() && QFileInfo(mLastFolder).isDir()) return mLastFolder;
@@ -22,12 +28,37 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
   mLastFolder = isFolder ? chosen.absoluteFilePath() : chosen.absolutePath();
 }
 
+QFileDialog* DesktopFileChooser::NewDialog(QWidget* parent, const QString& title, const QString& folder) {
+  auto* dialog = new QFileDialog(parent, title, folder);
+  for (QTreeView* view : dialog->findChildren<QTreeView*>()) {
+    SuperListHeader* header = SuperListHeader::Install(*view);
+    // The widths Qt gives its columns (or its last use kept) may cut a heading beside the sort
+    // indicator: "Date Modified" at 10 points.
+    for (int section = 0; section < header->count(); ++section)
+      header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+  }
+  // Its places beside the files ("Computer", the home folder) are shown whole: the width it kept
+  // from its last use may cut them.
+  auto* places = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+  auto* splitter = places ? qobject_cast<QSplitter*>(places->parentWidget()) : nullptr;
+  if (splitter && splitter->count() == 2) {
+    const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QList<int> sizes = splitter->sizes();
+    if (sizes[0] < need) {
+      sizes[1] = std::max(0, sizes[1] - (need - sizes[0]));
+      sizes[0] = need;
+      splitter->setSizes(sizes);
+    }
+  }
+  return dialog;
+}
+
 std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode, const QString& suggestedName) {
   const auto fileMode = QFileDialog::FileMode(mode);
   // Its window may close while the chooser is up, and take the chooser with it.
   const QString folder =
       !request.startFolder.isEmpty() && QFileInfo(request.startFolder).isDir() ? request.startFolder : StartFolder();
-  const QPointer<QFileDialog> dialog(new QFileDialog(QApplication::activeWindow(), request.title, folder));
+  const QPointer<QFileDialog> dialog(NewDialog(QApplication::activeWindow(), request.title, folder));
   dialog->setFileMode(fileMode);
   if (fileMode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (fileMode == QFileDialog::AnyFile) {

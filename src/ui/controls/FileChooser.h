@@ -7,7 +7,9 @@
 
 #include "Installable.h"
 
+class QFileDialog;
 class QObject;
+class QWidget;
 
 class FileChooser : public Installable<FileChooser> {
  public:
@@ -57,6 +59,10 @@ class DesktopFileChooser : public FileChooser {
   QString StartFolder() const;
   // A path the user chose; its folder is where the next chooser opens.
   void Chosen(const QString& path, bool isFolder);
+
+  // A file dialog, the one way the program makes one. Where the desktop gives none of its own,
+  // Qt's dialog shows, and its list of files is headed as every list of the program is.
+  static QFileDialog* NewDialog(QWidget* parent, const QString& title, const QString& folder = QString());
 
  private:
   std::optional<QString> Run(const Request& request, int mode, const QString& suggestedName = QString());

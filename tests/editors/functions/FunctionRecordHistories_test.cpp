@@ -1110,6 +1110,37 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
   }
 
+  // A double click whose two halves a listing comes between, taking away the function above the
+  // one pressed: its second half opens the name cell of the function pressed, not of the one
+  // that moved up under the pointer.
+  void doubleClickAcrossARowGoneAbove_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void doubleClickAcrossARowGoneAbove() {
+    QFETCH(bool, offline);
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("functions/zoom.code"), FunctionFile(QString(), QStringLiteral("zoom"), QStringLiteral("IN"))});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    DisclosureListBox* list = panel->List();
+    QCOMPARE(Names(list), QStringList({"fade", "level", "zoom"}));
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("level"));
+    QVERIFY(RemoveBeside(show, QStringLiteral("functions/fade.code")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Names(list), QStringList({"level", "zoom"}));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(CellEditor(panel));
+    QCOMPARE(list->CellText(list->editingRow(), 0), QStringLiteral("level"));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("level"));
+  }
+
   // New after the folder's listing failed: nothing is on its way, so the folder is listed again
   // and the user told so; once the list has come, New makes a function.
   void newAfterTheListingFailed() {

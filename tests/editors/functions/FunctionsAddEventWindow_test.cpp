@@ -1,6 +1,7 @@
 // The function picker over a show on Apache: built-in modules from folders made here, the show's
 // plugins and instances, the handlers in use, the help page and its example links, and what the
 // picker hands back.
+#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScopeGuard>
@@ -385,6 +386,37 @@ class FunctionsAddEventWindowTest : public QObject {
     emit picker->HandlerList()->DoublePressed();
     QCOMPARE(added.size(), 1);
     QCOMPARE(added[0][1].toString(), target);
+  }
+
+  // A double click whose two halves a listing of the plugins comes between, taking away the
+  // plugin above the one pressed: the rows are built anew, so the second half opens or closes no
+  // row, least of all the expandable one that moved up under the pointer.
+  void doubleClickAcrossARowGoneAbove() {
+    const QByteArray alpha = QByteArray(FunctionsEditorTest::kWeatherMeta).replace("\"weather\"", "\"alpha\"");
+    const QByteArray beta = QByteArray(FunctionsEditorTest::kWeatherMeta).replace("\"weather\"", "\"beta\"");
+    Show show;
+    QVERIFY(show.Start({{"plugins/Alpha/meta.json", alpha},
+                        {"plugins/Beta/meta.json", beta},
+                        {"plugins/Lights/meta.json", FunctionsEditorTest::kLightsMeta},
+                        {"plugins/Lights.conf", FunctionsEditorTest::kLightsConf}}));
+    QVERIFY(show.PluginsLoaded(3));
+    FunctionsAddEventWindow* picker = OpenPicker(show, true);
+    DisclosureListBox* modules = picker->PluginList();
+    QTRY_COMPARE(modules->RowCount(), 3);
+    QCOMPARE(QStringList({modules->CellText(0, 0), modules->CellText(1, 0), modules->CellText(2, 0)}),
+             QStringList({"Alpha", "Beta", "Lights"}));
+    QVERIFY(modules->IsRowExpandable(2) && !modules->RowExpanded(2));
+    const QPoint at = modules->visualRect(modules->model()->index(1, 0)).center();
+    QTest::mouseClick(modules->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(QDir(show.apache.root() + u'/' + show.kShow + QStringLiteral("plugins/Alpha")).removeRecursively());
+    show.window->plugins()->Refresh();
+    QVERIFY(show.PluginsLoaded(2));
+    QTRY_COMPARE(modules->RowCount(), 2);
+    QCOMPARE(modules->CellText(1, 0), QStringLiteral("Lights"));
+    QTest::mouseDClick(modules->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(modules->RowCount(), 2);
+    QVERIFY(!modules->RowExpanded(1));
+    QVERIFY(!FunctionModules::ShouldBeRowExpandedAt("Lights"));
   }
 
   void cancelRaisesNothing() {

@@ -452,6 +452,8 @@ class FunctionsLeaveTest : public QObject {
     DisclosureListBox* list = panel->List();
     if (renamed) {
       const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+      // A user's double click starts with a click's press.
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
       QLineEdit* cell = FunctionsEditorTest::CellEditor(panel);
       QVERIFY(cell);
@@ -534,6 +536,7 @@ class FunctionsLeaveTest : public QObject {
     // A double click on the name opens its cell, which holds the name selected.
     DisclosureListBox* list = panel->List();
     const QPoint name = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, name);
     QLineEdit* cell = FunctionsEditorTest::CellEditor(panel);
     QVERIFY(cell);

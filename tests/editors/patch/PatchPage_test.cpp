@@ -991,6 +991,43 @@ class PatchPageTest : public QObject {
   // rewrites the texts in place; a name typed changes its own row only, a number typed its own
   // row's; a channel typed moves the fixture and the free channels around it. Each time the rows
   // show what the patch holds, the headers across the list.
+  // A double click whose two halves a listing of the profiles comes between, the profile of two
+  // fixtures listed at last (its folder written beside), so that their rows go from above the
+  // fixture pressed, among the types of no name, to below it: the rows the
+  // pressed one stood on show other fixtures now, so the second half opens no cell and adds
+  // nothing.
+  void doubleClickAcrossARowGoneAbove() {
+    PatchTest::Home home;
+    PatchSection s;
+    const auto profile = [](const char* uuid, const char* name) {
+      return QByteArray(R"({"uuid":")") + uuid + R"(","srcType":"GDTF 4","channelCount":4,"name":")" + name + "\"}";
+    };
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000BBBB"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000BBBB/profile.json", profile("0000BBBB", "Beta")));
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"Left\"; uuid = \"0000AAAA\"; },\n"
+                        "  { fixture = 2; channel = 5; name = \"Right\"; uuid = \"0000AAAA\"; },\n"
+                        "  { fixture = 3; channel = 9; name = \"Centre\"; uuid = \"0000BBBB\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    page->ViewControl()->button(int(PatchList::View::kType))->click();
+    SuperListBox* list = page->FixtureList();
+    const qint64 pressed = RowOfFixture(page, 3);
+    QVERIFY(pressed > RowOfFixture(page, 2));
+    const QPoint at = list->visualRect(list->model()->index(int(pressed), 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000AAAA"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000AAAA/profile.json", profile("0000AAAA", "Zoom")));
+    s.window->fixtures()->Refresh();
+    QTRY_VERIFY(RowOfFixture(page, 3) < RowOfFixture(page, 1));
+    const qint64 there = pressed < qint64(page->rows().size()) ? page->rows()[size_t(pressed)].fixtureIndex : -1;
+    QVERIFY2(there >= 0 && page->patch()[size_t(there)].fixtureNumber != 3, "another fixture's row is pressed");
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QVERIFY(!OpenCell(page));
+    QVERIFY(!page->findChild<AddFixtureWindow*>());
+    QCOMPARE(list->SelectedRows(), QList<qint64>{RowOfFixture(page, 3)});
+  }
+
   void rebuildMakesNoRowAnew_data() {
     QTest::addColumn<QString>("step");
     QTest::addColumn<qint64>("selected");  // the fixture selected, after the step

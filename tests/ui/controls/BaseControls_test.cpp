@@ -1197,7 +1197,7 @@ class SuperListBoxTest : public QObject {
     list.EditCellBegin(3, 1);
     QCOMPARE(beeps.count, 1);
     QCOMPARE(list.editingRow(), qint64(2));
-    QCOMPARE(list.lastRow, qint64(2));
+    QCOMPARE(list.lastRow(), qint64(2));
     qint64 seenRow = -9;
     connect(&list, &SuperListBox::CellAction, &list, [&](qint64, qint64) { seenRow = list.editingRow(); });
     list.ValidateCell = nullptr;

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
+#include <QSettings>
+#include <QAction>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +17,7 @@
 #include "EventLoopWait.h"
 #include "FileChooser.h"
 #include "TestRegistry.h"
+#include "base/SuperListHeader.h"
 
 class DesktopFileChooserTest : public QObject {
   Q_OBJECT
@@ -101,6 +106,52 @@ class DesktopFileChooserTest : public QObject {
     QVERIFY2(listRead, "the dialog never listed the folder");
     listed.sort();
     QCOMPARE(listed, QStringList({QStringLiteral("HORN.MP3"), QStringLiteral("door.wav")}));
+  }
+
+  // Qt's own dialog, whichever way it is asked for, heads its detailed list of files with the
+  // program's header, which keeps the widths the dialog gave its columns and its menu of which
+  // columns show.
+  void headsItsFilesAsEveryList_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("a file") << 0;
+    QTest::newRow("a folder") << 1;
+    QTest::newRow("a file to save") << 2;
+  }
+  void headsItsFilesAsEveryList() {
+    QFETCH(int, way);
+    // Qt's dialog takes its columns' widths from its last use where it kept them; without, it
+    // gives each its own.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+    QTemporaryDir folder;
+    DesktopFileChooser chooser;
+    FileChooser::Request request;
+    request.title = QStringLiteral("Choose");
+    request.startFolder = folder.path();
+    bool seen = false;
+    bool ours = false;
+    QStringList columns;
+    int nameWidth = 0;
+    int sizeWidth = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        ours = qobject_cast<SuperListHeader*>(view->header()) != nullptr;
+        if (view->header()->contextMenuPolicy() == Qt::ActionsContextMenu)
+          for (const QAction* item : view->header()->actions()) columns << item->text();
+        nameWidth = view->header()->sectionSize(0);
+        sizeWidth = view->header()->sectionSize(1);
+      }
+      dialog->reject();
+    });
+    if (way == 0) QCOMPARE(chooser.ChooseFile(request), std::nullopt);
+    if (way == 1) QCOMPARE(chooser.ChooseFolder(request), std::nullopt);
+    if (way == 2) QCOMPARE(chooser.ChooseSaveFile(request, QStringLiteral("Gala.vs2")), std::nullopt);
+    QVERIFY2(seen, "no file dialog was shown");
+    QVERIFY(ours);
+    QVERIFY2(columns.size() >= 3, qPrintable(columns.join(u',')));
+    QVERIFY2(nameWidth > 2 * sizeWidth, qPrintable(QStringLiteral("%1 and %2").arg(nameWidth).arg(sizeWidth)));
   }
 };
 VS_TEST(DesktopFileChooserTest)

@@ -3,10 +3,12 @@
 // font changes.
 #include <QFont>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 
 #include "EventLoopWait.h"
@@ -82,6 +84,46 @@ class ListHeadingTest : public QObject {
     headed->setFont(larger);
     QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(!ours->isVisible());
+  }
+
+  // A section running past the view's edge is drawn to that edge, its divider there: the user
+  // takes that divider and drags it, pixel by pixel, into the view, which the section follows; in a
+  // view laid out right to left, at its left edge.
+  void dragsTheDividerAtTheViewsEdge_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+  }
+  void dragsTheDividerAtTheViewsEdge() {
+    QFETCH(bool, rightToLeft);
+    const std::unique_ptr<QAbstractItemView> view = PlainView(true);
+    view->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    Install(*view);
+    QHeaderView* header = Heading(*view);
+    header->setStretchLastSection(false);
+    header->resizeSection(0, 150);
+    header->resizeSection(1, 400);
+    view->resize(400, 200);
+    view->show();
+    QVERIFY(EventLoopWait::WindowExposed(view.get()));
+    QWidget* heading = header->viewport();
+    const int edge = heading->width();
+    QVERIFY(150 + 400 > edge);
+    // Just inside the edge the section is drawn to; the pointer ends 100 px into the view.
+    const int from = rightToLeft ? 1 : edge - 2;
+    const int to = rightToLeft ? 101 : edge - 102;
+    const int y = heading->height() / 2;
+    QTest::mousePress(heading, Qt::LeftButton, {}, QPoint(from, y));
+    for (int step = 1; step <= std::abs(to - from); ++step) {
+      const int x = from + (to > from ? step : -step);
+      QMouseEvent move(QEvent::MouseMove, QPointF(x, y), heading->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(heading, &move);
+    }
+    QTest::mouseRelease(heading, Qt::LeftButton, {}, QPoint(to, y));
+    // The section ends where the pointer let go of it.
+    QCOMPARE(header->sectionSize(0), 150);
+    QCOMPARE(header->sectionSize(1), (rightToLeft ? edge - to : to) - 150);
   }
 };
 

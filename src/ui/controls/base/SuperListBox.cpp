@@ -334,8 +334,17 @@ void SuperListBox::RemoveRow(qint64 row) {
 
 void SuperListBox::DeleteAllRows() { mRows->Clear(); }
 
+qint64 SuperListBox::lastRow() const { return mLastPressed.isValid() ? mLastPressed.row() : -1; }
+
+void SuperListBox::SetLastCell(qint64 row, qint64 column) {
+  mLastPressed = Row(row) ? model()->index(int(row), 0) : QModelIndex();
+  mLastColumn = column;
+}
+
 void SuperListBox::SetRows(const QList<QStringList>& rows) {
   const qint64 kept = std::min<qint64>(rows.size(), RowCount());
+  // The row last pressed keeps its place here: once it takes other texts it shows another record.
+  const qint64 pressed = lastRow();
   if (RowCount() > kept) mRows->Remove(kept, RowCount() - kept);
   // The cells' changes are told once, as one range.
   qint64 first = kept;
@@ -348,6 +357,7 @@ void SuperListBox::SetRows(const QList<QStringList>& rows) {
         const QString text = cells.value(column);
         if (mRows->Text(row, column) == text) continue;
         mRows->SetText(row, column, text);
+        if (row == pressed) mLastPressed = QPersistentModelIndex();
         first = std::min(first, row);
         last = row;
       }
@@ -1409,8 +1419,7 @@ void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
       return;
     }
   }
-  lastRow = row;
-  lastColumn = column;
+  SetLastCell(row, column);
   if (editing && (editingRow() != row || editingColumn() != column)) EditCellEnd();
   mRows->SetFlags(row, item->flags() | Qt::ItemIsEditable);
   edit(model()->index(int(row), int(column)));
@@ -1681,8 +1690,7 @@ qint64 SuperListBox::ColumnAt(const QPoint& point) const {
 }
 
 bool SuperListBox::HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y) {
-  lastRow = row;
-  lastColumn = column;
+  SetLastCell(row, column);
   if (row >= 0 && row < RowCount() && !IsSectionRow(row)) return CellClick && CellClick(row, column, x, y);
   return true;
 }

@@ -77,8 +77,13 @@ class SuperListBox : public QTableView {
   bool hoverInButton = false;
   qint64 hoverRow = -1;
   bool Indent = false;
-  qint64 lastColumn = 0;
-  qint64 lastRow = 0;
+  // The cell last pressed or opened, where it is now: rows put in, taken out or sorted above it
+  // move it along, so the second half of a double click acts on the row its first half pressed,
+  // whatever a reply did to the rows between the two. -1 once that row has gone, or has taken
+  // another row's texts (SetRows): the list no longer shows what was pressed.
+  qint64 lastRow() const;
+  qint64 lastColumn() const { return mLastColumn; }
+  void SetLastCell(qint64 row, qint64 column);
   // The cell being edited (-1: none), where it is now: rows put in, taken out or sorted above it
   // move it along, and it goes with its row.
   qint64 editingColumn() const { return mEditing.isValid() ? mEditing.column() : -1; }
@@ -490,6 +495,8 @@ class SuperListBox : public QTableView {
   SuperListRows* mRows;
   SuperListHeader* mHeader;
   QPersistentModelIndex mEditing;
+  QPersistentModelIndex mLastPressed;
+  qint64 mLastColumn = 0;
   qint64 mHoverButton = -1;
   bool mHoverMouseDown = false;
   bool mKeyboardNav = false;

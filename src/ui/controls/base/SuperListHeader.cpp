@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QStyle>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ColorExtensions.h"
 #include "StringExtensionsTruncate.h"
@@ -38,26 +40,40 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   // The heading is cut to the label's room in what shows of the section, the room the header
   // itself leaves a heading (4 px short of the label's end).
   const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
-  option.text = StringExtensions::Truncate(model()->headerData(logicalIndex, orientation()).toString(),
-                                           option.fontMetrics, label.width() - 4);
+  const QString heading = model()->headerData(logicalIndex, orientation()).toString();
+  option.text = StringExtensions::Truncate(heading, option.fontMetrics, label.width() - 4);
+  // The heading's letters are laid out in its own direction, whichever way the view is: in the
+  // view's, the "…" of a Latin heading cut in a right-to-left view would stand at its left, of a
+  // Hebrew one in a left-to-right view at its right, where neither reads to its end. Where the
+  // section stands and its label aligns still follow the view (the option's direction).
+  const Qt::LayoutDirection was = painter->layoutDirection();
+  painter->setLayoutDirection(heading.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  painter->setLayoutDirection(was);
 }
 
 SuperListHeader* SuperListHeader::Install(QTreeView& view) {
   auto* header = new SuperListHeader(&view);
   header->TakeSettings(*view.header());
+  const QByteArray sections = view.header()->count() > 0 ? view.header()->saveState() : QByteArray();
   view.setHeader(header);
+  if (!sections.isEmpty()) header->restoreState(sections);
   return header;
 }
 
 SuperListHeader* SuperListHeader::Install(QTableView& view) {
   auto* header = new SuperListHeader(&view);
   header->TakeSettings(*view.horizontalHeader());
+  const QByteArray sections = view.horizontalHeader()->count() > 0 ? view.horizontalHeader()->saveState() : QByteArray();
   view.setHorizontalHeader(header);
+  if (!sections.isEmpty()) header->restoreState(sections);
   return header;
 }
 
 void SuperListHeader::TakeSettings(const QHeaderView& header) {
+  // A menu the header offers (which columns show, in Qt's file dialog) stays with the new one.
+  setContextMenuPolicy(header.contextMenuPolicy());
+  addActions(header.actions());
   setSectionsMovable(header.sectionsMovable());
   setSectionsClickable(header.sectionsClickable());
   setHighlightSections(header.highlightSections());
@@ -125,6 +141,50 @@ void SuperListHeader::changeEvent(QEvent* event) {
   QHeaderView::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) ColourNotice();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Arrange();
+}
+
+int SuperListHeader::EdgeDividerAt(int x) const {
+  const int edge = isRightToLeft() ? 0 : viewport()->width();
+  if (std::abs(x - edge) > style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this)) return -1;
+  const int logical = logicalIndexAt(isRightToLeft() ? 0 : edge - 1);
+  if (logical < 0 || sectionResizeMode(logical) != QHeaderView::Interactive) return -1;
+  const int left = sectionViewportPosition(logical);
+  const bool past = isRightToLeft() ? left < 0 : left + sectionSize(logical) > edge;
+  return past ? logical : -1;
+}
+
+void SuperListHeader::mousePressEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (event->button() == Qt::LeftButton && orientation() == Qt::Horizontal && EdgeDividerAt(x) >= 0) {
+    mEdgeDrag = EdgeDividerAt(x);
+    event->accept();
+    return;
+  }
+  QHeaderView::mousePressEvent(event);
+}
+
+void SuperListHeader::mouseMoveEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (mEdgeDrag >= 0) {
+    // The section ends where the pointer is: at its right, or at its left laid out right to left.
+    const int left = sectionViewportPosition(mEdgeDrag);
+    const int size = isRightToLeft() ? left + sectionSize(mEdgeDrag) - x : x - left;
+    resizeSection(mEdgeDrag, std::max(minimumSectionSize(), size));
+    event->accept();
+    return;
+  }
+  QHeaderView::mouseMoveEvent(event);
+  if (event->buttons() == Qt::NoButton && orientation() == Qt::Horizontal && EdgeDividerAt(x) >= 0)
+    viewport()->setCursor(Qt::SplitHCursor);
+}
+
+void SuperListHeader::mouseReleaseEvent(QMouseEvent* event) {
+  if (mEdgeDrag >= 0) {
+    mEdgeDrag = -1;
+    event->accept();
+    return;
+  }
+  QHeaderView::mouseReleaseEvent(event);
 }
 
 void SuperListHeader::ColourNotice() {

@@ -21,7 +21,8 @@ class SuperListHeader : public QHeaderView {
   explicit SuperListHeader(QWidget* parent = nullptr);
 
   // Heads a plain view's columns with one, set up as the header it replaces was (moving,
-  // stretching, pressing, alignment); made before the view's own settings, it takes those.
+  // stretching, pressing, alignment, its menu, and the widths and order of the sections it
+  // already had); made before the view's own settings, it takes those.
   static SuperListHeader* Install(QTreeView& view);
   static SuperListHeader* Install(QTableView& view);
 
@@ -43,8 +44,18 @@ class SuperListHeader : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A section drawn to the view's edge shows its divider there, past which its end lies out of
+  // reach: that divider is taken and dragged as the section's own.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The section whose divider is drawn at the view's edge (its end lying past it), where `x` is
+  // within reach of that edge and the user may resize it; -1 for none.
+  int EdgeDividerAt(int x) const;
+  // The section being dragged by its divider at the edge; -1 for none.
+  int mEdgeDrag = -1;
   // Shows the heading while it has headings or a notice.
   void ShowWhileItHolds();
   // Gives the headings and the notice each its part of the heading.

@@ -14,6 +14,7 @@
 
 #include "ColorExtensions.h"
 #include "DialogPresenter.h"
+#include "FileChooser.h"
 #include "ModalAnswer.h"
 
 namespace {
@@ -120,7 +121,7 @@ void VSHomeImageWell::mousePressEvent(QMouseEvent* event) {
   const std::optional<QString> file = ModalAnswer::About(this, [this] {
     if (ChooseFile) return ChooseFile();
     // Its window may close while the chooser is up, and take the chooser with it.
-    const QPointer<QFileDialog> dialog(new QFileDialog(window(), QStringLiteral("Import Lock Screen Image")));
+    const QPointer<QFileDialog> dialog(DesktopFileChooser::NewDialog(window(), QStringLiteral("Import Lock Screen Image")));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
