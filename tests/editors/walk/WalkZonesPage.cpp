@@ -347,24 +347,30 @@ struct ZonesWalk {
     return QStringLiteral("chose \"%1\"").arg(name);
   }
 
+  // The zone chosen on the page against the one the user chose, while it is listed; Delete Zone on
+  // exactly while one is.
+  QString ChosenFault() const {
+    const SuperListBox* list = Panel()->objectList();
+    const qint64 row = list->selectedRow();
+    const std::optional<QString> shown = row >= 0 ? std::optional(list->CellText(row, 0)) : std::nullopt;
+    if (shown != model.chosen)
+      return QStringLiteral("the page has %1 chosen, the model %2")
+          .arg(shown ? u'"' + *shown + u'"' : QStringLiteral("none"),
+               model.chosen ? u'"' + *model.chosen + u'"' : QStringLiteral("none"));
+    if (Panel()->deleteButton()->isEnabled() != shown.has_value())
+      return QStringLiteral("Delete Zone %1 with %2 chosen").arg(shown ? "off" : "on", shown ? "a zone" : "none");
+    return QString();
+  }
+
   // Delete Zone on the zone the user chose, its question (Delete or Cancel) answered as drawn.
   QString Delete() {
     const Button answer = walk.random.bounded(2) == 0 ? Button::Action : Button::Cancel;
     return Delete(answer);
   }
   QString Delete(Button answer) {
-    SuperListBox* list = Panel()->objectList();
-    const qint64 row = list->selectedRow();
-    const QString shown = row >= 0 ? list->CellText(row, 0) : QString();
-    const QString name = model.chosen.value_or(QString());
-    if (shown != name)
-      return QStringLiteral("FAULT: the page has %1 chosen, the model %2")
-          .arg(row >= 0 ? u'"' + shown + u'"' : QStringLiteral("none"),
-               model.chosen ? u'"' + name + u'"' : QStringLiteral("none"));
-    if (!model.chosen) {
-      if (Panel()->deleteButton()->isEnabled()) return QStringLiteral("FAULT: Delete Zone on with no zone chosen");
-      return QStringLiteral("Delete Zone: off, none chosen");
-    }
+    if (const QString fault = ChosenFault(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    if (!model.chosen) return QStringLiteral("Delete Zone: off, none chosen");
+    const QString name = *model.chosen;
     // A zone another client took away is not deleted again: what the controller answers to that is
     // not the walk's to say.
     if (!model.folders.contains(name))
@@ -518,6 +524,7 @@ struct ZonesWalk {
     if (const PeerZones rows = Rows(); rows != Expected(model.listed))
       faults << QStringLiteral("rows: the page lists %1, the model has %2")
                     .arg(ZonesText(rows), ZonesText(Expected(model.listed)));
+    if (const QString fault = ChosenFault(); !fault.isEmpty()) faults << fault;
     // Told exactly the refusals, each once; the answers of the steps are the steps'.
     QStringList told;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index)

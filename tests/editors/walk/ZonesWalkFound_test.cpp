@@ -27,6 +27,11 @@ class ZonesWalkFoundTest : public QObject {
         // once it has gone from the list, nothing is chosen.
         {"the zone chosen is deleted after a listing before it",
          {"choose 1", "new Bar", "let go", "delete", "check", "delete"}},
+        // The zone chosen (another client took it away) and the one deleted before it leave the
+        // list in two listings: nothing is chosen, Delete Zone is off.
+        {"the zone chosen gone, and the zone chosen before it",
+         {"new Lobby", "change Lobby", "away", "choose 1", "delete", "choose 2", "let go", "check", "delete"},
+         Online},
         // A name the page lists, in its letter case or another: the sheet says the zone exists
         // already and keeps Create off.
         {"a zone listed is refused by the sheet as it is typed", {"new stage", "new House", "check"}},
