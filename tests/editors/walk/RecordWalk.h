@@ -178,6 +178,10 @@ struct RecordWalk {
   // The controller's steps.
   QString LetGo();
   QString TimeOut();
+  // The controller stops answering: every request out gives up, `cut` hearing the request lines
+  // that waited at the relay (what the controller had done) before they do. A fault, or empty with
+  // how many gave up in `gaveUp`.
+  QString GiveUp(const std::function<void(const QStringList& awaiting)>& cut, qsizetype* gaveUp);
   // (`sync`: the page's own quiet point, reached first; else the walk's.)
   QString RefuseOrAllow(const std::function<QString()>& sync = {});
   QString ChangeFile();
