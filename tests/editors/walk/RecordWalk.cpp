@@ -322,14 +322,19 @@ QString RecordWalk::CloseVerdict(const QStringList& kept, bool refusedAtLeave, b
 }
 
 std::optional<QMap<QString, QByteArray>> RecordWalk::LeftFiles(bool stayed, QString* fault) const {
-  if (!offline) return ShowFilesSnapshot::Files(show.Folder());
-  if (stayed) return std::nullopt;
+  // Offline, while the window stays, the project is its working folder.
+  if (!offline || stayed) return ShowFilesSnapshot::Files(show.Folder());
   QTemporaryDir into;
   if (!VestroProjectArchiver::UnpackProject(show.bundle, QFileInfo(into.path()))) {
     *fault = QStringLiteral("the project file does not unpack");
     return std::nullopt;
   }
   return ShowFilesSnapshot::Files(into.path());
+}
+
+QString RecordWalk::LeftPlace(bool stayed) const {
+  if (!offline) return QStringLiteral("the show");
+  return stayed ? QStringLiteral("the working folder") : QStringLiteral("the project file");
 }
 
 bool RecordWalk::Command(Qt::Key key) {
