@@ -56,10 +56,11 @@ SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const 
   return button;
 }
 
-// A folder whose zone record was refused would be listed as a zone that never reads: the next step
-// of the creation's run takes it away again while it holds nothing. One holding anything stays as
-// it is (offline a creation takes a folder that was there already). `ended` hears what the user is
-// to read of a folder left.
+// A folder whose zone record was not stored would be listed as a zone that never reads: the next
+// step of the creation's run takes it away again while it holds nothing. One holding anything stays
+// as it is (offline a creation takes a folder that was there already); one not there (its making
+// not answered in time, and not made) needs nothing. `ended` hears what the user is to read of a
+// folder left.
 std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncItem::Then& then,
                                            const std::function<void(const QString& detail)>& ended) {
   auto empty = std::make_shared<bool>(true);
@@ -71,13 +72,18 @@ std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncIte
           if (!name.isEmpty()) *empty = false;
           return;
         }
+        if (result == ListenerErrors::kNotFound) {
+          ended(QString());
+          return;
+        }
         if (result != AsyncItem::kResultEndOfListing || !*empty) {
           ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder));
           return;
         }
         then(AsyncItem::DeleteFile(folder, QVariant(), [folder, ended](const QString&, qint64 deleted, const QVariant&) {
-          ended(deleted == AsyncItem::kResultSuccess
-                    ? QString()
+          ended(deleted == AsyncItem::kResultSuccess ? QString()
+                : deleted == ListenerErrors::kNoAnswer
+                    ? QStringLiteral("Its empty folder \"%1\" may not have been taken away.").arg(folder)
                     : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder));
         }));
       },
@@ -387,8 +393,8 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
     ReportZoneFailure(ZoneFolders::NameProblem(name));
     return;
   }
-  if (GetRowForZoneName(name) >= 0) {
-    ReportZoneFailure(QStringLiteral("The zone \"%1\" exists already.").arg(name));
+  if (const qsizetype listed = GetRowForZoneName(name); listed >= 0) {
+    ReportZoneFailure(NewCueStackWindow::TakenWords(false, mRows[listed].name));
     return;
   }
   EditorWindow* window = editorWindow();
@@ -417,39 +423,45 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   record->directory = key;
   // The steps are one run of the queue, so that nothing comes between the look for a record in the
   // folder and the store of the new one; they go on if the page goes.
-  window->AsyncAdd(AsyncItem::Run([window, end, record](const AsyncItem::Then& then) {
-    const auto stored = [window, then, end, record](const std::shared_ptr<Resource>&, qint64 result,
-                                                    const QVariant&) {
+  const QString taken = NewCueStackWindow::TakenWords(false, name);
+  window->AsyncAdd(AsyncItem::Run([window, end, record, taken](const AsyncItem::Then& then) {
+    // A step that failed once the folder may be there: the folder goes again while it is empty,
+    // and the zones are listed once that is known.
+    const auto undo = [then, end, record](qint64 result, const QString& before) {
+      then(UndoEmptyFolder(record->directory, then, [end, result, before](const QString& detail) {
+        end(result, before + (before.isEmpty() || detail.isEmpty() ? QString() : QStringLiteral(" ")) + detail, true);
+      }));
+    };
+    const auto stored = [window, end, undo](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
       if (result == AsyncItem::kResultSuccess) {
         window->SendTalvic(QStringLiteral("LOAD ZONES"));
         end(result, QString(), true);
       } else {
-        then(UndoEmptyFolder(record->directory, then,
-                             [end, result](const QString& detail) { end(result, detail, true); }));
+        undo(result, QString());
       }
     };
-    const auto lookedFor = [then, end, record, stored](const QString&, const QByteArray&, const QVariant&,
-                                                       qint64 result) {
+    const auto lookedFor = [then, end, record, stored, undo, taken](const QString&, const QByteArray&,
+                                                                    const QVariant&, qint64 result) {
       if (result == ListenerErrors::kNotFound)
         then(AsyncItem::StoreResource(record, QVariant(), stored));
       else if (result == AsyncItem::kResultSuccess)
         // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
-        end(ListenerErrors::kMethodNotAllowed,
-            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory), false);
+        end(ListenerErrors::kMethodNotAllowed, taken, false);
       else
-        end(result, QStringLiteral("Its folder could not be read."), true);
+        undo(result, QStringLiteral("Its folder could not be read."));
     };
     return AsyncItem::CreateDirectory(
         record->directory,
-        [then, end, record, lookedFor](const QString&, const QVariant&, qint64 result) {
+        [then, end, record, lookedFor, undo, taken](const QString&, const QVariant&, qint64 result) {
           // An existing folder is refused by the controller (405): its zone stays as it is. A
-          // project folder takes it silently: a zone record in it is never replaced.
+          // project folder takes it silently: a zone record in it is never replaced. A folder
+          // not answered in time may have been made.
           if (result == AsyncItem::kResultSuccess)
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
+          else if (result == ListenerErrors::kNoAnswer)
+            undo(result, QString());
           else
-            end(result,
-                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString(),
-                false);
+            end(result, result == ListenerErrors::kMethodNotAllowed ? taken : QString(), false);
         },
         QVariant());
   }));

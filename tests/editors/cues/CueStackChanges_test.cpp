@@ -98,7 +98,7 @@ class CueStackChangesTest : public QObject {
     QVERIFY(sheet);
     Retype(sheet->NameField(), typed);
     QVERIFY(!sheet->RenameButton()->isEnabled());
-    QCOMPARE(sheet->NameNote()->text(), QStringLiteral("A cue stack \"Main\" exists already."));
+    QCOMPARE(sheet->NameNote()->text(), QStringLiteral("A cue stack \"Main\" already exists."));
     const QPointer<RenameCueStackWindow> still(sheet);
     QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     QVERIFY(still);
@@ -141,7 +141,7 @@ class CueStackChangesTest : public QObject {
     QCOMPARE(show.presenter.messages(),
              QStringList{QStringLiteral("The cue stack \"Other\" could not be renamed \"%1\".").arg(typed)});
     QCOMPARE(show.presenter.explanations(),
-             QStringList{QStringLiteral("A cue stack \"%1\" exists already. It keeps its name.").arg(typed)});
+             QStringList{QStringLiteral("A cue stack \"%1\" already exists. It keeps its name.").arg(typed)});
     QVERIFY(StacksAsTheyWere(show));
     QCOMPARE(CueName(show, "cues/Late/1.00.cue"), QStringLiteral("Late one"));
     QCOMPARE(Folders(show, "cues"), QStringList({"Late", "Main", "Other"}));
@@ -160,9 +160,9 @@ class CueStackChangesTest : public QObject {
     for (const bool offline : {false, true}) {
       const QString where = offline ? QStringLiteral("offline, ") : QStringLiteral("online, ");
       QTest::newRow(qPrintable(where + "cue stack"))
-          << offline << true << QStringLiteral("main") << QStringLiteral("A cue stack \"Main\" exists already.");
+          << offline << true << QStringLiteral("main") << QStringLiteral("A cue stack \"Main\" already exists.");
       QTest::newRow(qPrintable(where + "zone"))
-          << offline << false << QStringLiteral("WASH") << QStringLiteral("A zone \"Wash\" exists already.");
+          << offline << false << QStringLiteral("WASH") << QStringLiteral("A zone \"Wash\" already exists.");
     }
   }
   void newFolderOntoAListedNameIsNotOffered() {
@@ -229,7 +229,7 @@ class CueStackChangesTest : public QObject {
     const QString kind = cueStack ? QStringLiteral("cue stack") : QStringLiteral("zone");
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The %1 \"late\" could not be created.").arg(kind)});
     QCOMPARE(show.presenter.explanations(),
-             QStringList{QStringLiteral("A %1 \"late\" exists already. Nothing was made.").arg(kind)});
+             QStringList{QStringLiteral("A %1 \"late\" already exists. Nothing was made.").arg(kind)});
     QCOMPARE(show.File(file), held);
     QCOMPARE(Folders(show, folder).filter(QStringLiteral("late"), Qt::CaseInsensitive), QStringList{"Late"});
     QVERIFY(StacksAsTheyWere(show));

@@ -322,14 +322,19 @@ QString RecordWalk::CloseVerdict(const QStringList& kept, bool refusedAtLeave, b
 }
 
 std::optional<QMap<QString, QByteArray>> RecordWalk::LeftFiles(bool stayed, QString* fault) const {
-  if (!offline) return ShowFilesSnapshot::Files(show.Folder());
-  if (stayed) return std::nullopt;
+  // Offline, while the window stays, the project is its working folder.
+  if (!offline || stayed) return ShowFilesSnapshot::Files(show.Folder());
   QTemporaryDir into;
   if (!VestroProjectArchiver::UnpackProject(show.bundle, QFileInfo(into.path()))) {
     *fault = QStringLiteral("the project file does not unpack");
     return std::nullopt;
   }
   return ShowFilesSnapshot::Files(into.path());
+}
+
+QString RecordWalk::LeftPlace(bool stayed) const {
+  if (!offline) return QStringLiteral("the show");
+  return stayed ? QStringLiteral("the working folder") : QStringLiteral("the project file");
 }
 
 bool RecordWalk::Command(Qt::Key key) {
@@ -747,46 +752,60 @@ QString RecordWalk::CheckStep(const QString& fault) {
   return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
 }
 
-QString RecordWalk::TimeOut() {
+QString RecordWalk::GiveUp(const std::function<void(const QStringList& awaiting)>& cut, qsizetype* gaveUp) {
   // The cut falls where every request out waits at the relay: the same ones on every run.
-  if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
+  if (!Settle()) return QStringLiteral("the requests out never settled before the time-out");
   const std::optional<QStringList> awaiting = Awaiting();
-  if (!awaiting) return QStringLiteral("FAULT: the relay told nothing awaiting");
+  if (!awaiting) return QStringLiteral("the relay told nothing awaiting");
   QList<QPointer<VSWebDAVSocket>> out;
   for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
     if (socket->released()) continue;
     out << socket;
     socket->SetInactivityTimeout(kGiveUpMs);
   }
-  // What the controller had done as it stopped answering: the model's changes that were out.
-  QList<std::pair<QString, qint64>> made;
-  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
-  for (const QString& line : *awaiting) {
-    const QString method = line.section(u' ', 0, 0);
-    const QString path = line.section(u' ', 1, 1);
-    if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
-    // The folder's own listing: a check of a new number, or a listing of the page's.
-    if (method == QLatin1String("PROPFIND") && (path == served || path + u'/' == served)) {
-      made.append({method, -1});
-      continue;
-    }
-    if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line)) made.append(*request);
-  }
-  const QStringList cut = model.TimedOut(made);
-  // A change given up has its folder listed again.
-  if (!cut.isEmpty()) model.ListingQueued();
-  const int shownId = ShownId();
+  cut(*awaiting);
   if (!EventLoopWait::Until(
           [&] {
             return std::all_of(out.cbegin(), out.cend(),
                                [](const QPointer<VSWebDAVSocket>& socket) { return !socket || socket->released(); });
           },
           20000))
-    return QStringLiteral("FAULT: a request out never gave up");
-  if (!Settle()) return QStringLiteral("FAULT: the requests out never settled after the time-out");
+    return QStringLiteral("a request out never gave up");
+  if (!Settle()) return QStringLiteral("the requests out never settled after the time-out");
+  *gaveUp = out.size();
+  return QString();
+}
+
+QString RecordWalk::TimeOut() {
+  QStringList cut;
+  int shownId = 0;
+  qsizetype gaveUp = 0;
+  const QString fault = GiveUp(
+      [&](const QStringList& awaiting) {
+        // What the controller had done as it stopped answering: the model's changes that were out.
+        QList<std::pair<QString, qint64>> made;
+        const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
+        for (const QString& line : awaiting) {
+          const QString method = line.section(u' ', 0, 0);
+          const QString path = line.section(u' ', 1, 1);
+          if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
+          // The folder's own listing: a check of a new number, or a listing of the page's.
+          if (method == QLatin1String("PROPFIND") && (path == served || path + u'/' == served)) {
+            made.append({method, -1});
+            continue;
+          }
+          if (const std::optional<std::pair<QString, qint64>> request = OfRecord(line)) made.append(*request);
+        }
+        cut = model.TimedOut(made);
+        // A change given up has its folder listed again.
+        if (!cut.isEmpty()) model.ListingQueued();
+        shownId = ShownId();
+      },
+      &gaveUp);
+  if (!fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   const QString settled = model.Answered(shownId, true);
   return QStringLiteral("controller: time-out, %1 gave up (%2)%3")
-      .arg(out.size())
+      .arg(gaveUp)
       .arg(cut.join(QStringLiteral(", ")))
       .arg(settled.isEmpty() ? QString() : QStringLiteral(": ") + settled);
 }

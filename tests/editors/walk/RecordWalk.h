@@ -178,6 +178,10 @@ struct RecordWalk {
   // The controller's steps.
   QString LetGo();
   QString TimeOut();
+  // The controller stops answering: every request out gives up, `cut` hearing the request lines
+  // that waited at the relay (what the controller had done) before they do. A fault, or empty with
+  // how many gave up in `gaveUp`.
+  QString GiveUp(const std::function<void(const QStringList& awaiting)>& cut, qsizetype* gaveUp);
   // (`sync`: the page's own quiet point, reached first; else the walk's.)
   QString RefuseOrAllow(const std::function<QString()>& sync = {});
   QString ChangeFile();
@@ -277,9 +281,12 @@ struct RecordWalk {
   // refusals told. `told`: what the window said.
   QString CloseVerdict(const QStringList& kept, bool refusedAtLeave, bool toldAtLeave, int refusalsAfter,
                        Button answer, bool stayed, const Told& told) const;
-  // The show's files as the way out left them: online the controller's; offline, once the window
-  // went, the project file's unpacked (none while it stays, or when it does not unpack: `fault`).
+  // The show's files as the way out left them: online the controller's; offline the working
+  // folder's while the window stays, once it went the project file's unpacked (none when that does
+  // not unpack: `fault`).
   std::optional<QMap<QString, QByteArray>> LeftFiles(bool stayed, QString* fault) const;
+  // Where those files are, in a fault's words.
+  QString LeftPlace(bool stayed) const;
 
  private:
   void Note(const QString& step) { steps << step; }

@@ -155,9 +155,12 @@ struct PluginsWalk {
       model.recs << PluginsModel::Rec{.number = number, .shown = code, .base = code, .file = code};
     before = ShowFilesSnapshot::Files(walk.show.Folder());
     toldBefore = walk.show.presenter.shown.size();
-    // The walk opened the page on its first row: the first plugin by name.
-    if (const std::shared_ptr<PluginResource> plugin = Panel()->DisplayedPlugin())
-      model.shownNumber = Names().indexOf(plugin->name) + 1;
+    // The walk opened the page on its first row: the first plugin by name, which the first check
+    // holds the page to.
+    QStringList names;
+    for (const PluginsModel::Rec& rec : model.recs) names << NameOf(rec.number);
+    names.sort();
+    if (!names.isEmpty()) model.shownNumber = Names().indexOf(names.constFirst()) + 1;
   }
 
   PluginsModel::Rec* Shown() { return model.At(model.shownNumber); }
@@ -420,18 +423,26 @@ struct PluginsWalk {
             walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, movesOff && walk.offline ? 1 : 0, answer, stayed, told);
         !fault.isEmpty())
       return fault;
-    // Show Changes shows the first plugin kept.
+    // Show Changes shows the first plugin kept, with what the user typed on it not stored.
     if (told.asked && answer == Button::Action) {
       const std::shared_ptr<PluginResource> plugin = Panel() ? Panel()->DisplayedPlugin() : nullptr;
       if (!plugin || plugin->name != kept.constFirst())
         return QStringLiteral("Show Changes shows %1, not %2")
                    .arg(plugin ? plugin->name : QStringLiteral("no plugin"), kept.constFirst()) +
                QStringLiteral(" (told: %1)").arg(said);
+      model.shownNumber = Names().indexOf(kept.constFirst()) + 1;
+      const PluginsModel::Rec* shown = Shown();
+      const QPlainTextEdit* field = ShowCode();
+      if (!field || field->toPlainText() != shown->shown)
+        return QStringLiteral("Show Changes shows %1's script as \"%2\", the model has \"%3\"")
+            .arg(kept.constFirst(), field ? field->toPlainText() : QStringLiteral("(no script)"), shown->shown);
+      if (!Panel()->ApplyButton()->isEnabled() || !Panel()->RevertButton()->isEnabled())
+        return QStringLiteral("Show Changes shows %1 with Apply or Revert off, its work not stored").arg(kept.constFirst());
     }
     QString fault;
     const std::optional<QMap<QString, QByteArray>> left = walk.LeftFiles(stayed, &fault);
     if (!left) return fault;
-    return FilesFault(*left, walk.offline ? QStringLiteral("the project file") : QStringLiteral("the show"))
+    return FilesFault(*left, walk.LeftPlace(stayed))
         .join(QStringLiteral("; "));
   }
 };

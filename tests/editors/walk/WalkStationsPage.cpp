@@ -713,7 +713,7 @@ struct StationsWalk {
     QString fault;
     const std::optional<QMap<QString, QByteArray>> left = walk.LeftFiles(stayed, &fault);
     if (!left) return fault;
-    return FilesFault(Read(*left), walk.offline ? QStringLiteral("the project file") : QStringLiteral("the show"))
+    return FilesFault(Read(*left), walk.LeftPlace(stayed))
         .join(QStringLiteral("; "));
   }
 };

@@ -8,8 +8,9 @@
 // show has in another letter case, one being created, one no folder can have); a zone chosen;
 // Delete Zone, its question answered as drawn; another section and back; the controller's replies
 // let go, its refusals of a zone's folder, record or deletion (offline only of its record), or no
-// longer; another client making or taking away a zone; a quiet point checked. The way out is
-// Close, which has nothing to ask. The controller's time-outs are not walked here yet.
+// longer; online its time-outs (what is out gives up, the controller having done it); another
+// client making or taking away a zone; a quiet point checked. The way out is Close, which has
+// nothing to ask.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -94,8 +95,12 @@ struct ZonesModel {
   PeerZones listed;
   // As the last listing sent saw them, listed once every reply is in.
   std::optional<PeerZones> listing;
-  // The creations out (names as typed), each refused while out.
+  // The creations out (names as typed), each refused while out, and the folder of each as the
+  // peer held it before (none: no folder).
   QStringList creating;
+  QMap<QString, std::optional<PeerZone>> before;
+  // The zones whose read gave up: listed with nothing read until the next listing is answered.
+  QSet<QString> unread;
   // Refused requests ("MKCOL Bar", "PUT Bar", "DELETE Bar").
   QSet<QString> refusing;
   // What the controller's refusals of the changes out are to tell: one out keeps the page when its
@@ -115,8 +120,12 @@ struct ZonesModel {
   // The creation of `name` as the window's queue runs it: its folder, a look for a record in it,
   // the record. A folder that exists is refused online (the controller keeps it); offline the
   // project folder takes it, and only a record in it refuses the zone.
+  static QString CreationFailed(const QString& name) {
+    return QStringLiteral("The zone \"%1\" could not be created.").arg(name);
+  }
   void Create(const QString& name, bool offline) {
-    const QString failed = QStringLiteral("The zone \"%1\" could not be created.").arg(name);
+    const QString failed = CreationFailed(name);
+    before.insert(name, folders.contains(name) ? std::optional(folders.value(name)) : std::nullopt);
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
       toldOut << failed;
@@ -154,13 +163,78 @@ struct ZonesModel {
     made.remove(name);
     kept.removeIf([&name](const auto& file) { return file.key().startsWith(kZonesFolder + name + u'/'); });
   }
+  // The controller stopped answering with these requests out, each its method and its path below
+  // "presets/" ("" for the folder itself, "Bar/", "Bar/0.zone"): what each had done, and what the
+  // page does once it has given them up. A creation's requests go one at a time in the window's
+  // queue (its folder, a look for a record, the record; when the record is not stored, a listing of
+  // the folder and its deletion), so the one out tells how far it went.
+  void TimedOut(const QList<std::pair<QString, QString>>& cut) {
+    // The listing gave up: the page lists what it listed before, until a creation given up lists
+    // the zones anew.
+    for (const auto& [method, path] : cut)
+      if (path.isEmpty()) listing.reset();
+    for (const auto& [method, path] : cut) {
+      if (path.isEmpty()) continue;
+      const QString name = path.section(u'/', 0, 0);
+      const bool record = path.section(u'/', 1) == QLatin1String("0.zone");
+      if (creating.contains(name)) {
+        // The empty folder's deletion: done unless refused, as the creation left it already.
+        if (method == QLatin1String("DELETE")) continue;
+        CreationCut(name, method, record);
+        Relisted();
+      } else if (method == QLatin1String("DELETE")) {
+        // Done unless refused, as the model has it already; what the user reads is that it may not
+        // have been. Given up, it lists the zones anew.
+        toldOut.removeOne(QStringLiteral("The zone \"%1\" could not be deleted.").arg(name));
+        toldOut << QStringLiteral("The zone \"%1\" may not have been deleted.").arg(name);
+        Relisted();
+      } else {
+        unread << name;
+      }
+    }
+  }
+  // The creation of `name` given up at that request (not the empty folder's deletion). Its folder
+  // made and its record not known to be stored, the folder is taken away again while it holds
+  // nothing (unless that is refused); a folder that holds anything stays. Once that is known the
+  // zones are listed again.
+  void CreationCut(const QString& name, const QString& method, bool record) {
+    const std::optional<PeerZone> was = before.value(name);
+    const bool refusedBefore = toldOut.removeOne(CreationFailed(name));
+    if (was)
+      folders.insert(name, *was);
+    else
+      folders.remove(name);
+    made.remove(name);
+    // The empty folder's listing, after its record was refused: the folder stays, told as refused.
+    if (method == QLatin1String("PROPFIND")) {
+      if (refusedBefore) toldOut << CreationFailed(name);
+      folders[name].record = false;
+      return;
+    }
+    toldOut << QStringLiteral("The zone \"%1\" may not have been created.").arg(name);
+    if (was && (was->record || was->presets > 0)) return;
+    if (method == QLatin1String("PUT") && record && !refusing.contains(QStringLiteral("PUT ") + name)) {
+      folders[name] = PeerZone{true, 0};
+      made << name;
+      return;
+    }
+    const bool folderMade = method != QLatin1String("MKCOL") || !refusing.contains(QStringLiteral("MKCOL ") + name);
+    if ((folderMade || was) && refusing.contains(QStringLiteral("DELETE ") + name))
+      folders[name] = PeerZone{false, 0};
+    else
+      folders.remove(name);
+  }
   // A refusal is out: the window keeps the page when its section is left.
   bool RefusalOut() const { return !toldOut.isEmpty(); }
   // Every reply is in: a choice whose zone the new listing lacks is gone with its row.
   void Answered() {
     told << std::exchange(toldOut, {});
     creating.clear();
-    if (listing) listed = *std::exchange(listing, std::nullopt);
+    before.clear();
+    if (listing) {
+      listed = *std::exchange(listing, std::nullopt);
+      unread.clear();
+    }
     if (chosen && !listed.contains(*chosen)) chosen.reset();
   }
   QString Describe() const {
@@ -225,10 +299,13 @@ struct ZonesWalk {
     return rows;
   }
   // What the model has the page list: a folder with no record is never read to the end.
-  static PeerZones Expected(const PeerZones& listed) {
+  // A zone whose read gave up is listed with nothing read.
+  static PeerZones Expected(const PeerZones& listed, const QSet<QString>& unread) {
     PeerZones rows;
-    for (auto [name, folder] : listed.asKeyValueRange())
-      rows.insert(name, PeerZone{folder.record, folder.record ? folder.presets : 0});
+    for (auto [name, folder] : listed.asKeyValueRange()) {
+      const bool read = folder.record && !unread.contains(name);
+      rows.insert(name, PeerZone{read, read ? folder.presets : 0});
+    }
     return rows;
   }
 
@@ -241,6 +318,7 @@ struct ZonesWalk {
         {2, [this] { return Delete(); }},
         {1, [this] { return AwayAndBack(); }},
         {2, [this] { return walk.offline ? New() : LetGo(); }},
+        {2, [this] { return walk.offline ? Choose() : TimeOut(); }},
         {2, [this] { return RefuseOrAllow(); }},
         {1, [this] { return ChangeFolder(); }},
         {1, [this] { return CheckStep(); }},
@@ -347,24 +425,30 @@ struct ZonesWalk {
     return QStringLiteral("chose \"%1\"").arg(name);
   }
 
+  // The zone chosen on the page against the one the user chose, while it is listed; Delete Zone on
+  // exactly while one is.
+  QString ChosenFault() const {
+    const SuperListBox* list = Panel()->objectList();
+    const qint64 row = list->selectedRow();
+    const std::optional<QString> shown = row >= 0 ? std::optional(list->CellText(row, 0)) : std::nullopt;
+    if (shown != model.chosen)
+      return QStringLiteral("the page has %1 chosen, the model %2")
+          .arg(shown ? u'"' + *shown + u'"' : QStringLiteral("none"),
+               model.chosen ? u'"' + *model.chosen + u'"' : QStringLiteral("none"));
+    if (Panel()->deleteButton()->isEnabled() != shown.has_value())
+      return QStringLiteral("Delete Zone %1 with %2 chosen").arg(shown ? "off" : "on", shown ? "a zone" : "none");
+    return QString();
+  }
+
   // Delete Zone on the zone the user chose, its question (Delete or Cancel) answered as drawn.
   QString Delete() {
     const Button answer = walk.random.bounded(2) == 0 ? Button::Action : Button::Cancel;
     return Delete(answer);
   }
   QString Delete(Button answer) {
-    SuperListBox* list = Panel()->objectList();
-    const qint64 row = list->selectedRow();
-    const QString shown = row >= 0 ? list->CellText(row, 0) : QString();
-    const QString name = model.chosen.value_or(QString());
-    if (shown != name)
-      return QStringLiteral("FAULT: the page has %1 chosen, the model %2")
-          .arg(row >= 0 ? u'"' + shown + u'"' : QStringLiteral("none"),
-               model.chosen ? u'"' + name + u'"' : QStringLiteral("none"));
-    if (!model.chosen) {
-      if (Panel()->deleteButton()->isEnabled()) return QStringLiteral("FAULT: Delete Zone on with no zone chosen");
-      return QStringLiteral("Delete Zone: off, none chosen");
-    }
+    if (const QString fault = ChosenFault(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    if (!model.chosen) return QStringLiteral("Delete Zone: off, none chosen");
+    const QString name = *model.chosen;
     // A zone another client took away is not deleted again: what the controller answers to that is
     // not the walk's to say.
     if (!model.folders.contains(name))
@@ -414,6 +498,33 @@ struct ZonesWalk {
   QString LetGo() {
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     return QStringLiteral("controller: replies let go");
+  }
+
+  // The controller stops answering while requests are out (online): they give up, the controller
+  // having done them; then every reply is let go.
+  QString TimeOut() {
+    if (walk.offline) return QStringLiteral("FAULT: offline nothing is out");
+    const QString served = QStringLiteral("/sdcard/") + walk.show.kShow + kZonesFolder;
+    QStringList cut;
+    qsizetype gaveUp = 0;
+    if (const QString fault = walk.GiveUp(
+            [&](const QStringList& awaiting) {
+              QList<std::pair<QString, QString>> requests;
+              for (const QString& line : awaiting) {
+                const QString path = line.section(u' ', 1, 1);
+                if (!path.startsWith(served) && path + u'/' != served) continue;
+                requests.append({line.section(u' ', 0, 0), path.mid(served.size())});
+                cut << line.section(u' ', 0, 1);
+              }
+              model.TimedOut(requests);
+            },
+            &gaveUp);
+        !fault.isEmpty())
+      return QStringLiteral("FAULT: ") + fault;
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return QStringLiteral("controller: time-out, %1 gave up (%2), replies let go")
+        .arg(gaveUp)
+        .arg(cut.join(QStringLiteral(", ")));
   }
 
   // The controller refuses a zone's folder, record or deletion from now on (offline the disk
@@ -515,9 +626,10 @@ struct ZonesWalk {
     if (const QString fault = Sync(); !fault.isEmpty()) return fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
     QStringList faults = FolderFaults(walk.show.Folder(), QStringLiteral("the show"));
-    if (const PeerZones rows = Rows(); rows != Expected(model.listed))
+    if (const PeerZones rows = Rows(); rows != Expected(model.listed, model.unread))
       faults << QStringLiteral("rows: the page lists %1, the model has %2")
-                    .arg(ZonesText(rows), ZonesText(Expected(model.listed)));
+                    .arg(ZonesText(rows), ZonesText(Expected(model.listed, model.unread)));
+    if (const QString fault = ChosenFault(); !fault.isEmpty()) faults << fault;
     // Told exactly the refusals, each once; the answers of the steps are the steps'.
     QStringList told;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index)
@@ -572,7 +684,9 @@ struct ZonesWalk {
 // The step a history names: "new <name>" (typed into the sheet, created where Create is on),
 // "choose <row>", "delete" (the row chosen, its question answered Delete), "away" (another
 // section and back), "refuse <method> <zone>" and "allow <method> <zone>" (MKCOL, PUT, DELETE),
-// "change <zone>" (another client makes it or takes it away), "let go", "check".
+// "change <zone>" (another client makes it or takes it away), "let go", "let go until <method>"
+// (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
+// then every reply is let go), "check".
 QString NamedStep(ZonesWalk& zones, const QString& step) {
   const QString verb = step.section(u' ', 0, 0);
   const QString rest = step.section(u' ', 1);
@@ -584,6 +698,12 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
     return zones.Refuse(rest, verb == QLatin1String("refuse"));
   if (verb == QLatin1String("change")) return zones.ChangeFolder(rest);
   if (step == QLatin1String("let go")) return zones.LetGo();
+  if (step == QLatin1String("time out")) return zones.TimeOut();
+  if (step.startsWith(QLatin1String("let go until "))) {
+    const QString method = step.section(u' ', 3);
+    return zones.walk.LetGoUntilAwaiting(method) ? QStringLiteral("controller: replies let go until %1 is out").arg(method)
+                                                 : QStringLiteral("FAULT: no %1 came out").arg(method);
+  }
   if (step == QLatin1String("check")) return zones.CheckStep();
   return QStringLiteral("FAULT: no step named \"%1\"").arg(step);
 }

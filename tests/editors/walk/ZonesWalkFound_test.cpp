@@ -27,6 +27,11 @@ class ZonesWalkFoundTest : public QObject {
         // once it has gone from the list, nothing is chosen.
         {"the zone chosen is deleted after a listing before it",
          {"choose 1", "new Bar", "let go", "delete", "check", "delete"}},
+        // The zone chosen (another client took it away) and the one deleted before it leave the
+        // list in two listings: nothing is chosen, Delete Zone is off.
+        {"the zone chosen gone, and the zone chosen before it",
+         {"new Lobby", "change Lobby", "away", "choose 1", "delete", "choose 2", "let go", "check", "delete"},
+         Online},
         // A name the page lists, in its letter case or another: the sheet says the zone exists
         // already and keeps Create off.
         {"a zone listed is refused by the sheet as it is typed", {"new stage", "new House", "check"}},
@@ -39,6 +44,17 @@ class ZonesWalkFoundTest : public QObject {
         // A listing (after a deletion) that may see the folder of a creation before its record
         // is refused: the page lists again once the folder has gone.
         {"a zone whose record is refused, a listing out", {"refuse PUT Bar", "choose 1", "delete", "new Bar", "check"},
+         Online},
+        // A creation not answered in time while its folder may have been made (its making, or the
+        // look for a record in it, out): the folder is taken away again while it holds nothing,
+        // so that no row of a zone never made is listed; its deletion refused, the folder is
+        // listed once that is known.
+        {"a zone whose folder is not answered in time leaves no folder", {"new Bar", "time out", "check"}, Online},
+        {"a zone whose folder is not answered in time, its deletion refused, is listed",
+         {"refuse DELETE Bar", "new Bar", "time out", "check"},
+         Online},
+        {"a zone whose look for a record is not answered in time leaves no folder",
+         {"new Bar", "let go until GET", "time out", "check"},
          Online},
         // A zone being created, asked for again in another letter case (the controller's card
         // does not tell the names apart): refused at once, as the same name is.

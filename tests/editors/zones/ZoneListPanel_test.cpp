@@ -173,16 +173,17 @@ void ZoneListPanelTest::existingZoneIsNeverReplaced() {
   QVERIFY(show.Start(kZoneFiles));
   ZoneListPanel* panel = show.Zones();
   QVERIFY(panel);
-  // Listed already: refused at once, in any letter case.
+  // Listed already: refused at once, in any letter case, in the words the sheet uses for it.
   panel->CreateNewZoneHandler(QStringLiteral("stage"));
   QCOMPARE(show.presenter.shown.size(), 1);
+  QCOMPARE(show.presenter.messages().last(), QStringLiteral("A zone \"Stage\" already exists."));
   // Made after the listing: the controller refuses the folder.
   const QByteArray late = ZoneFile(5, {7});
   QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("presets/Late/0.zone"), late));
   panel->CreateNewZoneHandler(QStringLiteral("Late"));
   QTRY_COMPARE(show.presenter.shown.size(), 2);
   QCOMPARE(show.presenter.messages().last(), QStringLiteral("The zone \"Late\" could not be created."));
-  QVERIFY(show.presenter.explanations().last().contains(QStringLiteral("The zone exists already.")));
+  QVERIFY(show.presenter.explanations().last().contains(QStringLiteral("A zone \"Late\" already exists.")));
   QCOMPARE(show.File(QStringLiteral("presets/Late/0.zone")), late);
 }
 
@@ -216,7 +217,7 @@ void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
   panel->CreateNewZoneHandler(QStringLiteral("Again"));
   QTRY_COMPARE(presenter.shown.size(), 1);
   QCOMPARE(presenter.messages().first(), QStringLiteral("The zone \"Again\" could not be created."));
-  QVERIFY(presenter.explanations().first().contains(QStringLiteral("A zone exists already in")));
+  QVERIFY(presenter.explanations().first().contains(QStringLiteral("A zone \"Again\" already exists.")));
   QFile check(dir.filePath("Tour/presets/Again/0.zone"));
   QVERIFY(check.open(QIODevice::ReadOnly));
   QCOMPARE(check.readAll(), late);

@@ -438,6 +438,45 @@ class SuperListBoxTest : public QObject {
     QVERIFY(!list.forceUserChanged);
   }
 
+  // Rows taken away while none is chosen choose none, wherever the row last chosen was; a row
+  // chosen stays chosen as rows above it go. `chosen`: the row chosen before (-1: none); `cleared`:
+  // the choice then taken back; `gone`: the rows taken away, one at a time, as they are then.
+  void rowsGoneChooseNothingUnchosen_data() {
+    QTest::addColumn<qint64>("chosen");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QList<qint64>>("gone");
+    QTest::addColumn<qint64>("after");
+    QTest::newRow("the last row, once chosen") << qint64(3) << true << QList<qint64>{3} << qint64(-1);
+    QTest::newRow("the first row, once chosen") << qint64(0) << true << QList<qint64>{0} << qint64(-1);
+    QTest::newRow("a middle row, once chosen") << qint64(1) << true << QList<qint64>{1} << qint64(-1);
+    QTest::newRow("the row chosen went, then its neighbour") << qint64(3) << false << QList<qint64>{3, 2} << qint64(-1);
+    QTest::newRow("a row above, none chosen") << qint64(2) << true << QList<qint64>{0} << qint64(-1);
+    QTest::newRow("a row above the one chosen") << qint64(2) << false << QList<qint64>{0} << qint64(1);
+  }
+  void rowsGoneChooseNothingUnchosen() {
+    QFETCH(qint64, chosen);
+    QFETCH(bool, cleared);
+    QFETCH(QList<qint64>, gone);
+    QFETCH(qint64, after);
+    SuperListBox list;
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    Fill(list, {"a", "b", "c", "d"});
+    list.show();
+    // Chosen as the user chooses, by a click; taken back as an owner does.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(int(chosen), 0)).center());
+    QCOMPARE(list.selectedRow(), chosen);
+    if (cleared) list.setSelectedRow(-1);
+    // A row chosen that goes moves the choice where the platform puts it: the owner takes it back,
+    // as a page whose zone went does.
+    for (const qint64 row : gone) {
+      const bool wasChosen = list.selectedRow() == row;
+      list.RemoveRow(row);
+      if (wasChosen) list.setSelectedRow(-1);
+    }
+    QCOMPARE(list.selectedRow(), after);
+  }
+
   void sortReportsNoUserChange() {
     SuperListBox list;
     Fill(list, {"b", "c", "a"});

@@ -1961,6 +1961,14 @@ void SuperListBox::ReportSelection(bool doublePressed) {
   if (user) emit UserChanged();
 }
 
+void SuperListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end &&
+      !selectionModel()->isRowSelected(current.row(), parent))
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void SuperListBox::OnPlatformSelectionChanged() {
   // Moving off a section row reports once, for the row it lands on.
   if (mMovingOffSection) return;

@@ -60,7 +60,7 @@ QString NewCueStackWindow::NameProblem(const QString& name) {
 QString NewCueStackWindow::TakenWords(bool cueStack, const QString& name) {
   if (name.isEmpty()) return {};
   return (cueStack ? QStringLiteral("A cue stack ") : QStringLiteral("A zone ")) + StringExtensions::InQuotes(name) +
-         QStringLiteral(" exists already.");
+         QStringLiteral(" already exists.");
 }
 
 QString NewCueStackWindow::TakenName(const QString& name, const QStringList& taken) {

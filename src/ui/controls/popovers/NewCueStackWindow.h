@@ -21,8 +21,8 @@ class NewCueStackWindow : public QDialog {
   // (TalvicNames::Problem); empty for a good name and for the empty name, which only keeps
   // Create disabled.
   static QString NameProblem(const QString& name);
-  // What the user reads of a name a stack or zone has already ("A cue stack "Main" exists
-  // already."); empty for the empty name.
+  // What the user reads of a name a stack or zone has already, wherever it is refused ("A cue
+  // stack "Main" already exists."); empty for the empty name.
   static QString TakenWords(bool cueStack, const QString& name);
   // The first of `taken` that is `name` in any letter case (the controller's card does not tell
   // names apart by case); empty when none is.
