@@ -312,12 +312,16 @@ void FunctionsEditorPanel::CreateControls() {
   connect(mLanguageMenu, &SuperPopupMenu::UserChanged, this, [this] {
     if (!mFunction) return;
     mFunction->language = mLanguageMenu->itemIndex();
+    mTypedSinceApply = true;
     DisplayFunction(mFunction);
     CheckTouched();
   });
   connect(mCodeField, &SuperTextArea::TextChanged, this, [this] {
     if (!mFunction) return;
-    mFunction->code = mCodeField->toPlainText();
+    // The field also changes as a function is shown: only a change of the code is typed.
+    const QString code = mCodeField->toPlainText();
+    if (code != mFunction->code) mTypedSinceApply = true;
+    mFunction->code = code;
     CheckTouched();
   });
   connect(mCodeField, &SuperTextArea::SelectionChanged, this, [this] {
@@ -441,6 +445,7 @@ bool FunctionsEditorPanel::TitleHelpRegion_InternalLink(const QString& link) {
 // ---- Code area ----------------------------------------------------------------------------------
 
 void FunctionsEditorPanel::DisplayFunction(const std::shared_ptr<FunctionResource>& function) {
+  if (function != mFunction) mTypedSinceApply = false;
   mFunction = function;
   if (function) {
     UpdateFunctionHeader(function.get());
@@ -555,6 +560,7 @@ void FunctionsEditorPanel::ApplyChanges() {
   HoldWhileKept(*pending, function);
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
+  mTypedSinceApply = false;
   // A file another function listed now has (it took the name since) is no longer this one's to
   // replace; the name another's store still out is to write is not such a file.
   const FunctionResourceManager* manager = mResourceManager();
@@ -602,6 +608,7 @@ void FunctionsEditorPanel::ApplyChanges() {
         // The old name is the one stored before, which a refused store in between never replaced.
         TellStored(device, eventMode, before, static_cast<const FunctionResource&>(*sent), false);
         pending->Answer(result);
+        if (self) self->StoreTypedMeanwhile();
       },
       claimed);
   if (!self) return;
@@ -610,6 +617,12 @@ void FunctionsEditorPanel::ApplyChanges() {
   RefreshRow(RowWithResource(function.get()));
   // The applied row takes its place in the chosen order.
   SortList();
+}
+
+void FunctionsEditorPanel::StoreTypedMeanwhile() {
+  if (!mTypedSinceApply || !touched() || !mFunction || !mFunction->mOriginalResource() || mList->editingRow() >= 0)
+    return;
+  ApplyChanges();
 }
 
 bool FunctionsEditorPanel::StorePendingEdits() {
@@ -644,6 +657,7 @@ void FunctionsEditorPanel::TellCellRefused(const QString& typed) {
 
 void FunctionsEditorPanel::RevertChanges() {
   // Cancel drops a function that was never stored; the list shows the one reverted again.
+  mTypedSinceApply = false;
   if (FunctionResourceManager* manager = mResourceManager(); manager && mFunction)
     FunctionsDiscardEdits(*manager, mFunction);
 }

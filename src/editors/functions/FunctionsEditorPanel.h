@@ -175,12 +175,19 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // file of the folder has that name, was refused as onto a name found taken; empty for any other
   // refusal (the window tells a check whose listing failed by its number).
   static QString NameCheckRefusal(bool eventMode, qint64 result);
+  // A store of the page (an Apply's, a copy's) has been answered as stored: edits typed on the
+  // function shown while it was on its way are stored behind it, as on every record page, unless
+  // the function was never stored (its Save is the user's) or its name cell is still being typed
+  // (left for the user's Apply).
+  void StoreTypedMeanwhile();
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;
   std::shared_ptr<PluginResource> mMissingPlugin;
   QString mOriginalFunctionName;
   bool mSubscribed = false;
+  // Edits typed on the function shown since it was shown, applied or reverted.
+  bool mTypedSinceApply = false;
   QPointer<QObject> mCellEditor;
 
   QLabel* mIconCanvas = nullptr;

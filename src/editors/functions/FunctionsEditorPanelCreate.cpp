@@ -18,6 +18,7 @@
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/DuplicateWindow.h"
+#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -151,22 +152,36 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     pending->setRefusalEnd(QStringLiteral("It is listed again; delete it again to retry."));
     QPointer<FunctionsEditorPanel> self(this);
     const QPointer<Vestro> device = NoticeTarget();
-    function->deleteDone = [self, device, eventMode, refusal, pending](qint64 result, const FunctionResource* deleted) {
+    // What the user typed on it and had not stored as the deletion was asked for: a deletion not
+    // answered in time may not have been made, and that work is not what the user agreed to lose.
+    const bool heldEdits = function->Touched();
+    // Held by the deletion until it ends (the function lets go of it as the deletion is queued).
+    function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits](
+                               qint64 result, const FunctionResource* deleted) {
       if (deleted && result == 0)
         SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
       if (deleted) pending->setFailureMessage(refusal(*deleted));
+      FunctionResourceManager* manager = result != 0 && self ? self->mResourceManager() : nullptr;
+      // Whether the file is gone only a listing tells: the function is listed again with its edits,
+      // held by the window as kept work, whatever that listing finds.
+      const bool kept = manager && heldEdits && result == ListenerErrors::kNoAnswer &&
+                        !manager->List().contains(function) && function->Touched();
+      if (kept) {
+        self->HoldWhileKept(*pending, function);
+        manager->AddResource(function, false);
+      }
       // The next listing brings back what is still on the controller.
-      if (FunctionResourceManager* manager = result != 0 && self ? self->mResourceManager() : nullptr)
-        manager->Refresh();
-      pending->Answer(result, false);
+      if (manager) manager->Refresh();
+      pending->Answer(result, kept);
     };
   }
   manager->RemoveResource(function);
 }
 
 void FunctionsEditorPanel::DuplicateShowDialog() {
-  ApplyChanges();
+  // Refused, nothing is copied, and nothing stored for it either.
   if (!mFunction || RefuseNewWhileListing()) return;
+  ApplyChanges();
   DuplicateWindow* dialog = DuplicateWindow::AskedBy(WindowWidget());
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.
@@ -201,12 +216,13 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   const QString className = copy->className;
   const bool eventMode = mEventMode;
   const QPointer<Vestro> device = NoticeTarget();
+  const QPointer<FunctionsEditorPanel> self(this);
   const std::shared_ptr<PendingStore> pending = editorWindow()->BeginStore(StoreRefusal(eventMode, className, newName));
   // A refused copy stays listed, changed, for another Apply: work the window holds as not stored,
   // which a leave asks about.
   HoldWhileKept(*pending, copy);
   copy->Store(
-      [device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
+      [self, device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
           qint64 result, bool, const FunctionResource*) {
         if (result != 0) {
           refused(result, NameCheckRefusal(eventMode, result));
@@ -214,6 +230,7 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
         }
         SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
         pending->Answer(result);
+        if (self) self->StoreTypedMeanwhile();
       });
 }
 

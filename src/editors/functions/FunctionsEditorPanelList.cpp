@@ -143,7 +143,12 @@ void FunctionsEditorPanel::ListRemoveResources(const ResourceManager::ResourceLi
   for (const std::shared_ptr<Resource>& resource : resources) {
     const qint64 row = RowWithResource(resource.get());
     if (row < 0) continue;
-    if (mList->RowSelected(row) || resource == mFunction) DisplayFunction(nullptr);
+    if (mList->RowSelected(row) || resource == mFunction) {
+      // Nothing is chosen once the function shown goes: a highlight left on the next row would
+      // show nothing, and a click there would choose nothing.
+      mList->setSelectedRow(-1);
+      DisplayFunction(nullptr);
+    }
     mList->RemoveRow(row);
   }
   if (!mEventMode) return;
@@ -317,6 +322,7 @@ void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {
   } else {
     return;
   }
+  mTypedSinceApply = true;
   UpdateFunctionHeader(function.get());
   CheckTouched();
 }

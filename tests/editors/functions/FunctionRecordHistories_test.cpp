@@ -248,7 +248,8 @@ class FunctionRecordHistoriesTest : public QObject {
   void cleanupTestCase() { EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kFunctions), nullptr); }
 
   // Code applied, and more code (or, on the Functions page, a new name) typed while that store is
-  // out: the answer leaves what was typed on the page as its next edit, and Close stores it.
+  // out: once it is answered what was typed is stored behind it, as on every record page, and
+  // Close has nothing left to store.
   void typedWhileTheStoreIsOut_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<HistoryPage>("page");
@@ -284,11 +285,13 @@ class FunctionRecordHistoriesTest : public QObject {
     const QString name = renamed.isEmpty() ? page.row : renamed;
     QCOMPARE(panel->shownFunction()->name, name);
     QCOMPARE(panel->CodeField()->toPlainText(), code);
-    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
     QVERIFY(Names(panel->List()).contains(name));
+    const QString file = renamed.isEmpty() ? page.file : QStringLiteral("functions/") + renamed + ".code";
+    QCOMPARE(Member(Now(show, file), "code"), code);
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
-    const QString file = renamed.isEmpty() ? page.file : QStringLiteral("functions/") + renamed + ".code";
     QCOMPARE(Member(Kept(show, file), "code"), code);
     QCOMPARE(Member(Kept(show, file), "name"), name);
     if (!renamed.isEmpty()) QVERIFY(!Kept(show, page.file));

@@ -452,6 +452,12 @@ QString RecordWalk::Choose(qint64 row) {
   QString done = QStringLiteral("chose row %1").arg(row);
   // The row already chosen is no leave: what it shows stays as typed.
   if (row != before) LeaveShown(rec, from, answer, &done);
+  // A row of a record, clicked in a list that has read every row, is the record chosen and shown
+  // (unless the leave's question kept the page on the one before); a row still being read shows
+  // nothing yet.
+  if (page.view.chosen(panel) == row && page.view.number(panel, row) >= 0 && page.view.read(panel) &&
+      !ShownField())
+    return QStringLiteral("FAULT: ") + done + QStringLiteral(": the row is chosen, and nothing is shown");
   if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
   return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }

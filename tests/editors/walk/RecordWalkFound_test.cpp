@@ -1833,6 +1833,81 @@ class RecordWalkFoundTest : public QObject {
     walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // The function shown goes (deleted, or online its file taken away by another client and the
+  // page refreshed): nothing is chosen, and a click on the row after it chooses that function and
+  // shows it (the highlight once moved onto that row, showing nothing, and the click chose nothing).
+  void functionGoneThenTheNextRowChosen_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("online, deleted") << false << true;
+    QTest::newRow("online, taken away") << false << false;
+    QTest::newRow("offline, deleted") << true << true;
+  }
+  void functionGoneThenTheNextRowChosen() {
+    QFETCH(bool, offline);
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    if (deleted) {
+      WALK_STEP(walk, walk.Delete());
+    } else {
+      WALK_STEP(walk, walk.Change(3, std::nullopt));
+      WALK_STEP(walk, walk.Refresh());
+    }
+    WALK_CHECK(walk, walk.Sync());
+    QCOMPARE(walk.page.view.chosen(walk.panel), qint64(-1));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    QCOMPARE(walk.page.shownText(walk.panel), QStringLiteral("Five"));
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function typed on and deleted, the deletion not answered in time: whether its file went only
+  // a listing tells, and what was typed on it is kept, listed and asked about at the leave (the
+  // page once dropped it, and the next Refresh brought back only what the file held).
+  void functionTypedOnDeletedNotAnsweredInTime() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")), qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    if (!cut.contains(QLatin1String("(DELETE 1)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // Duplicate asked for while the folder's listing is on its way is refused (no name is known to
+  // be free): nothing is copied, and the function shown, never stored, is not stored for it
+  // either: it stays the user's to save or cancel.
+  void functionDuplicateRefusedWhileListingStoresNothing_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+  }
+  void functionDuplicateRefusedWhileListingStoresNothing() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, WalkRows::PageStep(walk, "duplicate"));
+    if (!walk.show.presenter.messages().join(u'\n').contains(QLatin1String("No name is known to be free")))
+      QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy was not refused"))));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
   // A record copied and pasted over itself twice (Replace), typed on and applied, then renumbered
   // onto a number whose stores are refused, every reply held; a listing meanwhile gives its old
   // file a row, and it is cut. The first paste, answered as made, wrote the old file, but the

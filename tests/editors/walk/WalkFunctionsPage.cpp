@@ -138,7 +138,8 @@ WalkPage FunctionsPage() {
   page.item = QStringLiteral("Functions");
   page.section = QStringLiteral("RESOURCES");
   page.folder = QStringLiteral("functions/");
-  page.inCI = false;
+  // Its own directed rows name it (RecordWalkFound_test.cpp): it takes no cut, copy or paste.
+  page.sharedRows = false;
   page.listEditor = false;
   page.sharedSteps = false;
   page.registerPanels = [] { FunctionsEditorPanel::Register(); };
