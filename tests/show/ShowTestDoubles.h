@@ -91,6 +91,7 @@ class PagelessEditorWindow : public EditorWindow {
   Vestro* vestro() const override { return nullptr; }
   bool isActive() const override { return false; }
   bool closing() const override { return false; }
+  bool EndsUnasked() const override { return false; }
   QString projectFile() const override { return QString(); }
   VSShowConfig* showConfig() const override { return nullptr; }
   void StoreConfig() override {}

@@ -189,6 +189,7 @@ class ShowEditorWindow : public QMainWindow,
   // True from CloseWindow until the window is gone, or until the shown page refused the close: a
   // list is not read again meanwhile, since no reply may reach a window that closes.
   bool closing() const override { return mClosing || mCloseAsked; }
+  bool EndsUnasked() const override { return mQuitting || mAbandoned; }
   // True while a section switch waits for the shown page's stores.
   bool leavingSection() const { return mLeavingSection; }
 
@@ -432,9 +433,6 @@ class ShowEditorWindow : public QMainWindow,
   // Whether a Close, Quit or Save under way, begun before the clock stood at `asked`, would ask
   // about kept edits.
   bool AsksAboutKeptSince(quint64 asked) const;
-  // The program quits under the window or the session ends: nobody is left to answer a question,
-  // nor to go back to a page.
-  bool EndsUnasked() const { return mQuitting || mAbandoned; }
   // The kept tickets whose edits are still there, oldest first; those whose edits went are no
   // longer kept.
   QList<TicketPtr> HeldKeptStores();

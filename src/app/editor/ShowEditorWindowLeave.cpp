@@ -107,8 +107,9 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   if (leave->done || leave->asking) return;
   // A refusal while the leave waited keeps the page: it was told with what became of the leave.
   // As the window ends unasked nobody goes back to the page: only a refusal of a store asked since
-  // the leave's last round began ends it, and what an older refusal gave back to a page (the
-  // renumbering a deletion refused or not answered in time leaves) is stored by the next round.
+  // the leave's last round began ends it, and what an older refusal or time-out gave back to a
+  // page (the renumbering a refused deletion leaves) is stored by the next round; the page's road
+  // keeps back what a deletion not answered in time may have taken (RecordRoad::GoesWithTheWindow).
   if (EndsUnasked() ? RefusedAskedSince(leave->roundSince) : RefusedSince(leave->since)) {
     FinishLeave(leave, false);
     return;
@@ -135,15 +136,18 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
       StorePages(leave);
       return;
     }
-    // Nobody is there to be told: what the last round left goes with the window.
-    if (EndsUnasked()) {
+    // At the session's end nobody is there to be told: what the last round left goes with the
+    // window.
+    if (mAbandoned) {
       FinishLeave(leave, false);
       return;
     }
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("The changes on this page were not stored.");
-    dialog.explanation = QStringLiteral("Apply or revert them, then try again. ") + LeaveConsequence();
+    // Nobody goes back to the page as the program quits.
+    dialog.explanation = mQuitting ? LeaveConsequence()
+                                   : QStringLiteral("Apply or revert them, then try again. ") + LeaveConsequence();
     FinishLeave(leave, false);
     DialogPresenter::AskAbout(this, dialog);
     return;
@@ -288,8 +292,11 @@ void ShowEditorWindow::QuitAwaitedClose() {
 }
 
 QString ShowEditorWindow::LeaveConsequence() const {
-  // Ending unasked, the window goes whatever a refusal did to the leave.
-  if (EndsUnasked()) return QString();
+  // Ending unasked, the window goes whatever a refusal did to the leave: as the program quits
+  // under it the user may be there, and is told that; at the session's end nobody is.
+  if (mAbandoned) return QString();
+  if (mQuitting)
+    return QStringLiteral("Vestro Studio is quitting, and this window closes: what it has not stored by then is lost.");
   const auto any = [this](LeaveReason reason) {
     return std::any_of(mLeaves.cbegin(), mLeaves.cend(),
                        [reason](const std::shared_ptr<Leave>& leave) { return leave->reason == reason; });

@@ -243,14 +243,16 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   // After a time-out the change may have been made: what a refusal leaves as it was is not said.
   if (!store.refusalEnd().isEmpty()) {
     if (store.result() != ListenerErrors::kNoAnswer) add(store.refusalEnd());
-  } else if (!store.kept())
-    add(QStringLiteral("The changes could not be kept: make them again."));
+  }
   // Its page holds them as sent by a later store of the record, still on its way: nothing is left
   // to apply, and that store's answer settles them.
-  else if (ticket->state == Ticket::State::Kept && !record.held() && StoreOnItsWay(*ticket))
+  else if (store.kept() && ticket->state == Ticket::State::Kept && !record.held() && StoreOnItsWay(*ticket))
     add(QStringLiteral("The changes go on with the store asked for after this one."));
-  else
-    add(QStringLiteral("The changes are kept on the page; apply them again."));
+  // As the window ends unasked nobody goes back to the page: the consequence says what becomes of
+  // the changes.
+  else if (!EndsUnasked())
+    add(store.kept() ? QStringLiteral("The changes are kept on the page; apply them again.")
+                     : QStringLiteral("The changes could not be kept: make them again."));
   if (!consequence.isEmpty()) add(consequence);
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;

@@ -471,6 +471,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
   void NoteAsDeleted(const std::shared_ptr<Resource>& record);
+  // Whether what the page shows of the record goes with the window as it ends unasked, stored
+  // nowhere: a store given up ahead of its deletion put it back (NoteShownBehindDeletion), that
+  // deletion was not answered in time, and nothing was typed on it since. The deletion may have
+  // been done: storing it again would bring back the record the user cut or deleted there (and,
+  // renumbered, take its file under the old key away), with nobody there to be told.
+  bool GoesWithTheWindow(const std::shared_ptr<Resource>& record) const;
   // Notes the record as a renumbering given up ahead of its deletion put it back: untouched on the
   // page while the deletion is out. What the deletion takes stays as noted: should it fail, the
   // renumbering is what was typed since, and is kept.
@@ -538,6 +544,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // A store given up ahead of the deletion put the record back under its old key
     // (NoteShownBehindDeletion).
     bool behindGivenUp = false;
+    // The deletion ended not answered in time: the record may be gone (GoesWithTheWindow).
+    bool unanswered = false;
   };
   // The record as compared, none for one its file cannot hold.
   static std::shared_ptr<const Resource> Noted(const std::shared_ptr<Resource>& record);

@@ -531,6 +531,13 @@ void RecordRoad::NoteShownBehindDeletion(const std::shared_ptr<Resource>& record
   }
 }
 
+bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) const {
+  const EditorWindow* editor = mPanel.editorWindow();
+  const auto asked = mAsDeleted.constFind(record.get());
+  return editor && editor->EndsUnasked() && asked != mAsDeleted.cend() && asked->record.lock() == record &&
+         asked->behindGivenUp && asked->unanswered && !TypedSinceShownDeleted(record);
+}
+
 bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,
                             std::shared_ptr<const Resource> AsDeleted::*noted) const {
   const auto asked = mAsDeleted.constFind(record.get());
@@ -553,6 +560,9 @@ bool RecordRoad::EditedSinceDealtWith() const {
 
 bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
                                  qint64 result, PendingStore& ticket) {
+  // Not answered in time, it may have been done all the same (GoesWithTheWindow).
+  if (const auto asked = mAsDeleted.find(deleted.get()); asked != mAsDeleted.end() && asked->record.lock() == deleted)
+    asked->unanswered = result == ListenerErrors::kNoAnswer;
   // A deletion refused, or maybe not made, gives the record shown back what it holds and what the
   // page holds beside it, as edits.
   if (deleted && deleted == mShown) CheckTouched();

@@ -64,16 +64,31 @@ bool RefuseDeletions(RecordWalk& walk, qint64 number) {
       QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(number) + u' ', QStringLiteral("REFUSING"));
 }
 
+// Whether a message shown from `from` on says that (its headline, or the words under it).
+bool Told(const RecordWalk& walk, qsizetype from, QLatin1String said) {
+  for (; from < walk.show.presenter.shown.size(); ++from)
+    if (const auto& shown = walk.show.presenter.shown.at(from);
+        shown.message.contains(said) || shown.explanation.contains(said))
+      return true;
+  return false;
+}
+
+// Whether the clipboard holds the one record a cut put there.
+bool ClipboardHoldsTheCut() {
+  const std::optional<ResourceBundle> cut = ResourceBundle::GetFromClipboard();
+  return cut && cut->res.size() == 1;
+}
+
 // The window's end with nobody to answer: the program quitting under it (the replies let go from
-// inside the quit's own wait), or the session ending. Once a deletion is out, `deletionOut` runs
-// (a fault starts "FAULT: "); then every reply is let go until the end is over. A fault, empty
-// when none; the walk holds no window after it.
-QString EndUnasked(RecordWalk& walk, bool quitting, const std::function<QString()>& deletionOut) {
+// inside the quit's own wait), or the session ending. Once a request of the method `awaited`
+// ("DELETE") is out, `whileOut` runs (a fault starts "FAULT: "); then every reply is let go until
+// the end is over. A fault, empty when none; the walk holds no window after it.
+QString EndUnasked(RecordWalk& walk, bool quitting, const QString& awaited, const std::function<QString()>& whileOut) {
   const QPointer<ShowEditorWindow> window(walk.show.window);
   bool kept = false;
   const auto letGo = [&]() -> QString {
-    if (!walk.LetGoUntilAwaiting(QStringLiteral("DELETE"))) return QStringLiteral("the deletion never went out");
-    if (const QString fault = deletionOut(); fault.startsWith(QLatin1String("FAULT: "))) return fault;
+    if (!walk.LetGoUntilAwaiting(awaited)) return awaited + QStringLiteral(" never went out");
+    if (const QString fault = whileOut(); fault.startsWith(QLatin1String("FAULT: "))) return fault;
     if (!walk.RunUntil([&] { return !window || window->closed() || kept; })) return QStringLiteral("the end never came");
     return QString();
   };
@@ -87,11 +102,12 @@ QString EndUnasked(RecordWalk& walk, bool quitting, const std::function<QString(
     window->KeepForSessionEnd(true, [&kept] { kept = true; });
     fault = letGo();
   }
-  // The window goes whatever a refusal told meanwhile did to the leave.
-  for (qsizetype index = from; fault.isEmpty() && index < walk.show.presenter.shown.size(); ++index)
-    if (const QString& why = walk.show.presenter.shown.at(index).explanation;
-        why.contains(QLatin1String("stays open")) || why.contains(QLatin1String("did not quit")))
-      fault = QStringLiteral("told the window stays: ") + why;
+  // The window goes whatever a refusal told meanwhile did to the leave, and nobody goes back to
+  // its page to apply anything again.
+  for (const QLatin1String untrue : {QLatin1String("stays open"), QLatin1String("did not quit"),
+                                     QLatin1String("apply them again"), QLatin1String("make them again"),
+                                     QLatin1String("try again")})
+    if (fault.isEmpty() && Told(walk, from, untrue)) fault = QStringLiteral("told as if the window stayed: ") + untrue;
   // The program's end: its window goes with it, closed or not.
   walk.show.window = nullptr;
   delete window.data();
@@ -888,10 +904,12 @@ class RecordWalkFoundTest : public QObject {
   // record cut back); a Close or Quit goes, or asks about what the window keeps. Refused, or not
   // answered in time either, the record is back under its old number with the renumbering as
   // the user's work: a Close or Quit stays, told, and the next one stores it or asks (a question
-  // kept by Cancel stores nothing); a quit or session end stores it once the deletion is
-  // answered, unless the page asks first (a deletion refused leaves the file the given-up store
-  // made under the number applied). A session's end once went without it, the deletion's
-  // time-out giving up the leave.
+  // kept by Cancel stores nothing). A quit or session end stores it once the deletion is
+  // refused, unless the page asks first (the refusal leaves the file the given-up store made under
+  // the number applied); not answered in time, the cut may have landed, and the end stores
+  // nothing behind it. A session's end once went without the refused one, the deletion's time-out
+  // giving up the leave; the ends once stored the renumbering over a cut that may have landed,
+  // bringing it back under the number applied and deleting its old file, untold.
   void leftWhileItsDeletionIsOutBehindAGivenUpRenumberingByTheWindow_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("leave");
@@ -937,7 +955,7 @@ class RecordWalkFoundTest : public QObject {
     // The way out taken (`deletionOut`: while the deletion is), every reply let go until it ends;
     // a fault, empty when none.
     const auto away = [&](bool deletionOut) -> QString {
-      if (quitting || sessionEnds) return EndUnasked(walk, quitting, giveUp);
+      if (quitting || sessionEnds) return EndUnasked(walk, quitting, QStringLiteral("DELETE"), giveUp);
       const qsizetype before = cancelled.size();
       QTest::keyClick(window.data(), leave == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier);
       if (deletionOut) {
@@ -972,14 +990,28 @@ class RecordWalkFoundTest : public QObject {
                qPrintable(walk.Account(QStringLiteral("the file under the old number went"))));
       return;
     }
+    if ((quitting || sessionEnds) && !refused) {
+      // Not answered in time, the cut may have landed: nothing is stored behind it, the record
+      // staying under its old number and on the clipboard; the quit tells that the page's
+      // changes went with the window, and nobody is told at the session's end.
+      QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore && !held.contains(walk.Path(8 * unit)),
+               qPrintable(walk.Account(QStringLiteral("the renumbering was stored over a cut that may have landed"))));
+      QVERIFY2(held.contains(walk.Path(unit)) && ClipboardHoldsTheCut(),
+               qPrintable(walk.Account(QStringLiteral("the record cut went from its old number or the clipboard"))));
+      const bool toldLost = Told(walk, from, QLatin1String("The changes on this page were not stored.")) &&
+                            Told(walk, from, QLatin1String("Vestro Studio is quitting"));
+      QVERIFY2(quitting ? toldLost : !Told(walk, from, QLatin1String("not stored")),
+               qPrintable(walk.Account(QStringLiteral("not told as due that the renumbering went"))));
+      return;
+    }
     if (quitting || sessionEnds) {
-      // Nobody is left to ask: the renumbering is stored, after the deletion's answer. Refused,
-      // the deletion leaves the file the given-up store made there, listed: the page asks before
-      // it writes over it, and nobody answering keeps it, as at any question at the end.
+      // Nobody is left to ask: the renumbering is stored, after the deletion's refusal, which
+      // leaves the file the given-up store made there, listed: the page asks before it writes
+      // over it, and nobody answering keeps it, as at any question at the end.
       const bool stored = held.contains(walk.Path(8 * unit)) &&
                           walk.page.storedName(held.value(walk.Path(8 * unit))) == walk.page.files.value(unit) &&
                           StoresAsked(walk, 8 * unit) > storesBefore;
-      const bool asked = refused && askedFrom(from) && StoresAsked(walk, 8 * unit) == storesBefore;
+      const bool asked = askedFrom(from) && StoresAsked(walk, 8 * unit) == storesBefore;
       QVERIFY2(stored || asked, qPrintable(walk.Account(QStringLiteral("the renumbering was not stored at the end"))));
       return;
     }
@@ -2080,8 +2112,7 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(held.contains(walk.Path(unit)) &&
                  walk.page.storedName(held.value(walk.Path(unit))) == walk.page.files.value(unit),
              qPrintable(walk.Account(QStringLiteral("the record's file under its number went"))));
-    const std::optional<ResourceBundle> cut = ResourceBundle::GetFromClipboard();
-    QVERIFY2(cut && cut->res.size() == 1, qPrintable(walk.Account(QStringLiteral("the clipboard lost the record cut"))));
+    QVERIFY2(ClipboardHoldsTheCut(), qPrintable(walk.Account(QStringLiteral("the clipboard lost the record cut"))));
   }
 
   // A copy pasted over a listed record (Replace) onto a number whose stores are refused, typed on
@@ -2133,9 +2164,12 @@ class RecordWalkFoundTest : public QObject {
 
   // The same kept renumbering with its cut out, the window ending with nobody to answer: the
   // program quitting under it, or the session ending, the controller taking the number's stores
-  // from then on. The deletion refused, or not answered in time either, the renumbering is the
-  // user's work: it is stored then, never while the deletion is out. Either once gave up the
-  // ending's leave (a refusal as it came), and the window went without it.
+  // from then on. The deletion refused, the renumbering is the user's work: it is stored then,
+  // never while the deletion is out (a refusal as it came once gave up the ending's leave, and the
+  // window went without it). Not answered in time, the cut may have landed: nothing is stored
+  // behind it (the end once stored the renumbering again, bringing the cut record back under the
+  // number applied and deleting its old file, untold), and the quit tells that the page's changes
+  // went with the window.
   void keptRenumberingEndedWhileItsCutIsOut_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("quitting");
@@ -2166,16 +2200,63 @@ class RecordWalkFoundTest : public QObject {
     // The renumbering's Apply and the cut's store.
     QCOMPARE(StoresAsked(walk, 9 * unit), qsizetype(2));
     QVERIFY(walk.show.Refuse(walk.Path(9 * unit), false));
-    const QString fault = EndUnasked(walk, quitting, [&]() -> QString {
+    const qsizetype from = walk.show.presenter.shown.size();
+    const QString fault = EndUnasked(walk, quitting, QStringLiteral("DELETE"), [&]() -> QString {
       // Nothing of the record's goes out behind its deletion.
       if (StoresAsked(walk, 9 * unit) != 2) return QStringLiteral("FAULT: a store behind the deletion");
       return deletion == QLatin1String("not answered in time") ? walk.TimeOut() : QString();
     });
     QVERIFY2(fault.isEmpty(), qPrintable(walk.Account(fault)));
     const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
-    QVERIFY2(StoresAsked(walk, 9 * unit) == 3 && held.contains(walk.Path(9 * unit)) &&
-                 walk.page.storedName(held.value(walk.Path(9 * unit))) == walk.page.files.value(unit),
-             qPrintable(walk.Account(QStringLiteral("the renumbering was not stored at the end"))));
+    if (deletion == QLatin1String("refused")) {
+      QVERIFY2(StoresAsked(walk, 9 * unit) == 3 && held.contains(walk.Path(9 * unit)) &&
+                   walk.page.storedName(held.value(walk.Path(9 * unit))) == walk.page.files.value(unit),
+               qPrintable(walk.Account(QStringLiteral("the renumbering was not stored at the end"))));
+      return;
+    }
+    QVERIFY2(StoresAsked(walk, 9 * unit) == 2 && !held.contains(walk.Path(9 * unit)),
+             qPrintable(walk.Account(QStringLiteral("the renumbering was stored over a cut that may have landed"))));
+    QVERIFY2(held.contains(walk.Path(unit)) &&
+                 walk.page.storedName(held.value(walk.Path(unit))) == walk.page.files.value(unit) &&
+                 ClipboardHoldsTheCut(),
+             qPrintable(walk.Account(QStringLiteral("the record cut went from its old number or the clipboard"))));
+    QVERIFY2(Told(walk, from, QLatin1String("The changes on this page were not stored.")) == quitting,
+             qPrintable(walk.Account(QStringLiteral("not told as due that the renumbering went"))));
+  }
+
+  // A store out as the window ends with nobody to answer (the program quitting under it, or the
+  // session ending), not answered in time: no deletion of the record is behind it, so what it
+  // carried, back on the page, is sent again by the end's next round and stored, a name typed or
+  // a renumbering alike (its old file going then). The quit tells nothing to apply again.
+  void storeUnansweredAsTheWindowEnds_data() {
+    WalkRows::RecordPagesBy("end", {"the program quitting, a name typed", "the program quitting, renumbered",
+                                    "the session ending, a name typed", "the session ending, renumbered"});
+  }
+  void storeUnansweredAsTheWindowEnds() {
+    QFETCH(QString, end);
+    const bool quitting = end.startsWith(QLatin1String("the program quitting"));
+    const bool renumbered = end.endsWith(QLatin1String("renumbered"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 target = renumbered ? 8 * unit : unit;
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, renumbered ? walk.Renumber(8 * unit) : walk.TypeName(true));
+    const QString name = renumbered ? walk.page.files.value(unit) : QStringLiteral("N1");
+    // A quit asks the windows still storing after a while whether to wait: never here.
+    const int notice = App::QuitNoticeMs();
+    App::QuitNoticeMs() = std::numeric_limits<int>::max();
+    const auto restoreNotice = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    const QString fault = EndUnasked(walk, quitting, QStringLiteral("PUT"), [&walk] { return walk.TimeOut(); });
+    QVERIFY2(fault.isEmpty(), qPrintable(walk.Account(fault)));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    // The Apply's store, and the end's.
+    QVERIFY2(StoresAsked(walk, target) == 2 && held.contains(walk.Path(target)) &&
+                 walk.page.storedName(held.value(walk.Path(target))) == name,
+             qPrintable(walk.Account(QStringLiteral("the store not answered in time was not sent again at the end"))));
+    QVERIFY2(!renumbered || !held.contains(walk.Path(unit)),
+             qPrintable(walk.Account(QStringLiteral("the renumbering left the file under the old number"))));
   }
 };
 
