@@ -961,22 +961,28 @@ class StationHistoriesTest : public QObject {
   void newStationAppliedAgainWhileCreated_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("answer");
-    for (const bool offline : {false, true})
+    QTest::addColumn<bool>("touchscreen");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
       for (const char* answer : {"done", "refused", "not answered in time"}) {
         if (offline && answer == QLatin1String("not answered in time")) continue;
-        QTest::addRow("%s, %s", offline ? "offline" : "online", answer) << offline << QString::fromLatin1(answer);
+        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer) << false;
       }
+      // Paged: made afresh, its first page is shown.
+      QTest::addRow("%s, refused, a touchscreen", where) << offline << QStringLiteral("refused") << true;
+    }
   }
   void newStationAppliedAgainWhileCreated() {
     QFETCH(bool, offline);
     QFETCH(QString, answer);
+    QFETCH(bool, touchscreen);
     const QString folder = QStringLiteral("stations/6/");
     const QString file = folder + QStringLiteral("station.cfg");
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(HistoryFiles()));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
-    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), touchscreen));
     const bool refused = answer == QLatin1String("refused");
     if (refused) {
       QVERIFY(RefuseStore(show, file));
@@ -1005,8 +1011,10 @@ class StationHistoriesTest : public QObject {
     QVERIFY(!show.presenter.during);
     show.presenter.shown.clear();
     QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front desk"));
-    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    for (const QString& made : CreatedFiles(touchscreen)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
     QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 6);
+    if (touchscreen) QCOMPARE(panel->mCurrentPageID(), 1);
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
