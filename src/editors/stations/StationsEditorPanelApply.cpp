@@ -205,6 +205,15 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   // The station being created, a store of it still out (its creation, or one behind it): whether
   // the controller holds it is known only once those are answered.
   if (renumberedFrom < 0 && station->resID == mNewResource && StoreOnItsWay(rowData)) {
+    // It is made as the kind it went out as, and a made station is not converted: the edits stay,
+    // to be applied once that store has been answered.
+    const auto sent = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
+                                   [&rowData](const HandedOverRow& out) { return out.row == rowData; });
+    if (const std::optional<QString> refusal =
+            StationStore::ChangeRefusal(static_cast<const StationResource&>(*sent->sent), *station)) {
+      if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
+      return;
+    }
     QueueStoreBehindCreation(queue, rowData, newStationAfterApply);
     queue.ShowProgress(QStringLiteral("Updating Station…"));
     HandOver(rowData, queue);

@@ -194,19 +194,22 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
 
 const QString kNotMade = QStringLiteral("The change to the stations could not be made.");
 
+// The shown station's type chosen as Tarbel from the keyboard.
+bool ChooseTarbel(StationsEditorPanel* panel) {
+  if (!panel->stationPanel) return false;
+  SuperPopupMenu* type = panel->stationPanel->TypeMenu();
+  type->setFocus();
+  for (int press = 0; press < type->count() && type->itemIndex() != qint64(StationStyles::TypeTag::Tarbel); ++press)
+    QTest::keyClick(type, Qt::Key_Down);
+  return type->itemIndex() == qint64(StationStyles::TypeTag::Tarbel);
+}
+
 // New Station pressed and its name typed over, key by key; `touchscreen`: its type chosen from the
 // keyboard as Tarbel (paged, its layout its own). True once station 6 is the new one shown.
 bool NewStationTyped(EditorWayOut::Show& show, StationsEditorPanel* panel, const QString& name, bool touchscreen) {
   QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
   if (!Settled(show, panel) || panel->mNewResource != 6 || panel->mCurrentStationID() != 6) return false;
-  if (touchscreen) {
-    if (!panel->stationPanel) return false;
-    SuperPopupMenu* type = panel->stationPanel->TypeMenu();
-    type->setFocus();
-    for (int press = 0; press < type->count() && type->itemIndex() != qint64(StationStyles::TypeTag::Tarbel); ++press)
-      QTest::keyClick(type, Qt::Key_Down);
-    if (type->itemIndex() != qint64(StationStyles::TypeTag::Tarbel)) return false;
-  }
+  if (touchscreen && !ChooseTarbel(panel)) return false;
   return Type(NameField(panel, false), name, true);
 }
 
@@ -1019,6 +1022,51 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front desk"));
+  }
+
+  // The new station's type chosen anew, from the keyboard, while its creation is out, and applied:
+  // the user is told a made station keeps its kind, and nothing more goes out; the creation
+  // lands as sent, the type chosen still on the page. (It once went out behind the creation as a
+  // change, converting the button station made into a touchscreen among its button files.)
+  void newStationRetypedWhileCreated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newStationRetypedWhileCreated() {
+    QFETCH(bool, offline);
+    const QString folder = QStringLiteral("stations/6/");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(ChooseTarbel(panel));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY2(show.presenter.messages().constFirst().contains(QLatin1String("not currently supported")),
+             qPrintable(show.presenter.messages().constFirst()));
+    show.presenter.shown.clear();
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    const std::optional<QByteArray> stored = Now(show, folder + QStringLiteral("station.cfg"));
+    QVERIFY(stored);
+    auto station = std::make_shared<StationResource>();
+    station->SetStringValue(*stored);
+    QVERIFY(station->valid);
+    QCOMPARE(station->driverID(), StationStyles::kBusDriver);
+    QCOMPARE(station->name(), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QVERIFY(!show.Exists(folder + QStringLiteral("1.contact")));
+    QVERIFY(panel->stationPanel);
+    QCOMPARE(panel->stationPanel->TypeMenu()->itemIndex(), qint64(StationStyles::TypeTag::Tarbel));
+    QVERIFY(panel->HasPendingEdits());
   }
 
   // The same, the creation answered done, and the station's layout (a touchscreen's, which is its
