@@ -39,6 +39,11 @@ StationChange::~StationChange() {
 }
 
 void StationChange::Add(Step step) {
+  if (mChoosingAt) {
+    TakeCopy(step);
+    mSteps.insert((*mChoosingAt)++, std::move(step));
+    return;
+  }
   if (mStarted) {
     DebugExtensions::Log(QStringLiteral("Station change step added after its start: ") + step.description);
     return;
@@ -46,16 +51,23 @@ void StationChange::Add(Step step) {
   mSteps.append(std::move(step));
 }
 
+void StationChange::TakeCopy(Step& step) {
+  if (step.kind != Kind::StoreRecord) return;
+  step.record = step.record->Clone();
+  step.path = step.record->Path();
+  step.description = QStringLiteral("Store ") + step.path;
+}
+
 void StationChange::AddCreateDirectory(const QString& path) {
-  Add({Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}});
+  Add({Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}, {}});
 }
 
 void StationChange::AddDelete(const QString& path) {
-  Add({Kind::Delete, QStringLiteral("Delete ") + path, path, {}, {}, {}, {}});
+  Add({Kind::Delete, QStringLiteral("Delete ") + path, path, {}, {}, {}, {}, {}});
 }
 
 void StationChange::AddMove(const QString& srcPath, const QString& dstPath) {
-  Add({Kind::Move, MoveDescription(srcPath, dstPath), srcPath, dstPath, {}, {}, {}});
+  Add({Kind::Move, MoveDescription(srcPath, dstPath), srcPath, dstPath, {}, {}, {}, {}});
 }
 
 QString StationChange::MoveDescription(const QString& srcPath, const QString& dstPath) {
@@ -63,23 +75,34 @@ QString StationChange::MoveDescription(const QString& srcPath, const QString& ds
 }
 
 void StationChange::AddStoreFile(const QString& path, const QByteArray& data) {
-  Add({Kind::StoreFile, QStringLiteral("Store ") + path, path, {}, data, {}, {}});
+  Add({Kind::StoreFile, QStringLiteral("Store ") + path, path, {}, data, {}, {}, {}});
 }
 
 void StationChange::AddStoreResource(const std::shared_ptr<Resource>& resource) {
   if (!resource) return;
-  Add({Kind::StoreRecord, {}, {}, {}, {}, resource, {}});
+  Add({Kind::StoreRecord, {}, {}, {}, {}, resource, {}, {}});
 }
 
 void StationChange::AddCallback(std::function<void()> method) {
-  Add({Kind::Callback, {}, {}, {}, {}, {}, std::move(method)});
+  Add({Kind::Callback, {}, {}, {}, {}, {}, std::move(method), {}});
+}
+
+void StationChange::AddChoice(std::function<void(StationChange&)> choose) {
+  Add({Kind::Choice, {}, {}, {}, {}, {}, {}, std::move(choose)});
+}
+
+void StationChange::Choose(const std::function<void(StationChange&)>& choose) {
+  mChoosingAt = mNext + 1;
+  if (choose) choose(*this);
+  mChoosingAt.reset();
+  if (mProgressWindow) mProgressWindow->Progress->setMaximum(int(std::max<qsizetype>(mSteps.size() - 1, 0)));
 }
 
 void StationChange::AddReloadStations() {
   // Behind the file steps: reached only when every one of them went through. The command needs no
   // answer; a controller that cannot be reached now reads its stations when it starts again. Sent
   // whether or not the editor is still there.
-  Add({Kind::Other, {}, {}, {}, {}, {}, {}});
+  Add({Kind::Other, {}, {}, {}, {}, {}, {}, {}});
 }
 
 void StationChange::OnFailed(std::function<void(qint64, const QString&, const QStringList&)> failed) {
@@ -119,12 +142,7 @@ void StationChange::Start(EditorWindow& window) {
   mStarted = true;
   mWindow = &window;
   // Stored as applied: the copies are taken now, once every step has been added, and named.
-  for (Step& step : mSteps) {
-    if (step.kind != Kind::StoreRecord) continue;
-    step.record = step.record->Clone();
-    step.path = step.record->Path();
-    step.description = QStringLiteral("Store ") + step.path;
-  }
+  for (Step& step : mSteps) TakeCopy(step);
   // Known to the window from the start: a leave waits for the whole change.
   mStore = window.BeginStore(kStationChangeFailure);
   if (!mRecord.path.isEmpty()) mStore->setRecord(mRecord);
@@ -178,6 +196,13 @@ std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
       return AsyncItem::Callback(
           [self, method = step.method](const QVariant&) {
             if (self->mEditor && method) method();
+            self->StepEnded(AsyncItem::kResultSuccess, QString());
+          },
+          QVariant());
+    case Kind::Choice:
+      return AsyncItem::Callback(
+          [self, choose = step.choose](const QVariant&) {
+            self->Choose(choose);
             self->StepEnded(AsyncItem::kResultSuccess, QString());
           },
           QVariant());

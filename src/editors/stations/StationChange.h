@@ -57,6 +57,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   void AddStoreResource(const std::shared_ptr<Resource>& resource);
   // Runs `method` when its turn comes, while the editor is there.
   void AddCallback(std::function<void()> method);
+  // When its turn comes (whether or not the editor is there), `choose` adds the steps that follow
+  // it, for what earlier changes have made by then; their records are copied as they are added.
+  void AddChoice(std::function<void(StationChange&)> choose);
   // Sends "LOAD STATIONS" to the controller, after every step before it went through.
   void AddReloadStations();
 
@@ -105,7 +108,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   static QString ConfigReadMessage(qint64 station, qint64 code);
 
  private:
-  enum class Kind { Other, Callback, CreateFolder, Delete, Move, StoreFile, StoreRecord };
+  enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Move, StoreFile, StoreRecord };
   struct Step {
     Kind kind = Kind::Other;
     // As the user reads it; empty for a callback.
@@ -115,9 +118,14 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
     QByteArray data;
     std::shared_ptr<Resource> record;
     std::function<void()> method;
+    std::function<void(StationChange&)> choose;
   };
   explicit StationChange(QWidget* editor);
   void Add(Step step);
+  // A record's step takes its copy of the record, and its name from it.
+  static void TakeCopy(Step& step);
+  // The choice out has its steps added after it.
+  void Choose(const std::function<void(StationChange&)>& choose);
   // The window's queue item that runs the step and reports its end.
   std::shared_ptr<AsyncItem> ItemOf(const Step& step);
   // The next step's item, or none once the change has ended (it ends here when no step is left).
@@ -146,6 +154,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // Names the step that follows the one ending, in the change's run.
   std::function<void(std::shared_ptr<AsyncItem> next)> mThen;
   bool mStarted = false;
+  // While a choice adds its steps: where the next one goes.
+  std::optional<qsizetype> mChoosingAt;
   bool mEnded = false;
   bool mSucceeded = false;
   qint64 mFailure = 0;

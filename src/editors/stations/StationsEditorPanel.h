@@ -285,6 +285,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
+  // The store of the station being created while an earlier store of it is out: made afresh when
+  // none of those went through, else a change from the last that did (StationChange::AddChoice).
+  void QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
+                                bool newStationAfterApply);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.

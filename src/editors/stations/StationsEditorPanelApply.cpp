@@ -202,6 +202,25 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     return;
   }
 
+  // The station being created, a store of it still out (its creation, or one behind it): whether
+  // the controller holds it is known only once those are answered.
+  if (renumberedFrom < 0 && station->resID == mNewResource && StoreOnItsWay(rowData)) {
+    // It is made as the kind it went out as, and a made station is not converted: the edits stay,
+    // to be applied once that store has been answered.
+    const auto sent = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
+                                   [&rowData](const HandedOverRow& out) { return out.row == rowData; });
+    if (const std::optional<QString> refusal =
+            StationStore::ChangeRefusal(static_cast<const StationResource&>(*sent->sent), *station)) {
+      if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
+      return;
+    }
+    QueueStoreBehindCreation(queue, rowData, newStationAfterApply);
+    queue.ShowProgress(QStringLiteral("Updating Station…"));
+    HandOver(rowData, queue);
+    StartChange(change);
+    return;
+  }
+
   // A station whose stored copy could not be read is stored as it stands, with no count change.
   const std::shared_ptr<StationResource> stored =
       rowData->resCopy ? std::dynamic_pointer_cast<StationResource>(rowData->resCopy)
@@ -240,6 +259,35 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   queue.ShowProgress(QStringLiteral("Updating Station…"));
   HandOver(rowData, queue);
   StartChange(change);
+}
+
+void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
+                                                   bool newStationAfterApply) {
+  // What each store of it out before this one sends, in the order they run.
+  QList<std::pair<std::shared_ptr<const StationChange>, std::shared_ptr<Resource>>> before;
+  for (const HandedOverRow& handed : std::as_const(mHandedOver))
+    if (handed.row == rowData && handed.change) before.append({handed.change->shared_from_this(), handed.sent});
+  const auto station = std::static_pointer_cast<StationResource>(rowData->res()->Clone());
+  // Chosen as it runs, so that it holds whether or not the page is still there: made afresh while
+  // none of those stores went through (refused, or not answered in time: the station may have
+  // no files); otherwise changed from the last that did, so that the layout and the definitions
+  // it made are left as they are now (the layout page stores a layout itself, outside the queue).
+  queue.AddChoice([this, rowData, before, station, newStationAfterApply](StationChange& change) {
+    std::shared_ptr<StationResource> stored;
+    for (const auto& [earlier, sent] : before)
+      if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
+    const bool made = !stored;
+    if (made)
+      StationStore::QueueNewStation(change, station);
+    else
+      StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{});
+    change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
+    if (made && station->hasPages()) change.AddCallback([this] { NewStationRevealPageCallback(1); });
+    change.AddCallback([this] { BuildNavigationListCallback(); });
+    change.AddReloadStations();
+    // Never through the page itself here: it may be gone by the time the choice runs.
+    if (newStationAfterApply) change.AddCallback([this] { DoNewStation(); });
+  });
 }
 
 void StationsEditorPanel::KeepNumberIfNotMoved(StationChange& change, const std::shared_ptr<StationResource>& station,
@@ -462,8 +510,10 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
   }
   // Not answered in time, the store may have been made: each record is read again, and what its
   // file holds is what Revert goes back to and what a leave compares the kept edits with.
+  // The station being created has no file to go back to: its next store makes it afresh.
   if (change && change->failure() == ListenerErrors::kNoAnswer)
-    for (const HandedOverRow& handed : failed) ReadStoredAgain(handed.row);
+    for (const HandedOverRow& handed : failed)
+      if (handed.row != NewStationRow()) ReadStoredAgain(handed.row);
   if (!kept || keeping.isEmpty()) return std::nullopt;
   // Held by the window, whichever row or page is shown next, while a row still differs.
   const QPointer<StationsEditorPanel> guard(this);

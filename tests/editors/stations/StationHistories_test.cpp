@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AsyncItem.h"
 #include "ConnectionTimeOut.h"
 #include "../../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
@@ -20,9 +21,11 @@
 #include "PagePropertiesPanel.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
+#include "StationStyles.h"
 #include "StationsEditorPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "TriggerResource.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -190,6 +193,35 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
 }
 
 const QString kNotMade = QStringLiteral("The change to the stations could not be made.");
+
+// The shown station's type chosen as Tarbel from the keyboard.
+bool ChooseTarbel(StationsEditorPanel* panel) {
+  if (!panel->stationPanel) return false;
+  SuperPopupMenu* type = panel->stationPanel->TypeMenu();
+  type->setFocus();
+  for (int press = 0; press < type->count() && type->itemIndex() != qint64(StationStyles::TypeTag::Tarbel); ++press)
+    QTest::keyClick(type, Qt::Key_Down);
+  return type->itemIndex() == qint64(StationStyles::TypeTag::Tarbel);
+}
+
+// New Station pressed and its name typed over, key by key; `touchscreen`: its type chosen from the
+// keyboard as Tarbel (paged, its layout its own). True once station 6 is the new one shown.
+bool NewStationTyped(EditorWayOut::Show& show, StationsEditorPanel* panel, const QString& name, bool touchscreen) {
+  QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+  if (!Settled(show, panel) || panel->mNewResource != 6 || panel->mCurrentStationID() != 6) return false;
+  if (touchscreen && !ChooseTarbel(panel)) return false;
+  return Type(NameField(panel, false), name, true);
+}
+
+// The files a new station's creation makes in its folder, beside its "station.cfg".
+QStringList CreatedFiles(bool touchscreen) {
+  if (touchscreen)
+    return {QStringLiteral("html/1.layout"), QStringLiteral("p1/0.page"), QStringLiteral("1.contact"),
+            QStringLiteral("2.contact"), QStringLiteral("1.output"), QStringLiteral("2.output")};
+  QStringList files{QStringLiteral("html/0.layout")};
+  for (int button = 1; button <= 8; ++button) files << QStringLiteral("%1.button").arg(button);
+  return files;
+}
 
 }  // namespace StationHistories
 
@@ -922,6 +954,170 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QVERIFY(!Kept(show, QStringLiteral("stations/6/station.cfg")));
+  }
+  // A new station applied, its name typed on, key by key, and applied again while its creation is
+  // out; the creation then answered done, refused (its record's store) or not answered in time:
+  // the station is made whole, with the name typed last, and the user is told only of the
+  // creation's own failure. Close then asks nothing and stores nothing more. (The second store
+  // was once a change of a station the controller might not hold: refused into a folder never
+  // made, or half a station, its definitions missing.)
+  void newStationAppliedAgainWhileCreated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("touchscreen");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"done", "refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer) << false;
+      }
+      // Paged: made afresh, its first page is shown.
+      QTest::addRow("%s, refused, a touchscreen", where) << offline << QStringLiteral("refused") << true;
+    }
+  }
+  void newStationAppliedAgainWhileCreated() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    QFETCH(bool, touchscreen);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), touchscreen));
+    const bool refused = answer == QLatin1String("refused");
+    if (refused) {
+      QVERIFY(RefuseStore(show, file));
+      // Only the creation's store is refused: the refusal ends as it is told.
+      show.presenter.during = [&show, file, offline] {
+        if (offline ? show.FolderGoneFrom(file)
+                    : show.proxy.Command(QStringLiteral("allow PUT /sdcard/") + show.kShow + file,
+                                         QStringLiteral("ALLOWED")))
+          show.presenter.during = nullptr;
+      };
+    }
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 2);
+    if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    const QStringList told = answer == QLatin1String("done") ? QStringList()
+                             : refused ? QStringList{kNotMade}
+                                       : QStringList{QStringLiteral("The change to the stations may not have been made.")};
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(!show.presenter.during);
+    show.presenter.shown.clear();
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front desk"));
+    for (const QString& made : CreatedFiles(touchscreen)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 6);
+    if (touchscreen) QCOMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front desk"));
+  }
+
+  // The new station's type chosen anew, from the keyboard, while its creation is out, and applied:
+  // the user is told a made station keeps its kind, and nothing more goes out; the creation
+  // lands as sent, the type chosen still on the page. (It once went out behind the creation as a
+  // change, converting the button station made into a touchscreen among its button files.)
+  void newStationRetypedWhileCreated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newStationRetypedWhileCreated() {
+    QFETCH(bool, offline);
+    const QString folder = QStringLiteral("stations/6/");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(ChooseTarbel(panel));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY2(show.presenter.messages().constFirst().contains(QLatin1String("not currently supported")),
+             qPrintable(show.presenter.messages().constFirst()));
+    show.presenter.shown.clear();
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    const std::optional<QByteArray> stored = Now(show, folder + QStringLiteral("station.cfg"));
+    QVERIFY(stored);
+    auto station = std::make_shared<StationResource>();
+    station->SetStringValue(*stored);
+    QVERIFY(station->valid);
+    QCOMPARE(station->driverID(), StationStyles::kBusDriver);
+    QCOMPARE(station->name(), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QVERIFY(!show.Exists(folder + QStringLiteral("1.contact")));
+    QVERIFY(panel->stationPanel);
+    QCOMPARE(panel->stationPanel->TypeMenu()->itemIndex(), qint64(StationStyles::TypeTag::Tarbel));
+    QVERIFY(panel->HasPendingEdits());
+  }
+
+  // The same, the creation answered done, and the station's layout (a touchscreen's, which is its
+  // own: the layout page stores it itself, outside the window's queue) or a button's file written
+  // after the creation and before the second store runs: the second store changes the station's
+  // record and leaves both as written.
+  void newStationAppliedAgainKeepsWhatCameBetween_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("touchscreen");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, a layout saved", where) << offline << true;
+      QTest::addRow("%s, a button stored", where) << offline << false;
+    }
+  }
+  void newStationAppliedAgainKeepsWhatCameBetween() {
+    QFETCH(bool, offline);
+    QFETCH(bool, touchscreen);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    const QString between = folder + (touchscreen ? QStringLiteral("html/1.layout") : QStringLiteral("1.button"));
+    const QByteArray written = touchscreen
+                                   ? QByteArrayLiteral("{ \"background\":\"#123\", \"controls\":[] }\n")
+                                   : StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), touchscreen));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    // Written once the creation has been answered, before anything queued after it runs.
+    bool wrote = false;
+    show.window->AsyncAdd(AsyncItem::Callback(
+        [&](const QVariant&) { wrote = show.Exists(file) && WriteBeside(show, between, written); },
+        QVariant()));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 2);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(wrote);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front desk"));
+    QCOMPARE(Now(show, between), std::optional<QByteArray>(written));
+    for (const QString& made : CreatedFiles(touchscreen)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Kept(show, between), std::optional<QByteArray>(written));
   }
 };
 
