@@ -2091,6 +2091,33 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A copy pasted (Replace) over a listed record onto a number whose stores are refused, deleted
+  // while the paste is out, then typed on and applied, refused too: the deletion found nothing of
+  // the record's there and sent nothing, so the record typed on since has no file, and a Cut of it
+  // drops it, the file it was pasted over listed again. The walk's model once gave the record that
+  // file as its stored copy at the paste's refusal, typed on since, and expected the Cut to delete
+  // it.
+  void pastedDeletedThenTypedOn_data() { WalkRows::RecordPages(); }
+  void pastedDeletedThenTypedOn() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refuse(5 * unit, false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // The same kept renumbering with its cut out, the window ending with nobody to answer: the
   // program quitting under it, or the session ending, the controller taking the number's stores
   // from then on. The deletion refused, or not answered in time either, the renumbering is the

@@ -819,7 +819,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           Drop(rec->id);
           break;
         }
-        if (op.kind == Kind::Paste && op.overListed) {
+        // Deleted behind the paste, the deletion found nothing of the record's there, the paste
+        // refused, and took nothing: what was typed since is on a record with no file.
+        const auto deletesIt = [&](int next) {
+          return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec;
+        };
+        const bool deletedSince = std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesIt) ||
+                                  std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesIt);
+        if (op.kind == Kind::Paste && op.overListed && !deletedSince) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
           // store of it since took it elsewhere. A store of it applied behind the paste went out
           // over that file: refused too, it leaves the file its stored copy, so a Cut or Delete
