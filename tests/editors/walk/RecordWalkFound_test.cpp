@@ -2118,6 +2118,44 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record typed on and applied onto a number whose stores are refused, copied, and, its store
+  // out, overwritten by another record renumbered onto its number (the user agreeing), over which
+  // the copy is then pasted (Replace), refused too: the file there is the one the user agreed to
+  // overwrite, no record's now, and the paste lands as on a free number. Typed on and applied,
+  // refused again, then cut: the record pasted is one never stored, dropped with nothing sent, and
+  // the file it was pasted over is listed again. The page once took the paste, refused, for the
+  // heir of that file, as if the store of the record overwritten had renumbered it away, and the
+  // cut deleted the file.
+  void pasteOverARecordOverwrittenCut_data() {
+    WalkRows::RecordPagesBy("store", {"its store out", "its store answered"});
+  }
+  void pasteOverARecordOverwrittenCut() {
+    QFETCH(QString, store);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.TypeName(true));
+    if (store == QLatin1String("its store answered")) WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.Renumber(5 * unit));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(held.contains(walk.Path(5 * unit)) &&
+                 walk.page.storedName(held.value(walk.Path(5 * unit))) == walk.page.files.value(5 * unit),
+             qPrintable(walk.Account(QStringLiteral("the file pasted over went"))));
+  }
+
   // The same kept renumbering with its cut out, the window ending with nobody to answer: the
   // program quitting under it, or the session ending, the controller taking the number's stores
   // from then on. The deletion refused, or not answered in time either, the renumbering is the
