@@ -2091,27 +2091,35 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A copy pasted (Replace) over a listed record onto a number whose stores are refused, deleted
-  // while the paste is out, then typed on and applied, refused too: the deletion found nothing of
-  // the record's there and sent nothing, so the record typed on since has no file, and a Cut of it
-  // drops it, the file it was pasted over listed again. The walk's model once gave the record that
-  // file as its stored copy at the paste's refusal, typed on since, and expected the Cut to delete
-  // it.
-  void pastedDeletedThenTypedOn_data() { WalkRows::RecordPages(); }
+  // A copy pasted onto a number whose stores are refused, over a listed record (Replace) or onto
+  // the number a renumbering away, refused too, left to it, then deleted or cut while the paste is
+  // out, and typed on and applied, refused too: the deletion found nothing of the record's there
+  // and sent nothing, so the record typed on since has no file, and a Cut of it drops it, the file
+  // there listed again. The walk's model once gave the record that file as its stored copy at the
+  // paste's refusal, typed on since, and expected the Cut to delete it, or the row to be read.
+  void pastedDeletedThenTypedOn_data() {
+    WalkRows::RecordPagesBy("pasted", {"over a listed record, deleted", "where a renumbering left, cut"});
+  }
   void pastedDeletedThenTypedOn() {
+    QFETCH(QString, pasted);
+    const bool left = pasted.startsWith(QLatin1String("where a renumbering left"));
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     const qint64 unit = walk.page.numbers.first();
+    const qint64 number = (left ? 3 : 5) * unit;
     QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
     walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    if (left) WALK_STEP(walk, walk.Refuse(number, true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(number)));
     WALK_STEP(walk, walk.CopyOrCut(false));
+    if (left) WALK_STEP(walk, walk.Renumber(9 * unit));
     WALK_STEP(walk, walk.Paste());
-    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, left ? walk.CopyOrCut(true) : walk.Delete());
     WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
-    WALK_STEP(walk, walk.Refuse(5 * unit, false));
+    WALK_STEP(walk, walk.Refuse(number, false));
     WALK_STEP(walk, walk.CopyOrCut(true));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
