@@ -312,8 +312,11 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
       // file to its row, whatever store of that record followed it. Not answered in time, the
       // renumbering leaves it there too: the old file's deletion goes out only once the store
-      // is answered, as for a heir with nothing out (below).
-      if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy)
+      // is answered, as for a heir with nothing out (below). A store under its own number left
+      // nothing free: a row there holds the record that replaced it (a renumbering onto it the
+      // user agreed to), whose paste or copy over it, refused, takes no file of this record's.
+      if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy &&
+          store->newKey != store->oldKey)
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }

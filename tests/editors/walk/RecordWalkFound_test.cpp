@@ -2067,21 +2067,39 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
-  // A record renumbered, then cut: the store onto the number applied (the cut's own of a
+  // A record renumbered, then cut or deleted: the store onto the number applied (the cut's own of a
   // renumbering kept after a refusal, or the renumbering's) is not answered in time, the record is
-  // back under its number, and the deletion at the number applied is done. The cut was the user's
-  // last word on that number: the record is as stored under its own, nothing of it kept, and
-  // neither leaving it nor closing the window asks, or stores it there again; its file and the
-  // clipboard hold it still. The window once kept the renumbering on the record after the
-  // deletion, Close asked about it, and a leave of the record stored it behind the deletion.
+  // back under its number, and the deletion at the number applied is done. The deletion was the
+  // user's last word on that number: the record is as stored under its own, nothing of it kept,
+  // and neither leaving it nor closing the window asks, or stores it there again; its file (and
+  // the clipboard a cut filled) hold it still. The window once kept the renumbering on the record
+  // after the deletion, Close asked about it, and a leave of the record stored it behind the
+  // deletion. A name typed on the record after the deletion went out is the user's next word: it
+  // is kept, stored by the leave or asked about, never dropped with the renumbering.
   void cutWhereAGivenUpStoreWent_data() {
-    WalkRows::RecordPagesBy("history",
-                            {"kept after a refusal, another chosen", "kept after a refusal, Close",
-                             "given up, another chosen", "given up, Close"},
-                            true);
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("typedSince");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.InSharedRows()) continue;
+      for (const char* history : {"kept after a refusal, another chosen", "kept after a refusal, Close",
+                                  "given up, another chosen", "given up, Close"})
+        for (const bool cut : {true, false}) {
+          // A Delete stores nothing first: a renumbering kept after a refusal is deleted under
+          // its own number, no store of it out.
+          if (!cut && QByteArray(history).startsWith("kept")) continue;
+          for (const bool typedSince : {false, true})
+            QTest::addRow("%s, %s, %s%s", qPrintable(page.name), history, cut ? "cut" : "deleted",
+                          typedSince ? ", typed on since" : "")
+                << page.name << QString::fromLatin1(history) << cut << typedSince;
+        }
+    }
   }
   void cutWhereAGivenUpStoreWent() {
     QFETCH(QString, history);
+    QFETCH(bool, cut);
+    QFETCH(bool, typedSince);
     const bool refused = history.startsWith(QLatin1String("kept after a refusal"));
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
@@ -2091,8 +2109,15 @@ class RecordWalkFoundTest : public QObject {
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Renumber(applied));
     if (refused) WALK_STEP(walk, walk.Sync());
-    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
     WALK_STEP(walk, walk.TimeOut());
+    QString typed;
+    if (typedSince) {
+      WALK_STEP(walk, walk.TypeName(false));
+      QVERIFY2(walk.steps.last().startsWith(QLatin1String("typed name ")),
+               qPrintable(walk.Account(QStringLiteral("no record shown to type on"))));
+      typed = QStringLiteral("N%1").arg(walk.names);
+    }
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     const qsizetype stores = StoresAsked(walk, applied);
@@ -2103,15 +2128,24 @@ class RecordWalkFoundTest : public QObject {
       WALK_CHECK(walk, walk.Check());
     }
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    bool asked = false;
     for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
-      QVERIFY2(!walk.show.presenter.shown.at(index).cancelVisible,
-               qPrintable(walk.Account(QStringLiteral("asked: ") + walk.show.presenter.shown.at(index).message)));
+      asked = asked || walk.show.presenter.shown.at(index).cancelVisible;
     const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    if (typedSince) {
+      // Stored where the leave put it, or asked about at the Close.
+      const bool stored = std::any_of(held.cbegin(), held.cend(),
+                                      [&](const QByteArray& file) { return walk.page.storedName(file) == typed; });
+      QVERIFY2(stored || asked, qPrintable(walk.Account(QStringLiteral("the name typed since went unasked"))));
+      return;
+    }
+    QVERIFY2(!asked, qPrintable(walk.Account(QStringLiteral("asked at the Close"))));
     QVERIFY2(StoresAsked(walk, applied) == stores && !held.contains(walk.Path(applied)),
-             qPrintable(walk.Account(QStringLiteral("the record cut was stored again"))));
+             qPrintable(walk.Account(QStringLiteral("the record deleted was stored again"))));
     QVERIFY2(held.contains(walk.Path(unit)) &&
                  walk.page.storedName(held.value(walk.Path(unit))) == walk.page.files.value(unit),
              qPrintable(walk.Account(QStringLiteral("the record's file under its number went"))));
+    if (!cut) return;
     QVERIFY2(ClipboardHoldsTheCut(), qPrintable(walk.Account(QStringLiteral("the clipboard lost the record cut"))));
   }
 
@@ -2160,6 +2194,79 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Duplicate(5));
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A copy pasted onto a number whose stores are refused, over a listed record (Replace) or onto
+  // the number a renumbering away, refused too, left to it, then deleted or cut while the paste is
+  // out, and typed on and applied, refused too: the deletion found nothing of the record's there
+  // and sent nothing, so the record typed on since has no file, and a Cut of it drops it, the file
+  // there listed again. The walk's model once gave the record that file as its stored copy at the
+  // paste's refusal, typed on since, and expected the Cut to delete it, or the row to be read.
+  void pastedDeletedThenTypedOn_data() {
+    WalkRows::RecordPagesBy("pasted", {"over a listed record, deleted", "where a renumbering left, cut"});
+  }
+  void pastedDeletedThenTypedOn() {
+    QFETCH(QString, pasted);
+    const bool left = pasted.startsWith(QLatin1String("where a renumbering left"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 number = (left ? 3 : 5) * unit;
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    if (left) WALK_STEP(walk, walk.Refuse(number, true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(number)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    if (left) WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, left ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refuse(number, false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record typed on and applied onto a number whose stores are refused, copied, and, its store
+  // out, overwritten by another record renumbered onto its number (the user agreeing), over which
+  // the copy is then pasted (Replace), refused too: the file there is the one the user agreed to
+  // overwrite, no record's now, and the paste lands as on a free number. Typed on and applied,
+  // refused again, then cut: the record pasted is one never stored, dropped with nothing sent, and
+  // the file it was pasted over is listed again. The page once took the paste, refused, for the
+  // heir of that file, as if the store of the record overwritten had renumbered it away, and the
+  // cut deleted the file.
+  void pasteOverARecordOverwrittenCut_data() {
+    WalkRows::RecordPagesBy("store", {"its store out", "its store answered"});
+  }
+  void pasteOverARecordOverwrittenCut() {
+    QFETCH(QString, store);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.TypeName(true));
+    if (store == QLatin1String("its store answered")) WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.Renumber(5 * unit));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(held.contains(walk.Path(5 * unit)) &&
+                 walk.page.storedName(held.value(walk.Path(5 * unit))) == walk.page.files.value(5 * unit),
+             qPrintable(walk.Account(QStringLiteral("the file pasted over went"))));
   }
 
   // The same kept renumbering with its cut out, the window ending with nobody to answer: the

@@ -794,7 +794,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         }
         rec->placed = false;
         if (op.overListed && op.kind == Kind::Copy) break;
-        if (left && op.refused && !op.cut && mFiles.contains(op.target)) {
+        // Deleted behind the paste or copy, the deletion found nothing of the record's there, it
+        // being refused, and took nothing: what was typed since is on a record with no file.
+        const auto deletesIt = [&](int next) {
+          return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec;
+        };
+        const bool deletedSince = std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesIt) ||
+                                  std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesIt);
+        if (left && op.refused && !op.cut && !deletedSince && mFiles.contains(op.target)) {
           // Onto the number a renumbering away left, refused too: the file left there is its
           // stored copy, what was typed kept over it. Its stores since went out over that file:
           // refused too, they leave it so.
@@ -819,7 +826,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           Drop(rec->id);
           break;
         }
-        if (op.kind == Kind::Paste && op.overListed) {
+        if (op.kind == Kind::Paste && op.overListed && !deletedSince) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
           // store of it since took it elsewhere. A store of it applied behind the paste went out
           // over that file: refused too, it leaves the file its stored copy, so a Cut or Delete
