@@ -711,7 +711,6 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
     }
     return;
   }
-  mList->SetLastCell(row, column);
   const VariableRow& variable = mTable.rows[row];
   mList->SetCellText(row, column,
                      column == VariablesTable::kNameColumn      ? variable.name

@@ -986,11 +986,6 @@ class PatchPageTest : public QObject {
     QTRY_VERIFY2(list->columnWidth(2) >= needed, qPrintable(QString::number(list->columnWidth(2))));
   }
 
-  // A list rebuilt makes no row anew: the rows there take the texts that changed, rows are added or
-  // taken away only as their count changes, and the selection stays with its fixture. Another view
-  // rewrites the texts in place; a name typed changes its own row only, a number typed its own
-  // row's; a channel typed moves the fixture and the free channels around it. Each time the rows
-  // show what the patch holds, the headers across the list.
   // A double click whose two halves a listing of the profiles comes between, the profile of two
   // fixtures listed at last (its folder written beside), so that their rows go from above the
   // fixture pressed, among the types of no name, to below it: the rows the
@@ -1028,6 +1023,11 @@ class PatchPageTest : public QObject {
     QCOMPARE(list->SelectedRows(), QList<qint64>{RowOfFixture(page, 3)});
   }
 
+  // A list rebuilt makes no row anew: the rows there take the texts that changed, rows are added or
+  // taken away only as their count changes, and the selection stays with its fixture. Another view
+  // rewrites the texts in place; a name typed changes its own row only, a number typed its own
+  // row's; a channel typed moves the fixture and the free channels around it. Each time the rows
+  // show what the patch holds, the headers across the list.
   void rebuildMakesNoRowAnew_data() {
     QTest::addColumn<QString>("step");
     QTest::addColumn<qint64>("selected");  // the fixture selected, after the step

@@ -91,6 +91,8 @@ class VariablesEditorPanelTest : public QObject {
   void closeWaitsForTheScopeRequest_data();
   void closeWaitsForTheScopeRequest();
   void refusedScopeIsAskedAboutOnClose();
+  void doubleClickAcrossARowGoneAbove_data();
+  void doubleClickAcrossARowGoneAbove();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -1013,6 +1015,42 @@ void VariablesEditorPanelTest::refusedScopeIsAskedAboutOnClose() {
     QCOMPARE(show.presenter.messages(), QStringList{refusal});
   }
   QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
+}
+
+// A double click whose two halves a live list comes between, a variable listed or gone above the
+// one pressed: the list shows its rows anew in place, so the row pressed shows another variable;
+// the second half opens the cell of the variable pressed or none, never another's, where a value
+// typed would reach the running show.
+void VariablesEditorPanelTest::doubleClickAcrossARowGoneAbove_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("pressed");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("a variable listed above") << "VARLA Level=7 * Keep=1" << "Level" << "VARLA Aaa=1 Level=7 * Keep=1";
+  QTest::newRow("a variable gone above") << "VARLA Aaa=1 Level=7 * Keep=1" << "Keep" << "VARLA Level=7 * Keep=1";
+}
+
+void VariablesEditorPanelTest::doubleClickAcrossARowGoneAbove() {
+  QFETCH(QString, before);
+  QFETCH(QString, pressed);
+  QFETCH(QString, after);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + ") + before));
+  const qsizetype count = before.count(u'=');
+  QTRY_COMPARE(panel->table().rows.size(), count);
+  SuperListBox* list = panel->list();
+  const qint64 row = RowOf(panel, pressed);
+  QCOMPARE(row, qint64(1));
+  const QPoint at = list->visualRect(list->model()->index(int(row), VariablesTable::kNameColumn)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QVERIFY(show.Push(after));
+  QTRY_COMPARE(panel->table().rows.size(), after.count(u'='));
+  QVERIFY(RowOf(panel, pressed) != row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  if (panel->cellEditor()) QCOMPARE(panel->table().rows[list->editingRow()].name, pressed);
 }
 
 VS_TEST(VariablesEditorPanelTest)

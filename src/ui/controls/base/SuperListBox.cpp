@@ -371,6 +371,8 @@ QString SuperListBox::CellText(qint64 row, qint64 column) const { return mRows->
 
 void SuperListBox::SetCellText(qint64 row, qint64 column, const QString& text) {
   Q_ASSERT(Row(row));
+  // A list rebuilt in place gives the row last pressed another record's texts: it is held no more.
+  if (row == lastRow() && mRows->Text(row, int(column)) != text) mLastPressed = QPersistentModelIndex();
   mRows->SetText(row, int(column), text);
 }
 

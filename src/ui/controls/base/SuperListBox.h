@@ -79,8 +79,10 @@ class SuperListBox : public QTableView {
   bool Indent = false;
   // The cell last pressed or opened, where it is now: rows put in, taken out or sorted above it
   // move it along, so the second half of a double click acts on the row its first half pressed,
-  // whatever a reply did to the rows between the two. -1 once that row has gone, or has taken
-  // another row's texts (SetRows): the list no longer shows what was pressed.
+  // whatever a reply did to the rows between the two. -1 once that row has gone, or once any of
+  // its texts changes (SetRows, SetCellText): a list rebuilt in place gives it another record's
+  // texts. A refresh that only changes the same record's own texts drops it too, so the second
+  // half then opens nothing; it never opens another record.
   qint64 lastRow() const;
   qint64 lastColumn() const { return mLastColumn; }
   void SetLastCell(qint64 row, qint64 column);

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "ColorExtensions.h"
 #include "StringExtensionsTruncate.h"
@@ -45,7 +46,9 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   // The heading's letters are laid out in its own direction, whichever way the view is: in the
   // view's, the "…" of a Latin heading cut in a right-to-left view would stand at its left, of a
   // Hebrew one in a left-to-right view at its right, where neither reads to its end. Where the
-  // section stands and its label aligns still follow the view (the option's direction).
+  // section stands and where its label aligns still follow the view, as its cells do: the label's
+  // alignment is resolved by the view's direction, not by the painter's, which the heading's is.
+  option.textAlignment = QStyle::visualAlignment(option.direction, option.textAlignment) | Qt::AlignAbsolute;
   const Qt::LayoutDirection was = painter->layoutDirection();
   painter->setLayoutDirection(heading.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
@@ -154,9 +157,14 @@ int SuperListHeader::EdgeDividerAt(int x) const {
 }
 
 void SuperListHeader::mousePressEvent(QMouseEvent* event) {
-  const int x = event->position().toPoint().x();
-  if (event->button() == Qt::LeftButton && orientation() == Qt::Horizontal && EdgeDividerAt(x) >= 0) {
-    mEdgeDrag = EdgeDividerAt(x);
+  const int divider = event->button() == Qt::LeftButton && orientation() == Qt::Horizontal
+                          ? EdgeDividerAt(event->position().toPoint().x())
+                          : -1;
+  if (divider >= 0) {
+    // Held until the pointer moves: a press let go where it was is a click on the section.
+    mEdgeDrag = divider;
+    mEdgePress.reset(event->clone());
+    mEdgeMoved = false;
     event->accept();
     return;
   }
@@ -166,6 +174,8 @@ void SuperListHeader::mousePressEvent(QMouseEvent* event) {
 void SuperListHeader::mouseMoveEvent(QMouseEvent* event) {
   const int x = event->position().toPoint().x();
   if (mEdgeDrag >= 0) {
+    mEdgeMoved = mEdgeMoved || x != mEdgePress->position().toPoint().x();
+    if (!mEdgeMoved) return;
     // The section ends where the pointer is: at its right, or at its left laid out right to left.
     const int left = sectionViewportPosition(mEdgeDrag);
     const int size = isRightToLeft() ? left + sectionSize(mEdgeDrag) - x : x - left;
@@ -181,8 +191,13 @@ void SuperListHeader::mouseMoveEvent(QMouseEvent* event) {
 void SuperListHeader::mouseReleaseEvent(QMouseEvent* event) {
   if (mEdgeDrag >= 0) {
     mEdgeDrag = -1;
-    event->accept();
-    return;
+    const std::unique_ptr<QMouseEvent> press = std::move(mEdgePress);
+    if (mEdgeMoved) {
+      event->accept();
+      return;
+    }
+    // A click there sorts, or does what a click on the section does, as anywhere else on it.
+    QHeaderView::mousePressEvent(press.get());
   }
   QHeaderView::mouseReleaseEvent(event);
 }

@@ -8,7 +8,9 @@
 // Every list in the program heads its columns with one: a plain view (a tree, a table) takes one
 // in place of the header Qt made for it (Install), so a heading is cut alike wherever it shows.
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QTableView;
@@ -54,8 +56,11 @@ class SuperListHeader : public QHeaderView {
   // The section whose divider is drawn at the view's edge (its end lying past it), where `x` is
   // within reach of that edge and the user may resize it; -1 for none.
   int EdgeDividerAt(int x) const;
-  // The section being dragged by its divider at the edge; -1 for none.
+  // The section pressed by its divider at the edge (-1: none), the press, and whether the pointer
+  // has moved since: only then is the divider dragged.
   int mEdgeDrag = -1;
+  std::unique_ptr<QMouseEvent> mEdgePress;
+  bool mEdgeMoved = false;
   // Shows the heading while it has headings or a notice.
   void ShowWhileItHolds();
   // Gives the headings and the notice each its part of the heading.
