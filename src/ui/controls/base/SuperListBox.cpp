@@ -1183,7 +1183,6 @@ void SuperListBox::SelectOnly(const QList<qint64>& rows) {
 void SuperListBox::setSelectedRow(qint64 row) {
   if (row == -1) {
     SelectOnly({});
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   } else if (selectionMode() != QAbstractItemView::SingleSelection) {
     SelectOnly(row >= 0 && row < RowCount() ? QList<qint64>{row} : QList<qint64>{});
   } else {

@@ -220,8 +220,6 @@ class SuperListBox : public QTableView {
 
   // Selection.
   qint64 selectedRow() const;
-  // -1 selects nothing, and leaves no current row either: in single selection the view would
-  // select the row after the current one when that goes.
   void setSelectedRow(qint64 row);
   QList<qint64> SelectedRows() const;
   QString GetSelectedItemName() const;
