@@ -84,7 +84,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // or not answered in time: see FunctionResourceManager::MayHoldName), in any letter case.
   bool DoesFunctionNameExist(const QString& name, qint64 row) const;
   // The name typed for a copy: true when a row other than `row` shows it in its first column or
-  // its function is stored under it, in any letter case. A file only a store on its way may leave
+  // its function is stored under it, or a function whose deletion is out has it (a deletion not
+  // made lists it again), in any letter case. A file only a store on its way may leave
   // under that name is the copy's store to find, which checks at its turn that the name is free:
   // refused, the copy is kept and told, never dropped with a beep once the sheet has gone.
   bool IsFunctionNameTaken(const QString& name, qint64 row) const;
@@ -197,6 +198,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   QFrame* mLoadingPlacard = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
+  // Deleted, their deletions not answered yet.
+  QList<std::shared_ptr<FunctionResource>> mDeletionsOut;
   SuperSpriteButton* mSettingsButton = nullptr;
   ListControlFillerBar* mListCaption = nullptr;
   QSplitter* mSplitter = nullptr;

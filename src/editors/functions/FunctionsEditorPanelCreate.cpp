@@ -18,7 +18,6 @@
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/DuplicateWindow.h"
-#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -155,17 +154,20 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     // What the user typed on it and had not stored as the deletion was asked for: a deletion not
     // answered in time may not have been made, and that work is not what the user agreed to lose.
     const bool heldEdits = function->Touched();
+    // Its names stay taken until the deletion ends: one not made lists it again.
+    mDeletionsOut.append(function);
     // Held by the deletion until it ends (the function lets go of it as the deletion is queued).
     function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits](
                                qint64 result, const FunctionResource* deleted) {
+      if (self) self->mDeletionsOut.removeOne(function);
       if (deleted && result == 0)
         SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
       if (deleted) pending->setFailureMessage(refusal(*deleted));
       FunctionResourceManager* manager = result != 0 && self ? self->mResourceManager() : nullptr;
-      // Whether the file is gone only a listing tells: the function is listed again with its edits,
-      // held by the window as kept work, whatever that listing finds.
-      const bool kept = manager && heldEdits && result == ListenerErrors::kNoAnswer &&
-                        !manager->List().contains(function) && function->Touched();
+      // Refused, or not answered in time (whether the file is gone only a listing tells): the
+      // function is listed again with its edits, held by the window as kept work, whatever that
+      // listing finds.
+      const bool kept = manager && heldEdits && !manager->List().contains(function) && function->Touched();
       if (kept) {
         self->HoldWhileKept(*pending, function);
         manager->AddResource(function, false);

@@ -1,5 +1,7 @@
 // The list side of the functions editor: rows kept in step with the resource manager, grouping
 // of event handlers by plugin, drawing, selection and in-place editing under the naming rule.
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -292,7 +294,10 @@ bool FunctionsEditorPanel::IsFunctionNameTaken(const QString& name, qint64 row) 
     const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
     if (function && function->oldName().compare(name, Qt::CaseInsensitive) == 0) return true;
   }
-  return false;
+  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(), [&name](const auto& deleted) {
+    return deleted->name.compare(name, Qt::CaseInsensitive) == 0 ||
+           deleted->oldName().compare(name, Qt::CaseInsensitive) == 0;
+  });
 }
 
 void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {

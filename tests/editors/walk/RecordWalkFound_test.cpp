@@ -1917,6 +1917,58 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function typed on and deleted, and a new function made while the deletion is out: the new
+  // one is not given the deleted one's name, which the deletion not answered in time gives back
+  // with what was typed (the two once shared it, and the kept work was lost at the next listing).
+  void functionDeletedThenANewOneWhileItIsOut() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")), qPrintable(walk.paceStop));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    if (!cut.contains(QLatin1String("(DELETE 1)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function typed on and deleted, the deletion refused: it is listed again with what was typed,
+  // to be applied or let go (the next listing once brought back only what its file held).
+  void functionTypedOnDeletionRefused() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    QVERIFY(RefuseDeletions(walk, 1));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Sync());
+    // The walk's model knows no refused deletion: what the page holds is asked of it alone.
+    const qint64 row = walk.RowOf(1);
+    QVERIFY2(row >= 0, qPrintable(walk.Account(QStringLiteral("the function refused its deletion is not listed"))));
+    WALK_STEP(walk, walk.Choose(row));
+    QCOMPARE(walk.page.shownText(walk.panel), QStringLiteral("N1"));
+    // Close stores it, shown and touched.
+    const QPointer<ShowEditorWindow> window(walk.show.window);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    QTest::keyClick(window.data(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY2(walk.RunUntil([&] { return !window || window->closed() || !cancelled.isEmpty(); }), qPrintable(walk.paceStop));
+    if (!window || window->closed()) walk.show.window = nullptr;
+    QVERIFY2(!walk.show.window, "Close did not end");
+    delete window.data();
+    const QByteArray held = ShowFilesSnapshot::Files(walk.show.Folder()).value(walk.Path(1));
+    QVERIFY2(held.contains("N1"), held.constData());
+  }
+
   // Duplicate asked for while the folder's listing is on its way is refused (no name is known to
   // be free): nothing is copied, and the function shown, never stored, is not stored for it
   // either: it stays the user's to save or cancel.
