@@ -232,6 +232,8 @@ QString StringExtensions::PathInQuotes(const QString& path) { return u'"' + Show
 
 QString StringExtensions::InQuotes(const QString& text) { return u'"' + ShownText(text) + u'"'; }
 
+QString StringExtensions::AlreadyExists(const QString& thing) { return thing + QStringLiteral(" already exists."); }
+
 QString StringExtensions::CutText(const QString& text, qsizetype longest) {
   if (text.size() <= longest) return text;
   qsizetype cut = longest - 1;

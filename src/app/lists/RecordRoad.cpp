@@ -501,7 +501,7 @@ void RecordRoad::DoNewMade(const std::function<std::shared_ptr<Resource>()>& mak
   // A key another record has, listed since the page offered it, makes no record over it.
   if (const RecordKey key = mPage.KeyOf(*record); KeyTaken(key)) {
     SystemBeep::Beep();
-    Tell(mPage.RecordName(key) + QStringLiteral(" exists already."),
+    Tell(StringExtensions::AlreadyExists(mPage.RecordName(key)),
          QStringLiteral("No new %1 was made.").arg(mWords.resourceName.toLower()));
     return;
   }

@@ -303,7 +303,7 @@ std::optional<qint64> VSResourceListBox::PasteTarget(Resource& res, const QStrin
   }
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = name + QStringLiteral(" already exists.");
+  dialog.message = StringExtensions::AlreadyExists(name);
   // No number is known to be free while the rows are no whole listing.
   dialog.explanation =
       mListing->whole()

@@ -67,6 +67,8 @@ QString Reason(qint64 code) {
       return QStringLiteral("the read of its old file was not answered in time, so the old file was left where it is");
     case kNameUnread:
       return QStringLiteral("whether a file of that name is there could not be read, so nothing was sent");
+    case kUndoneAfterNoAnswer:
+      return QStringLiteral("a step of it was not answered in time, and what it may have made is not there");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

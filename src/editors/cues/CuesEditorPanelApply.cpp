@@ -21,7 +21,7 @@
 std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = RecordName(number) + QStringLiteral(" already exists.");
+  dialog.message = StringExtensions::AlreadyExists(RecordName(number));
   dialog.explanation = QStringLiteral("Do you want to replace it with the new ") +
                        (mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset")) +
                        QStringLiteral("? This operation cannot be undone.");

@@ -58,11 +58,11 @@ SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const 
 
 // A folder whose zone record was not stored would be listed as a zone that never reads: the next
 // step of the creation's run takes it away again while it holds nothing. One holding anything stays
-// as it is (offline a creation takes a folder that was there already); one not there (its making
-// not answered in time, and not made) needs nothing. `ended` hears what the user is to read of a
-// folder left.
+// as it is (offline a creation takes a folder that was there already); one not there needs nothing.
+// `ended` hears what the user is to read of the folder, and whether it is known to hold no zone
+// (found empty, or not there).
 std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncItem::Then& then,
-                                           const std::function<void(const QString& detail)>& ended) {
+                                           const std::function<void(const QString& detail, bool none)>& ended) {
   auto empty = std::make_shared<bool>(true);
   return AsyncItem::GetDirectory(
       folder,
@@ -73,18 +73,23 @@ std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncIte
           return;
         }
         if (result == ListenerErrors::kNotFound) {
-          ended(QString());
+          ended(QString(), true);
           return;
         }
-        if (result != AsyncItem::kResultEndOfListing || !*empty) {
-          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder));
+        if (result == AsyncItem::kResultEndOfListing && !*empty) {
+          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder), false);
+          return;
+        }
+        if (result != AsyncItem::kResultEndOfListing) {
+          ended(QStringLiteral("Its folder \"%1\" could not be listed, so it was left as it is.").arg(folder), false);
           return;
         }
         then(AsyncItem::DeleteFile(folder, QVariant(), [folder, ended](const QString&, qint64 deleted, const QVariant&) {
           ended(deleted == AsyncItem::kResultSuccess ? QString()
                 : deleted == ListenerErrors::kNoAnswer
                     ? QStringLiteral("Its empty folder \"%1\" may not have been taken away.").arg(folder)
-                    : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder));
+                    : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder),
+                true);
         }));
       },
       QVariant());
@@ -425,11 +430,13 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   // folder and the store of the new one; they go on if the page goes.
   const QString taken = NewCueStackWindow::TakenWords(false, name);
   window->AsyncAdd(AsyncItem::Run([window, end, record, taken](const AsyncItem::Then& then) {
-    // A step that failed once the folder may be there: the folder goes again while it is empty,
-    // and the zones are listed once that is known.
+    // A step that failed once the folder was made: the folder goes again while it is empty, and
+    // the zones are listed once that is known. A step not answered in time whose folder is then
+    // known to hold no zone did not make one.
     const auto undo = [then, end, record](qint64 result, const QString& before) {
-      then(UndoEmptyFolder(record->directory, then, [end, result, before](const QString& detail) {
-        end(result, before + (before.isEmpty() || detail.isEmpty() ? QString() : QStringLiteral(" ")) + detail, true);
+      then(UndoEmptyFolder(record->directory, then, [end, result, before](const QString& detail, bool none) {
+        end(none && result == ListenerErrors::kNoAnswer ? ListenerErrors::kUndoneAfterNoAnswer : result,
+            before + (before.isEmpty() || detail.isEmpty() ? QString() : QStringLiteral(" ")) + detail, true);
       }));
     };
     const auto stored = [window, end, undo](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
@@ -452,14 +459,15 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
     };
     return AsyncItem::CreateDirectory(
         record->directory,
-        [then, end, record, lookedFor, undo, taken](const QString&, const QVariant&, qint64 result) {
+        [then, end, record, lookedFor, taken](const QString&, const QVariant&, qint64 result) {
           // An existing folder is refused by the controller (405): its zone stays as it is. A
           // project folder takes it silently: a zone record in it is never replaced. A folder
-          // not answered in time may have been made.
+          // not answered in time may have been made, by this or another client: nothing is taken
+          // away, the zones are listed again.
           if (result == AsyncItem::kResultSuccess)
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
           else if (result == ListenerErrors::kNoAnswer)
-            undo(result, QString());
+            end(result, QString(), true);
           else
             end(result, result == ListenerErrors::kMethodNotAllowed ? taken : QString(), false);
         },

@@ -193,10 +193,11 @@ struct ZonesModel {
       }
     }
   }
-  // The creation of `name` given up at that request (not the empty folder's deletion). Its folder
-  // made and its record not known to be stored, the folder is taken away again while it holds
-  // nothing (unless that is refused); a folder that holds anything stays. Once that is known the
-  // zones are listed again.
+  // The creation of `name` given up at that request (not the empty folder's deletion). Its folder's
+  // making given up, the folder may have been made by anyone: nothing is taken away. Its folder made
+  // and its record not known to be stored, the folder is taken away again while it holds nothing
+  // (unless that is refused), and the zone is then known not made; a folder that holds anything
+  // stays. Once that is known the zones are listed again.
   void CreationCut(const QString& name, const QString& method, bool record) {
     const std::optional<PeerZone> was = before.value(name);
     const bool refusedBefore = toldOut.removeOne(CreationFailed(name));
@@ -211,18 +212,23 @@ struct ZonesModel {
       folders[name].record = false;
       return;
     }
-    toldOut << QStringLiteral("The zone \"%1\" may not have been created.").arg(name);
-    if (was && (was->record || was->presets > 0)) return;
+    const QString unknown = QStringLiteral("The zone \"%1\" may not have been created.").arg(name);
+    if (method == QLatin1String("MKCOL")) {
+      if (!was && !refusing.contains(QStringLiteral("MKCOL ") + name)) folders[name] = PeerZone{false, 0};
+      toldOut << unknown;
+      return;
+    }
     if (method == QLatin1String("PUT") && record && !refusing.contains(QStringLiteral("PUT ") + name)) {
       folders[name] = PeerZone{true, 0};
       made << name;
+      toldOut << unknown;
       return;
     }
-    const bool folderMade = method != QLatin1String("MKCOL") || !refusing.contains(QStringLiteral("MKCOL ") + name);
-    if ((folderMade || was) && refusing.contains(QStringLiteral("DELETE ") + name))
+    if (refusing.contains(QStringLiteral("DELETE ") + name))
       folders[name] = PeerZone{false, 0};
     else
       folders.remove(name);
+    toldOut << CreationFailed(name);
   }
   // A refusal is out: the window keeps the page when its section is left.
   bool RefusalOut() const { return !toldOut.isEmpty(); }

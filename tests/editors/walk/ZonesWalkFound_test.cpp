@@ -45,16 +45,18 @@ class ZonesWalkFoundTest : public QObject {
         // is refused: the page lists again once the folder has gone.
         {"a zone whose record is refused, a listing out", {"refuse PUT Bar", "choose 1", "delete", "new Bar", "check"},
          Online},
-        // A creation not answered in time while its folder may have been made (its making, or the
-        // look for a record in it, out): the folder is taken away again while it holds nothing,
-        // so that no row of a zone never made is listed; its deletion refused, the folder is
-        // listed once that is known.
-        {"a zone whose folder is not answered in time leaves no folder", {"new Bar", "time out", "check"}, Online},
-        {"a zone whose folder is not answered in time, its deletion refused, is listed",
-         {"refuse DELETE Bar", "new Bar", "time out", "check"},
+        // A folder's making not answered in time: made by this or another client, it is not
+        // known whose, so nothing is taken away; the zones are listed again.
+        {"a zone whose folder is not answered in time: its folder is listed, nothing deleted",
+         {"new Bar", "time out", "check"},
          Online},
+        // The look for a record in a folder made not answered in time: the folder, empty, is
+        // taken away again, and the zone is told as not created.
         {"a zone whose look for a record is not answered in time leaves no folder",
          {"new Bar", "let go until GET", "time out", "check"},
+         Online},
+        {"a zone whose look for a record is not answered in time, its deletion refused, is listed",
+         {"refuse DELETE Bar", "new Bar", "let go until GET", "time out", "check"},
          Online},
         // A zone being created, asked for again in another letter case (the controller's card
         // does not tell the names apart): refused at once, as the same name is.

@@ -439,34 +439,40 @@ class SuperListBoxTest : public QObject {
   }
 
   // Rows taken away while none is chosen choose none, wherever the row last chosen was; a row
-  // chosen stays chosen as rows above it go. `chosen`: the row chosen before (-1: none); `cleared`:
-  // the choice then taken back; `gone`: the rows taken away, one at a time, as they are then.
+  // chosen stays chosen as rows go. `chosen`: the row clicked (-1: none); `then`: the choice taken
+  // back ("taken back"), or the key pressed after it ("Up"); `gone`: the rows taken away, one at a
+  // time, as they are then.
   void rowsGoneChooseNothingUnchosen_data() {
     QTest::addColumn<qint64>("chosen");
-    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QString>("then");
     QTest::addColumn<QList<qint64>>("gone");
     QTest::addColumn<qint64>("after");
-    QTest::newRow("the last row, once chosen") << qint64(3) << true << QList<qint64>{3} << qint64(-1);
-    QTest::newRow("the first row, once chosen") << qint64(0) << true << QList<qint64>{0} << qint64(-1);
-    QTest::newRow("a middle row, once chosen") << qint64(1) << true << QList<qint64>{1} << qint64(-1);
-    QTest::newRow("the row chosen went, then its neighbour") << qint64(3) << false << QList<qint64>{3, 2} << qint64(-1);
-    QTest::newRow("a row above, none chosen") << qint64(2) << true << QList<qint64>{0} << qint64(-1);
-    QTest::newRow("a row above the one chosen") << qint64(2) << false << QList<qint64>{0} << qint64(1);
+    const QString back = QStringLiteral("taken back");
+    QTest::newRow("the last row, once chosen") << qint64(4) << back << QList<qint64>{4} << qint64(-1);
+    QTest::newRow("the first row, once chosen") << qint64(0) << back << QList<qint64>{0} << qint64(-1);
+    QTest::newRow("a middle row, once chosen") << qint64(1) << back << QList<qint64>{1} << qint64(-1);
+    QTest::newRow("the row chosen went, then its neighbour") << qint64(4) << QString() << QList<qint64>{4, 3} << qint64(-1);
+    QTest::newRow("a row above, none chosen") << qint64(2) << back << QList<qint64>{0} << qint64(-1);
+    QTest::newRow("a row above the one chosen") << qint64(2) << QString() << QList<qint64>{0} << qint64(1);
+    // Clicked, then Up: the row above is chosen, and stays chosen as the one clicked goes.
+    QTest::newRow("the row clicked, the one above chosen by Up")
+        << qint64(3) << QStringLiteral("Up") << QList<qint64>{3} << qint64(2);
   }
   void rowsGoneChooseNothingUnchosen() {
     QFETCH(qint64, chosen);
-    QFETCH(bool, cleared);
+    QFETCH(QString, then);
     QFETCH(QList<qint64>, gone);
     QFETCH(qint64, after);
     SuperListBox list;
     list.SetDefaultRowHeight(20);
     list.resize(200, 200);
-    Fill(list, {"a", "b", "c", "d"});
+    Fill(list, {"a", "b", "c", "d", "e"});
     list.show();
     // Chosen as the user chooses, by a click; taken back as an owner does.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(int(chosen), 0)).center());
     QCOMPARE(list.selectedRow(), chosen);
-    if (cleared) list.setSelectedRow(-1);
+    if (then == QLatin1String("taken back")) list.setSelectedRow(-1);
+    if (then == QLatin1String("Up")) QTest::keyClick(&list, Qt::Key_Up);
     // A row chosen that goes moves the choice where the platform puts it: the owner takes it back,
     // as a page whose zone went does.
     for (const qint64 row : gone) {
@@ -475,6 +481,28 @@ class SuperListBoxTest : public QObject {
       if (wasChosen) list.setSelectedRow(-1);
     }
     QCOMPARE(list.selectedRow(), after);
+  }
+
+  // A list that chooses several rows keeps its current row where rows go, chosen or not: a
+  // Shift-click's range starts there. The row clicked last is unchosen by a Ctrl-click and goes;
+  // the Shift-click then runs from where it was, not from the top.
+  void rowsGoneKeepTheRangeStartWithSeveralChosen() {
+    SuperListBox list;
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    Fill(list, {"a", "b", "c", "d", "e"});
+    list.show();
+    const auto at = [&list](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(3));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(3));
+    list.RemoveRow(3);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(3));
+    QStringList chosen;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows()) chosen << list.CellText(index.row(), 0);
+    chosen.sort();
+    QCOMPARE(chosen, QStringList({"b", "c", "e"}));
   }
 
   void sortReportsNoUserChange() {

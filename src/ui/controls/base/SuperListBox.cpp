@@ -1965,7 +1965,8 @@ void SuperListBox::ReportSelection(bool doublePressed) {
 
 void SuperListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   const QModelIndex current = currentIndex();
-  if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end &&
+  // With several rows to choose, the current row is where a Shift-click's range starts: it stays.
+  if (selectionMode() == QAbstractItemView::SingleSelection && current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end &&
       !selectionModel()->isRowSelected(current.row(), parent))
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   QTableView::rowsAboutToBeRemoved(parent, start, end);

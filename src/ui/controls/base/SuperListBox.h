@@ -363,8 +363,8 @@ class SuperListBox : public QTableView {
   // A sideways scroll moves the view's edge along the cells, and with it where their texts end.
   void scrollContentsBy(int dx, int dy) override;
   // Rows that go move the current row off them, and the platform chooses the row it lands on
-  // (one row chosen at most): with none chosen, that is a row nobody chose. There the current row
-  // goes with them and nothing is chosen.
+  // (one row chosen at most): with none chosen, that is a row nobody chose. In a list that chooses
+  // one row, the current row goes with them there and nothing is chosen.
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
   // Home and End go to the first and the last row, Left and Right scroll sideways: the keys move
   // through rows, as in every list, not through cells.

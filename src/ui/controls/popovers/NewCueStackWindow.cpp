@@ -59,8 +59,8 @@ QString NewCueStackWindow::NameProblem(const QString& name) {
 
 QString NewCueStackWindow::TakenWords(bool cueStack, const QString& name) {
   if (name.isEmpty()) return {};
-  return (cueStack ? QStringLiteral("A cue stack ") : QStringLiteral("A zone ")) + StringExtensions::InQuotes(name) +
-         QStringLiteral(" already exists.");
+  return StringExtensions::AlreadyExists((cueStack ? QStringLiteral("A cue stack ") : QStringLiteral("A zone ")) +
+                                         StringExtensions::InQuotes(name));
 }
 
 QString NewCueStackWindow::TakenName(const QString& name, const QStringList& taken) {
