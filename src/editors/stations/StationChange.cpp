@@ -40,7 +40,6 @@ StationChange::~StationChange() {
 
 void StationChange::Add(Step step) {
   if (mChoosingAt) {
-    TakeCopy(step);
     mSteps.insert((*mChoosingAt)++, std::move(step));
     return;
   }
@@ -92,8 +91,12 @@ void StationChange::AddChoice(std::function<void(StationChange&)> choose) {
 }
 
 void StationChange::Choose(const std::function<void(StationChange&)>& choose) {
-  mChoosingAt = mNext + 1;
+  const qsizetype first = mNext + 1;
+  mChoosingAt = first;
   if (choose) choose(*this);
+  // As at Start: the records are copied once every step has been added (one may be changed after
+  // its step is added, as a new station's is).
+  for (qsizetype at = first; at < *mChoosingAt; ++at) TakeCopy(mSteps[at]);
   mChoosingAt.reset();
   if (mProgressWindow) mProgressWindow->Progress->setMaximum(int(std::max<qsizetype>(mSteps.size() - 1, 0)));
 }

@@ -58,7 +58,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // Runs `method` when its turn comes, while the editor is there.
   void AddCallback(std::function<void()> method);
   // When its turn comes (whether or not the editor is there), `choose` adds the steps that follow
-  // it, for what earlier changes have made by then; their records are copied as they are added.
+  // it, for what earlier changes have made by then; their records are copied once it has added them.
   void AddChoice(std::function<void(StationChange&)> choose);
   // Sends "LOAD STATIONS" to the controller, after every step before it went through.
   void AddReloadStations();

@@ -286,9 +286,13 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
-  // none of those went through, else a change from the last that did (StationChange::AddChoice).
+  // none of those went through, else a change from the last that did (StationChange::AddChoice);
+  // nothing when the station was dropped from the page meanwhile (refused and reverted).
   void QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
                                 bool newStationAfterApply);
+  // What follows a station's store once it went through: the row settled, the new station's first
+  // page shown (`revealFirstPage`), the list built again, and the controller told to reload.
+  void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.

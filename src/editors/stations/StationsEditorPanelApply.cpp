@@ -121,6 +121,14 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
   return true;
 }
 
+void StationsEditorPanel::AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData,
+                                                bool revealFirstPage) {
+  change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
+  if (revealFirstPage) change.AddCallback([this] { NewStationRevealPageCallback(1); });
+  change.AddCallback([this] { BuildNavigationListCallback(); });
+  change.AddReloadStations();
+}
+
 void StationsEditorPanel::AddNewStationStep(StationChange& change) {
   change.AddCallback([this] { DoNewStation(); });
 }
@@ -190,11 +198,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
     StationStore::QueueNewStation(queue, station);
-    const bool paged = station->hasPages();
-    queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
-    if (paged) queue.AddCallback([this] { NewStationRevealPageCallback(1); });
-    queue.AddCallback([this] { BuildNavigationListCallback(); });
-    queue.AddReloadStations();
+    AddStationStoredSteps(queue, rowData, station->hasPages());
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
     HandOver(rowData, queue);
@@ -251,9 +255,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   for (qint64 row = 0; row < mPageMenu->PageCount(); ++row) pages << mPageMenu->rowData(row)->resID();
   StationStore::QueueChangedStation(queue, station, *stored, pages, renumberedFrom);
   if (renumberedFrom >= 0) KeepNumberIfNotMoved(queue, station, renumberedFrom);
-  queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
-  queue.AddCallback([this] { BuildNavigationListCallback(); });
-  queue.AddReloadStations();
+  AddStationStoredSteps(queue, rowData, false);
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
   if (newStationAfterApply) AddNewStationStep(queue);
   queue.ShowProgress(QStringLiteral("Updating Station…"));
@@ -272,21 +274,21 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   // none of those stores went through (refused, or not answered in time: the station may have
   // no files); otherwise changed from the last that did, so that the layout and the definitions
   // it made are left as they are now (the layout page stores a layout itself, outside the queue).
-  queue.AddChoice([this, rowData, before, station, newStationAfterApply](StationChange& change) {
+  // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
+  // the page: a station never made is then not to be, and none is made behind it.
+  const QPointer<StationsEditorPanel> guard(this);
+  queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply](StationChange& change) {
     std::shared_ptr<StationResource> stored;
     for (const auto& [earlier, sent] : before)
       if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
     const bool made = !stored;
+    if (made && guard && NewStationRow() != rowData) return;
     if (made)
       StationStore::QueueNewStation(change, station);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{});
-    change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
-    if (made && station->hasPages()) change.AddCallback([this] { NewStationRevealPageCallback(1); });
-    change.AddCallback([this] { BuildNavigationListCallback(); });
-    change.AddReloadStations();
-    // Never through the page itself here: it may be gone by the time the choice runs.
-    if (newStationAfterApply) change.AddCallback([this] { DoNewStation(); });
+    AddStationStoredSteps(change, rowData, made && station->hasPages());
+    if (newStationAfterApply) AddNewStationStep(change);
   });
 }
 

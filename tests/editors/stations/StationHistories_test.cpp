@@ -223,6 +223,18 @@ QStringList CreatedFiles(bool touchscreen) {
   return files;
 }
 
+// The next store of `file` refused, and only that one: the refusal ends as it is told.
+bool RefusedOnce(EditorWayOut::Show& show, const QString& file) {
+  if (!RefuseStore(show, file)) return false;
+  show.presenter.during = [&show, file] {
+    if (show.offline ? show.FolderGoneFrom(file)
+                     : show.proxy.Command(QStringLiteral("allow PUT /sdcard/") + show.kShow + file,
+                                          QStringLiteral("ALLOWED")))
+      show.presenter.during = nullptr;
+  };
+  return true;
+}
+
 }  // namespace StationHistories
 
 Q_DECLARE_METATYPE(StationHistories::HistoryRecord)
@@ -987,16 +999,7 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), touchscreen));
     const bool refused = answer == QLatin1String("refused");
-    if (refused) {
-      QVERIFY(RefuseStore(show, file));
-      // Only the creation's store is refused: the refusal ends as it is told.
-      show.presenter.during = [&show, file, offline] {
-        if (offline ? show.FolderGoneFrom(file)
-                    : show.proxy.Command(QStringLiteral("allow PUT /sdcard/") + show.kShow + file,
-                                         QStringLiteral("ALLOWED")))
-          show.presenter.during = nullptr;
-      };
-    }
+    if (refused) QVERIFY(RefusedOnce(show, file));
     QVERIFY(show.Hold());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
@@ -1022,6 +1025,48 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front desk"));
+  }
+
+  // The same, the creation refused, and Revert pressed while both stores are out: the user's last
+  // word for a station never made is that it is not to be; it is not made behind the refusal,
+  // and the page and the controller agree (no station 6 on either; the station shown before New
+  // is shown, Close asks nothing).
+  void newStationRevertedWhileAppliedAgain_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newStationRevertedWhileAppliedAgain() {
+    QFETCH(bool, offline);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    QVERIFY(RefusedOnce(show, file));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 2);
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    QVERIFY(!show.presenter.during);
+    show.presenter.shown.clear();
+    QCOMPARE(panel->StationMenu()->RowWithID(6), -1);
+    QVERIFY2(!show.Exists(file), "station 6 made behind its refused creation");
+    QVERIFY(!show.Exists(folder + QStringLiteral("1.button")));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 1);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, file));
   }
 
   // The new station's type chosen anew, from the keyboard, while its creation is out, and applied:
