@@ -99,8 +99,9 @@ class EditorWindow : protected ShowFolder {
   // From the start of a close until the window is gone (or the close is given up): a list is not
   // read again meanwhile, since no reply may reach a window that closes.
   virtual bool closing() const = 0;
-  // The program quits under the window or the session ends: nobody is left to answer a question,
-  // nor to go back to a page.
+  // The program quits under the window or the session ends: the window goes whatever is left, and
+  // nobody goes back to a page to apply or mend anything. As the program quits the user may still
+  // be there and is told what is lost; at the session's end nobody is.
   virtual bool EndsUnasked() const = 0;
   // The offline project's file; empty for a show on a controller.
   virtual QString projectFile() const = 0;

@@ -477,6 +477,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // been done: storing it again would bring back the record the user cut or deleted there (and,
   // renumbered, take its file under the old key away), with nobody there to be told.
   bool GoesWithTheWindow(const std::shared_ptr<Resource>& record) const;
+  // What the page shows of the record is the user's work again, whatever its deletion's end: a
+  // store of it has been sent since.
+  void NoLongerBehindUnansweredDeletion(const std::shared_ptr<Resource>& record);
   // Notes the record as a renumbering given up ahead of its deletion put it back: untouched on the
   // page while the deletion is out. What the deletion takes stays as noted: should it fail, the
   // renumbering is what was typed since, and is kept.

@@ -119,6 +119,8 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
     Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("Its page had no window to store it through."));
     return;
   }
+  // A store of the record sent after its deletion ended (an Apply, a leave's) is the user's own.
+  NoLongerBehindUnansweredDeletion(store->record);
   const QPointer<RecordRoad> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
@@ -532,6 +534,11 @@ void RecordRoad::NoteShownBehindDeletion(const std::shared_ptr<Resource>& record
     asked->shown = Noted(record);
     asked->behindGivenUp = true;
   }
+}
+
+void RecordRoad::NoLongerBehindUnansweredDeletion(const std::shared_ptr<Resource>& record) {
+  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record)
+    asked->unanswered = false;
 }
 
 bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) const {

@@ -2383,6 +2383,49 @@ class RecordWalkFoundTest : public QObject {
              qPrintable(walk.Account(QStringLiteral("not told as due that the renumbering went"))));
   }
 
+  // The same kept renumbering, its cut's deletion not answered in time while the user is there
+  // (the controller taking the number's stores by then), then applied by the user: that Apply
+  // stores the record after the deletion, so it no longer goes with the window as one behind a
+  // deletion that may have landed. Its own store not answered in time as the window ends with
+  // nobody to answer, the end sends it again, as any plain store. It once went with the window,
+  // the record left under both numbers and the quit telling the page's changes were not stored.
+  void renumberingAppliedAfterItsCutWentUnanswered_data() {
+    WalkRows::RecordPagesBy("end", {"the program quitting", "the session ending"});
+  }
+  void renumberingAppliedAfterItsCutWentUnanswered() {
+    QFETCH(QString, end);
+    const bool quitting = end == QLatin1String("the program quitting");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    QVERIFY(walk.show.Refuse(walk.Path(9 * unit), false));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")), qPrintable(walk.Account(QStringLiteral("no deletion"))));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+    const qsizetype storesBefore = StoresAsked(walk, 9 * unit);
+    const int notice = App::QuitNoticeMs();
+    App::QuitNoticeMs() = std::numeric_limits<int>::max();
+    const auto restoreNotice = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    const qsizetype from = walk.show.presenter.shown.size();
+    const QString fault = EndUnasked(walk, quitting, QStringLiteral("PUT"), [&walk] { return walk.TimeOut(); });
+    QVERIFY2(fault.isEmpty(), qPrintable(walk.Account(fault)));
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(StoresAsked(walk, 9 * unit) > storesBefore && held.contains(walk.Path(9 * unit)) &&
+                 walk.page.storedName(held.value(walk.Path(9 * unit))) == walk.page.files.value(unit) &&
+                 !held.contains(walk.Path(unit)),
+             qPrintable(walk.Account(QStringLiteral("the Apply's store not answered in time was not sent again"))));
+    QVERIFY2(!Told(walk, from, QLatin1String("The changes on this page were not stored.")),
+             qPrintable(walk.Account(QStringLiteral("told the page's changes were not stored"))));
+  }
+
   // A store out as the window ends with nobody to answer (the program quitting under it, or the
   // session ending), not answered in time: no deletion of the record is behind it, so what it
   // carried, back on the page, is sent again by the end's next round and stored, a name typed or
