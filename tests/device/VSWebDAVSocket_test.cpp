@@ -24,6 +24,15 @@
 using namespace WebDAVTest;
 
 namespace {
+// Called from a listener's first entry: the slice that handed it over ends here, so the rest of
+// a long listing goes in later turns of the event loop on any machine (a fast one, in a released
+// build, hands 20,000 entries over within one slice).
+void WaitOutTheListingSlice() {
+  const QDeadlineTimer sliceOver(VSWebDAVSocket::kListingSliceMs);
+  while (!sliceOver.hasExpired()) {
+  }
+}
+
 // A file-channel server that reads one request and answers it with scripted segments, each sent
 // after its own delay, so replies arrive split where a test wants them.
 class ScriptedPeer : public QObject {
@@ -757,7 +766,10 @@ class VSWebDAVSocketTest : public QObject {
     int turnsAtFirstItem = -1;
     int turnsAtEnd = -1;
     listener.onEvent = [&](const QString& line) {
-      if (turnsAtFirstItem < 0) turnsAtFirstItem = turns;
+      if (turnsAtFirstItem < 0) {
+        turnsAtFirstItem = turns;
+        WaitOutTheListingSlice();
+      }
       if (line.startsWith(u"END")) turnsAtEnd = turns;
     };
     VSWebDAVSocket socket(&mOwner, QString());
@@ -817,11 +829,7 @@ class VSWebDAVSocketTest : public QObject {
       if (cancelScheduled) return;
       cancelScheduled = true;
       QTimer::singleShot(0, [&] { VSWebDAVSocket::CancelRequestsForListener(&listener); });
-      // The slice that handed this entry over ends here, so the rest goes in later turns of the
-      // event loop on any machine (a fast one hands all 20,000 over within one slice).
-      const QDeadlineTimer sliceOver(VSWebDAVSocket::kListingSliceMs);
-      while (!sliceOver.hasExpired()) {
-      }
+      WaitOutTheListingSlice();
     };
     Start(socket, QStringLiteral("list"), &listener);
     QVERIFY(WaitReleased(socket, released, 30000));
