@@ -15,6 +15,7 @@
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
+#include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "lists/ListingState.h"
