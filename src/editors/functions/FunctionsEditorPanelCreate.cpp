@@ -17,6 +17,7 @@
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
@@ -158,7 +159,10 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     mDeletionsOut.append(function);
     // Held by the deletion until it ends (the function lets go of it as the deletion is queued).
     function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits](
-                               qint64 result, const FunctionResource* deleted) {
+                               qint64 answer, const FunctionResource* deleted) {
+      // A file already gone (deleted by the controller before a time-out, or by another client)
+      // is what the deletion was for: kept, the function would come back at the next store.
+      const qint64 result = ListenerErrors::DeletionResult(answer);
       if (self) self->mDeletionsOut.removeOne(function);
       if (deleted && result == 0)
         SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
