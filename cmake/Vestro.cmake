@@ -129,10 +129,11 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sanitizers.env CONTENT "${_sanitizer_l
 # test classes with VS_TEST and the shared main runs them all. Every area loads the
 # precompiled widget header of the test library (tests/CMakeLists.txt): it is compiled with
 # the same flags, and the areas' own definitions (Qt modules) are read by no header in it.
-# LAUNCHER: a command the test executable is run under (with its arguments).
+# LAUNCHER: a command the test executable is run under (with its arguments); ARGS: the
+# executable's own arguments (vs_test_part).
 function(vs_test_area area)
   # WIDGETS is accepted and changes nothing: every area loads the widget header.
-  cmake_parse_arguments(ARG "WIDGETS" "" "LINK;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LINK;LAUNCHER;ARGS" ${ARGN})
   string(REPLACE "/" "_" _name "${area}")
   set(_target tests_${_name})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.h)
@@ -148,11 +149,27 @@ function(vs_test_area area)
   # Each area runs on a session bus of its own, innermost so that it lies in the area's network
   # namespace: without one Qt's desktop theme has libdbus start a bus, which forks, and the forked
   # child can wait for ever in the sanitizer's allocator.
-  add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} ${VS_DBUS_RUN_SESSION} -- $<TARGET_FILE:${_target}>)
+  add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} ${VS_DBUS_RUN_SESSION} -- $<TARGET_FILE:${_target}> ${ARG_ARGS})
   # An area that needs other sanitizer settings appends its own after these, which then hold.
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${VS_SANITIZER_ENVIRONMENT}"
     TIMEOUT 900)
+endfunction()
+
+# Part of an area's executable run as a test of its own, "area/part", with the area's environment
+# and bound (an area without a launcher): a long area runs in parts beside each other, each well
+# inside its bound on busy processors. ARGS: the executable's arguments ("-class Name");
+# ENVIRONMENT: settings added to the area's.
+function(vs_test_part area part)
+  cmake_parse_arguments(ARG "" "" "ARGS;ENVIRONMENT" ${ARGN})
+  string(REPLACE "/" "_" _target "tests_${area}")
+  if(NOT TARGET ${_target})
+    return()
+  endif()
+  get_test_property(${area} ENVIRONMENT _environment)
+  get_test_property(${area} TIMEOUT _timeout)
+  add_test(NAME ${area}/${part} COMMAND ${VS_DBUS_RUN_SESSION} -- $<TARGET_FILE:${_target}> ${ARG_ARGS})
+  set_tests_properties(${area}/${part} PROPERTIES ENVIRONMENT "${_environment};${ARG_ENVIRONMENT}" TIMEOUT ${_timeout})
 endfunction()
 
 # An area that shows web pages: the engine's sandbox cannot start as root, and its own code frees
