@@ -104,10 +104,11 @@ QString RenameStack(RecordWalk& walk, bool taken) {
     return done + QStringLiteral(": the sheet refuses the name");
   }
   // Edits the page holds as not stored as the user renames: typed or kept, or their store on its
-  // way (the sync below answers it).
+  // way (the sync below answers it), or on a cue whose deletion is on its way (a deletion that
+  // fails gives them back, under the stack's folder).
   bool holds = false;
   for (const WalkModel::Rec& rec : walk.model.recs())
-    holds = holds || walk.model.Holds(rec) || walk.model.Storing(rec);
+    holds = holds || walk.model.Holds(rec) || walk.model.Storing(rec) || (rec.going && walk.model.DiffersFromStored(rec));
   QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
   walk.show.window->activateWindow();
   // The page's record shown leaves first, as a leave of the page does.

@@ -235,6 +235,9 @@ class WalkModel {
   // Whether a store of it is on its way (made since the last sync): the page holds its edits as
   // not stored until it is answered.
   bool Storing(const Rec& rec) const;
+  // What the page would take for the user's edits of it now: never stored, or showing other than
+  // its stored copy.
+  bool DiffersFromStored(const Rec& rec) const;
   // Whether the page holds it as one never stored: no file of its own, and no change of it out.
   bool NeverStored(const Rec& rec) const;
   // The files of the page's folder as the model has them, number -> name.
@@ -276,9 +279,6 @@ class WalkModel {
   // check of that change, if it is one that checks its number, which then stores nothing
   // (checksNewNumbers).
   QString CheckGivenUp();
-  // What the page would take for the user's edits of it now: never stored, or showing other than
-  // its stored copy.
-  bool DiffersFromStored(const Rec& rec) const;
   bool Out(const Rec& rec) const;
   // Out still as an answer comes: since the last sync, or among the answers after it.
   bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
