@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include <QApplication>
+#include <QMetaMethod>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,24 @@ std::map<std::string, TestRegistry::Factory>& Registry() {
   static std::map<std::string, TestRegistry::Factory> registry;
   return registry;
 }
+
+// The test functions of a class, in their order: Qt Test runs its private slots that take
+// nothing, but for the set-up and clean-up ones and the rows' data.
+QStringList TestFunctions(const QObject& test) {
+  static const QStringList kNotTests{QStringLiteral("initTestCase"), QStringLiteral("initTestCase_data"),
+                                     QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                                     QStringLiteral("cleanup")};
+  QStringList functions;
+  const QMetaObject* meta = test.metaObject();
+  for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+    const QMetaMethod method = meta->method(index);
+    const QString name = QString::fromLatin1(method.name());
+    if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private &&
+        method.parameterCount() == 0 && !name.endsWith(QLatin1String("_data")) && !kNotTests.contains(name))
+      functions << name;
+  }
+  return functions;
+}
 }  // namespace
 
 bool TestRegistry::Add(const char* name, Factory factory) {
@@ -43,25 +62,44 @@ bool TestRegistry::Add(const char* name, Factory factory) {
 
 int TestRegistry::RunAll(int argc, char** argv) {
   // "-class Name" picks classes, "-skip-class Name" leaves one out (so that a class added later
-  // runs with the rest); every other argument goes to each class's QTest run.
+  // runs with the rest); "-share K/N" runs every N-th test function of each class from its K-th
+  // (a long class in parts beside each other); every other argument goes to each class's QTest run.
   QStringList wanted, skipped;
+  int share = 0, shares = 1;
   QStringList qtestArgs{QString::fromLocal8Bit(argv[0])};
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg == QLatin1String("-class") && i + 1 < argc)
+    if (arg == QLatin1String("-class") && i + 1 < argc) {
       wanted << QString::fromLocal8Bit(argv[++i]);
-    else if (arg == QLatin1String("-skip-class") && i + 1 < argc)
+    } else if (arg == QLatin1String("-skip-class") && i + 1 < argc) {
       skipped << QString::fromLocal8Bit(argv[++i]);
-    else
+    } else if (arg == QLatin1String("-share") && i + 1 < argc) {
+      const QStringList parts = QString::fromLocal8Bit(argv[++i]).split(u'/');
+      share = parts.size() == 2 ? parts.at(0).toInt() : 0;
+      shares = parts.size() == 2 ? parts.at(1).toInt() : 0;
+      if (share < 1 || share > shares) {
+        std::fprintf(stderr, "-share takes K/N, 1 <= K <= N\n");
+        return 1;
+      }
+    } else {
       qtestArgs << arg;
+    }
   }
   int failedClasses = 0, ran = 0;
   for (auto& [name, factory] : Registry()) {
     const QString className = QString::fromStdString(name);
     if ((!wanted.isEmpty() && !wanted.contains(className)) || skipped.contains(className)) continue;
     std::unique_ptr<QObject> test = factory();
+    QStringList args = qtestArgs;
+    if (shares > 1) {
+      const QStringList functions = TestFunctions(*test);
+      QStringList mine;
+      for (qsizetype index = share - 1; index < functions.size(); index += shares) mine << functions.at(index);
+      if (mine.isEmpty()) continue;
+      args << mine;
+    }
     ++ran;
-    if (QTest::qExec(test.get(), qtestArgs) != 0) ++failedClasses;
+    if (QTest::qExec(test.get(), args) != 0) ++failedClasses;
   }
   std::printf("%d test classes, %d failed\n", ran, failedClasses);
   if (ran == 0) return 1;

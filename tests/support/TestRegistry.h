@@ -8,7 +8,8 @@ namespace TestRegistry {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 bool Add(const char* name, Factory factory);
 // Runs every registered class (or those named by "-class Name" arguments, less those named by
-// "-skip-class Name"); returns the number of failed classes.
+// "-skip-class Name"; with "-share K/N" every N-th test function from the K-th); returns the
+// number of failed classes.
 int RunAll(int argc, char** argv);
 }  // namespace TestRegistry
 
