@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -396,6 +397,21 @@ class WindowsFitTest : public QObject {
         [this] {
           QFileDialog* dialog = DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), mProject.path());
           dialog->setViewMode(QFileDialog::Detail);
+          return Made(dialog);
+        },
+        sizes, points);
+    // The same, once the folder's files are listed: a long project name beside the other columns.
+    FitRows::Add(
+        QStringLiteral("file-dialog-listed"),
+        [this] {
+          QFileDialog* dialog = DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), mProject.path());
+          dialog->setViewMode(QFileDialog::Detail);
+          auto* files = dialog->findChild<QFileSystemModel*>();
+          const auto listed = [files, this] {
+            const QModelIndex folder = files->index(mProject.path());
+            return files->rowCount(folder) >= 4;
+          };
+          if (!files || !EventLoopWait::Until(listed)) QTest::qFail("the folder was not listed", __FILE__, __LINE__);
           return Made(dialog);
         },
         sizes, points);
