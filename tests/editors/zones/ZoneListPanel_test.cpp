@@ -1,7 +1,8 @@
 // The zone list against Apache and the fake controller, and on an offline project folder: zones
 // listed with their preset counts, playback and channels; a zone created (folder, record,
 // "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
-// file; failures reported; the presets page's way to the zone list.
+// file; failures reported; a folder without a zone record listed as no zone, saying so; the
+// presets page's way to the zone list.
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
