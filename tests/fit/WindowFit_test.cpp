@@ -437,6 +437,10 @@ class WindowFitTest : public QObject {
     QTest::newRow("column cut beside unused width")
         << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40); })
         << QStringLiteral("row 0 column 0 shows '");
+    // Cut in its middle (a file's name keeping its ending), a name is as cut as at its end.
+    QTest::newRow("column cut in its middle beside unused width") << WindowFitBuilder([](QWidget& window) {
+      WindowFitNameList(window, 80)->setTextElideMode(Qt::ElideMiddle);
+    }) << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut in a full view") << WindowFitBuilder([](QWidget& window) {
       QTreeWidget* list = WindowFitNameList(window, 40);
       list->topLevelItem(0)->setText(1,

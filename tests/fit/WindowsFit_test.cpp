@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -390,12 +391,16 @@ class WindowsFitTest : public QObject {
         sizes, points);
     FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
-    // Qt's own file dialog, where the desktop gives none, its files listed in detail.
+    // Qt's own file dialog, where the desktop gives none, its files listed in detail: a long
+    // project name beside the other columns. The folder is listed by a thread of its own.
     FitRows::Add(
         QStringLiteral("file-dialog"),
         [this] {
           QFileDialog* dialog = DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), mProject.path());
           dialog->setViewMode(QFileDialog::Detail);
+          auto* files = dialog->findChild<QFileSystemModel*>();
+          const auto listed = [files, this] { return files->rowCount(files->index(mProject.path())) >= 4; };
+          if (!files || !EventLoopWait::Until(listed)) QTest::qFail("the folder was not listed", __FILE__, __LINE__);
           return Made(dialog);
         },
         sizes, points);

@@ -431,6 +431,15 @@ QPoint WindowFitInkCell(const WindowFitInk& ink) {
   return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
 }
 
+// Whether a view's cell text is cut: ended (or begun) with "…", or, where the view's model holds
+// a text with no "…" of its own, with one inside it (a file's name cut in its middle).
+bool WindowFitCellCut(const QAbstractItemView& view, const WindowFitInk& ink) {
+  if (WindowFitElided(ink.text)) return true;
+  if (!ink.text.contains(kWindowFitEllipsis)) return false;
+  const QString whole = view.indexAt(WindowFitInkCell(ink)).data(Qt::DisplayRole).toString();
+  return !whole.isEmpty() && !whole.contains(kWindowFitEllipsis);
+}
+
 // Whether a text stands across columns of its view: in one clip over several (a row spanned
 // whole), or drawn in two cells, each its part.
 bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
@@ -472,7 +481,7 @@ bool WindowFitAllBesideIndicator(const QHeaderView& header) {
     for (const WindowFitInk& ink : inks) {
       const int across = WindowFitInkCell(ink).x();
       if (ink.text.trimmed().isEmpty() || across < left || across >= left + width) continue;
-      if (WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(*view, inks, ink))
+      if (WindowFitCellCut(*view, ink) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(*view, inks, ink))
         need = std::max(need, width);
       else if (!WindowFitAcrossCells(*view, inks, ink))
         need = std::max(need, int(std::ceil(ink.box.right())) - left + kWindowFitTextInset);
@@ -612,7 +621,7 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
         used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + inset);
         // A column that cuts a text of its own uses its width: what lies after its "…" is where
         // its next letters did not fit.
-        if (WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(view, inks, ink))
+        if (WindowFitCellCut(view, ink) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(view, inks, ink))
           used = width;
       }
       // A tick box the style draws in the cell is no text, and takes its room.
@@ -848,7 +857,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
-    const bool elided = WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink);
+    const bool elided = WindowFitCellCut(view, ink) && !WindowFitGoesOn(inks, ink);
     // A line drawn across the list's cells (a section's heading, an empty row's line) says
     // something: cut, it cannot be read, whatever the room.
     if (elided && WindowFitAcrossCells(view, inks, ink)) {

@@ -68,7 +68,7 @@ QString Reason(qint64 code) {
     case kNameUnread:
       return QStringLiteral("whether a file of that name is there could not be read, so nothing was sent");
     case kUndoneAfterNoAnswer:
-      return QStringLiteral("a step of it was not answered in time, and what it may have made is not there");
+      return QStringLiteral("a step of it was not answered in time, and it was then found not made");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -84,8 +84,9 @@ inline constexpr qint64 kOldFileUnanswered = kOwnFirst + 11;
 // A record was to go under a name only where no file of its folder has it, and the folder could
 // not be listed to tell: nothing was sent.
 inline constexpr qint64 kNameUnread = kOwnFirst + 12;
-// A step of a change was not answered in time, and what it may have made was then found not there
-// or taken away again: the change is known not to have been made.
+// A step of a change was not answered in time, and what it may have made was then found not there,
+// or holding nothing of the change (an empty folder, which may stay): the change is known not to
+// have been made.
 inline constexpr qint64 kUndoneAfterNoAnswer = kOwnFirst + 13;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,

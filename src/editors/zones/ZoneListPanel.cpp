@@ -320,7 +320,7 @@ void ZoneListPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant&
     ZoneListRowData& zone = mRows[row];
     zone.playback = qint64(record->playbackIndex) + 1;
     zone.channels = StringConversions::GroupString(record->mask, 1);
-    zone.dirtyConfig = zone.loading = false;
+    zone.dirtyConfig = zone.loading = zone.noRecord = false;
     ShowRows();
   } else if (row >= 0) {
     mRows[row].dirtyConfig = false;
@@ -342,6 +342,10 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString&, const QVarian
     mRereads.Drop(asked.get());
     if (asked != mRead) return;
     mRead.reset();
+    if (const qsizetype row = GetRowForZoneName(mReadZone); row >= 0) {
+      mRows[row].noRecord = code == ListenerErrors::kNotFound;
+      ShowRows();
+    }
     ZoneReadFailed(mReadZone, code);
     return;
   }
@@ -539,8 +543,12 @@ void ZoneListPanel::ShowRows() {
   const QString selectedName = selected >= 0 ? mList->CellText(selected, 0) : QString();
   while (mList->RowCount() > mRows.size()) mList->RemoveRow(mList->RowCount() - 1);
   while (mList->RowCount() < mRows.size()) mList->AddRow({QString(), QString(), QString(), QString()});
-  for (qsizetype row = 0; row < mRows.size(); ++row)
+  for (qsizetype row = 0; row < mRows.size(); ++row) {
     if (mList->CellText(row, 0) != mRows[row].name) mList->SetCellText(row, 0, mRows[row].name);
+    const QString tip = mRows[row].noRecord ? NoRecordTip(mRows[row]) : QString();
+    for (qint64 column = 0; column < mList->columnCount(); ++column)
+      if (mList->CellValue(row, column, Qt::ToolTipRole).toString() != tip) mList->SetCellToolTip(row, column, tip);
+  }
   if (!selectedName.isEmpty()) {
     const qsizetype now = GetRowForZoneName(selectedName);
     if (now != selected) mList->setSelectedRow(now);
@@ -562,6 +570,13 @@ QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
   return number > 0 ? QString::number(number) : QStringLiteral("None");
 }
 
+QString ZoneListPanel::NoRecordTip(const ZoneListRowData& zone) {
+  const QString folder = ZoneFolders::FolderOf(zone.name).value_or(zone.path);
+  return QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
+                        "making one there; if not, Delete Zone takes the folder away with all it holds.")
+      .arg(StringExtensions::PathInQuotes(folder));
+}
+
 bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
   if (row < 0 || row >= mRows.size() || column < 0 || column > 3) return false;
   const ZoneListRowData& zone = mRows[row];
@@ -577,7 +592,7 @@ bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64
       text = PlaybackText(zone);
       break;
     default:
-      text = zone.loading ? QStringLiteral("-") : zone.channels;
+      text = zone.noRecord ? QStringLiteral("No zone record") : zone.loading ? QStringLiteral("-") : zone.channels;
       break;
   }
   QColor colour, background;

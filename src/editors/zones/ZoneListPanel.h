@@ -25,6 +25,9 @@ struct ZoneListRowData {
   bool dirtyConfig = false;
   bool dirtyDirectory = false;
   bool loading = false;
+  // The folder's record was looked for and is not there: the folder is no zone (one whose making
+  // was not answered in time, or another client's being made), and its row says so.
+  bool noRecord = false;
   QString name;
   QString path;
   qint64 playback = 0;
@@ -57,6 +60,8 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   // The playback column of a row: the show's playback the zone names, "None" when the show has no
   // such playback, "-" while the zone is read.
   QString PlaybackText(const ZoneListRowData& zone) const;
+  // What a row of a folder with no zone record tells the user: what it is and what to do with it.
+  static QString NoRecordTip(const ZoneListRowData& zone);
   qsizetype GetRowForZoneName(const QString& name) const;
   SuperListBox* objectList() const { return mList; }
   ListControlFillerBar* listCaption() const { return mCaption; }

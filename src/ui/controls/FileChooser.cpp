@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPointer>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -32,10 +33,14 @@ QFileDialog* DesktopFileChooser::NewDialog(QWidget* parent, const QString& title
   auto* dialog = new QFileDialog(parent, title, folder);
   for (QTreeView* view : dialog->findChildren<QTreeView*>()) {
     SuperListHeader* header = SuperListHeader::Install(*view);
-    // The widths Qt gives its columns (or its last use kept) may cut a heading beside the sort
-    // indicator: "Date Modified" at 10 points.
-    for (int section = 0; section < header->count(); ++section)
-      header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+    // The widths Qt gives its columns (or its last use kept) cut a name beside free room, and a
+    // heading beside the sort indicator ("Date Modified" at 10 points). Each column after the name
+    // is as wide as its texts and its heading; the name takes the room they leave, and is cut
+    // only where the view is too narrow for all.
+    if (header->count() == 0) continue;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
   }
   // Its places beside the files ("Computer", the home folder) are shown whole: the width it kept
   // from its last use may cut them.

@@ -636,10 +636,19 @@ struct ZonesWalk {
       faults << QStringLiteral("rows: the page lists %1, the model has %2")
                     .arg(ZonesText(rows), ZonesText(Expected(model.listed, model.unread)));
     if (const QString fault = ChosenFault(); !fault.isEmpty()) faults << fault;
-    // Told exactly the refusals, each once; the answers of the steps are the steps'.
+    faults << NoRecordFaults();
+    // Told exactly the refusals, each once; the answers of the steps are the steps'. A creation
+    // told as failed whose folder stays is not told that what it made is not there.
     QStringList told;
-    for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index)
-      if (!stepAnswers.contains(index)) told << walk.show.presenter.shown.at(index).message;
+    for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
+      if (stepAnswers.contains(index)) continue;
+      const MessageDialog& shown = walk.show.presenter.shown.at(index);
+      told << shown.message;
+      for (const QString& name : model.folders.keys())
+        if (shown.message == ZonesModel::CreationFailed(name) && shown.explanation.contains(QStringLiteral("is not there")))
+          faults << QStringLiteral("told \"%1\" that what it made is not there, its folder stays: %2")
+                        .arg(shown.message, shown.explanation);
+    }
     QStringList expected = model.told;
     told.sort();
     expected.sort();
@@ -650,6 +659,23 @@ struct ZonesWalk {
     model.told.clear();
     toldBefore = walk.show.presenter.shown.size();
     return QString();
+  }
+  // A row of a folder read and found holding no zone record says, as the user points at it, what
+  // it is and what to do with it; a zone's row, or one not read to the end, has nothing to tell.
+  QStringList NoRecordFaults() const {
+    QStringList faults;
+    const SuperListBox* list = Panel()->objectList();
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const QString name = list->CellText(row, 0);
+      const auto listed = model.listed.constFind(name);
+      const bool noRecord = listed != model.listed.cend() && !listed->record && !model.unread.contains(name);
+      const QString tip = list->CellValue(row, 0, Qt::ToolTipRole).toString();
+      const QString says = QStringLiteral("The folder \"%1%2/\" holds no zone record").arg(kZonesFolder, name);
+      if (noRecord != tip.startsWith(says))
+        faults << QStringLiteral("the row \"%1\" (%2) tells \"%3\"")
+                      .arg(name, noRecord ? QStringLiteral("no record") : QStringLiteral("a zone"), tip);
+    }
+    return faults;
   }
   QString CheckStep() {
     const QString fault = Check();

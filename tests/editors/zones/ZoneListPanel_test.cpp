@@ -1,7 +1,8 @@
 // The zone list against Apache and the fake controller, and on an offline project folder: zones
 // listed with their preset counts, playback and channels; a zone created (folder, record,
 // "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
-// file; failures reported; the presets page's way to the zone list.
+// file; failures reported; a folder without a zone record listed as no zone, saying so; the
+// presets page's way to the zone list.
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "PresetsListPanel.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "ZoneListPanel.h"
 #include "ZoneResource.h"
 #include "ZoneTestSupport.h"
@@ -47,6 +49,8 @@ class ZoneListPanelTest : public QObject {
   void existingZoneIsNeverReplacedOffline();
   void failuresAreReported_data();
   void failuresAreReported();
+  void folderWithoutRecordSaysWhatItIs_data();
+  void folderWithoutRecordSaysWhatItIs();
   void markedZoneIsReadAgain();
   void presetsPageLeadsToTheZones();
   void hostileZoneNamesShowAsText_data();
@@ -257,6 +261,40 @@ void ZoneListPanelTest::failuresAreReported() {
   QVERIFY2(show.presenter.explanations().first().startsWith(
                QStringLiteral("The controller did not store it: HTTP status 403 (Forbidden).")),
            qPrintable(show.presenter.explanations().first()));
+}
+
+void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("an empty folder") << QStringLiteral("presets/Bar/");
+  QTest::newRow("a folder of presets") << QStringLiteral("presets/Bar/1.preset");
+}
+
+// A folder of "presets/" without a zone record (one whose making was not answered in time, or
+// another client's zone being made) is listed as no zone: its row says so where it shows its
+// channels, and its tip what it is and what Delete Zone does with it. A zone's row tells nothing.
+void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs() {
+  QFETCH(QString, file);
+  ZoneShow show;
+  QList<std::pair<QString, QByteArray>> files = kZoneFiles;
+  files.append({file, QByteArray("P")});
+  QVERIFY(show.Start(files));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("Bar -; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  SuperListBox* list = panel->objectList();
+  const qsizetype bar = panel->GetRowForZoneName(QStringLiteral("Bar"));
+  const qsizetype stage = panel->GetRowForZoneName(QStringLiteral("Stage"));
+  for (qint64 column = 0; column < list->columnCount(); ++column) {
+    QCOMPARE(list->CellValue(bar, column, Qt::ToolTipRole).toString(),
+             QStringLiteral("The folder \"presets/Bar/\" holds no zone record (\"0.zone\"), so it is no zone. Another "
+                            "client may be making one there; if not, Delete Zone takes the folder away with all it holds."));
+    QCOMPARE(list->CellValue(stage, column, Qt::ToolTipRole).toString(), QString());
+  }
+  const QRect channels = list->visualRect(list->model()->index(int(bar), 3));
+  QStringList drawn;
+  for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
+    if (channels.contains(text.clip.center().toPoint())) drawn << text.text;
+  QCOMPARE(drawn.join(QString()), QStringLiteral("No zone record"));
 }
 
 void ZoneListPanelTest::markedZoneIsReadAgain() {

@@ -3,6 +3,7 @@
 // scroll bar because its columns reach past it; the texts an owner draws (SuperListBox::DrawCellText)
 // as the list's own, after as much of the text as that room holds. Scrolled sideways, the view is
 // drawn anew, so no "…" stays where the edge was, and a section's heading reads from the view's edge.
+// A cell's text is laid out in its own direction, cut at its reading end in a list laid out either way.
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -101,6 +102,58 @@ class ListCellCutTest : public QObject {
     // The "…" stands before the edge, in the room the cell's text keeps from it, after as much of
     // the name as that room holds: the cell's runs read as one line.
     const QString problem = WindowFit::CutProblem(name, runs, view - left - 2 * SuperListBox::kTextInset);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // A cell's text is laid out in its own direction, whichever way the list is: cut, its "…"
+  // stands where it reads to its end, at the left of a Hebrew name in a list laid out left to
+  // right and at the right of a Latin one in a list laid out right to left, after as much of the
+  // name as the cell holds.
+  void cutAtItsReadingEnd_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a Hebrew name, left to right")
+        << false << QStringLiteral("פנס במה ארוך ליד דלת הבמה של צוות הבית והקדמה");
+    QTest::newRow("a Latin name, right to left") << true << kLongName;
+  }
+  void cutAtItsReadingEnd() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, name);
+    SuperListBox list;
+    list.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    list.setColumnCount(2);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.AddRows({{QStringLiteral("1"), name}});
+    list.resize(kChannelWidth + 200, 120);
+    list.SetColumnWidths(QStringLiteral("%1,*").arg(kChannelWidth));
+    list.show();
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    const QRect cell = list.visualRect(list.model()->index(0, 1));
+    QList<WindowFit::DrawnText> runs;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport()))
+      if (cell.contains(text.clip.center().toPoint())) runs << text;
+    const auto mark = std::find_if(runs.cbegin(), runs.cend(),
+                                   [](const WindowFit::DrawnText& run) { return run.text.contains(QChar(0x2026)); });
+    QVERIFY2(mark != runs.cend(), "the name is not cut");
+    const bool readsLeftward = name.isRightToLeft();
+    const int shown = list.ShownCellWidth(cell);
+    for (const WindowFit::DrawnText& run : std::as_const(runs)) {
+      QVERIFY2(run.box.left() >= cell.left() && run.box.right() <= cell.left() + shown,
+               qPrintable(QStringLiteral("'%1' stands at %2 to %3 px, outside its cell at %4 to %5 px")
+                              .arg(run.text)
+                              .arg(run.box.left())
+                              .arg(run.box.right())
+                              .arg(cell.left())
+                              .arg(cell.left() + shown)));
+      QVERIFY2(readsLeftward ? run.box.left() >= mark->box.left() - 1 : run.box.right() <= mark->box.right() + 1,
+               qPrintable(QStringLiteral("'%1' stands at %2 to %3 px, beyond the \"…\" at %4 to %5 px")
+                              .arg(run.text)
+                              .arg(run.box.left())
+                              .arg(run.box.right())
+                              .arg(mark->box.left())
+                              .arg(mark->box.right())));
+    }
+    const QString problem = WindowFit::CutProblem(name, runs, shown - 2 * SuperListBox::kTextInset);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 

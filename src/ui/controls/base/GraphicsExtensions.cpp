@@ -87,6 +87,13 @@ Clip::Clip(QPainter& painter, const QRectF& rect) : mPainter(painter) {
 
 Clip::~Clip() { mPainter.restore(); }
 
+TextDirection::TextDirection(QPainter& painter, const QString& text)
+    : mPainter(painter), mWas(painter.layoutDirection()) {
+  painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+TextDirection::~TextDirection() { mPainter.setLayoutDirection(mWas); }
+
 void DrawCenteredCircle(QPainter& g, qint64 x, qint64 y, qint64 radius) {
   g.save();
   g.setBrush(Qt::NoBrush);

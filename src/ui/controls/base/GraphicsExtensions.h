@@ -35,6 +35,22 @@ class Clip {
   QPainter& mPainter;
 };
 
+// Lays out what the painter draws in the scope in the text's own reading direction, whatever the
+// painter's (a view's): cut, the text's "…" stands where it reads to its end, at the right of a
+// Latin text and at the left of a Hebrew one, in a view laid out either way. Where the text
+// stands is the caller's. The painter's direction comes back when the scope ends.
+class TextDirection {
+ public:
+  TextDirection(QPainter& painter, const QString& text);
+  ~TextDirection();
+  TextDirection(const TextDirection&) = delete;
+  TextDirection& operator=(const TextDirection&) = delete;
+
+ private:
+  QPainter& mPainter;
+  Qt::LayoutDirection mWas;
+};
+
 void DrawCenteredCircle(QPainter& g, qint64 x, qint64 y, qint64 radius);
 void FillCenteredCircle(QPainter& g, qint64 x, qint64 y, qint64 radius);
 

@@ -22,6 +22,7 @@
 #include "ColorExtensions.h"
 #include "ModalAnswer.h"
 #include "StringExtensionsTruncate.h"
+#include "base/GraphicsExtensions.h"
 #include "base/ListBanner.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SuperListHeader.h"
@@ -1674,6 +1675,7 @@ qint64 SuperListBox::LineTextRoom(qint64 row, qint64 first, qint64 last, qint64 
 void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {
   const QPointF at{double(x), double(y)};
   const qint64 room = CellTextRoom(g, x, reserved);
+  const GraphicsExtensions::TextDirection direction(g, text);
   // Unclipped (a dragged row's picture), the text runs on to the picture's edge.
   g.drawText(at, g.hasClipping() ? StringExtensions::Truncate(text, g.fontMetrics(), room)
                                  : StringExtensions::ShowablePrefix(text, room));

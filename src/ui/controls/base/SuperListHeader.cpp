@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ColorExtensions.h"
+#include "base/GraphicsExtensions.h"
 #include "StringExtensionsTruncate.h"
 
 namespace {
@@ -49,10 +50,8 @@ void SuperListHeader::paintSection(QPainter* painter, const QRect& rect, int log
   // section stands and where its label aligns still follow the view, as its cells do: the label's
   // alignment is resolved by the view's direction, not by the painter's, which the heading's is.
   option.textAlignment = QStyle::visualAlignment(option.direction, option.textAlignment) | Qt::AlignAbsolute;
-  const Qt::LayoutDirection was = painter->layoutDirection();
-  painter->setLayoutDirection(heading.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  const GraphicsExtensions::TextDirection direction(*painter, heading);
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
-  painter->setLayoutDirection(was);
 }
 
 SuperListHeader* SuperListHeader::Install(QTreeView& view) {
