@@ -287,9 +287,10 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
   // none of those went through, else a change from the last that did (StationChange::AddChoice);
-  // nothing when the station was dropped from the page meanwhile (refused and reverted).
+  // nothing when the station was dropped from the page meanwhile (refused and reverted). Renumbered
+  // from `renumberedFrom` (above -1) meanwhile: made afresh under its new number, or moved there.
   void QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
-                                bool newStationAfterApply);
+                                bool newStationAfterApply, qint64 renumberedFrom);
   // What follows a station's store once it went through: the row settled, the new station's first
   // page shown (`revealFirstPage`), the list built again, and the controller told to reload.
   void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage);
