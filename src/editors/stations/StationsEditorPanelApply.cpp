@@ -195,10 +195,11 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     }
     station->newResID = -1;
     mNewResource = station->resID;
-    mNewResourceSent = true;
+    // Made again after a creation that failed: what that one made may have been changed since.
+    const bool again = std::exchange(mNewResourceSent, true);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(queue, station, again);
     AddStationStoredSteps(queue, rowData, station->hasPages());
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -271,9 +272,9 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   for (const HandedOverRow& handed : std::as_const(mHandedOver))
     if (handed.row == rowData && handed.change) before.append({handed.change->shared_from_this(), handed.sent});
   const auto station = std::static_pointer_cast<StationResource>(rowData->res()->Clone());
-  // Chosen as it runs, so that it holds whether or not the page is still there: made afresh while
+  // Chosen as it runs, so that it holds whether or not the page is still there: made again while
   // none of those stores went through (refused, or not answered in time: the station may have
-  // no files); otherwise changed from the last that did, so that the layout and the definitions
+  // none of its files, or all of them, changed since), only what is missing; otherwise changed from the last that did, so that the layout and the definitions
   // it made are left as they are now (the layout page stores a layout itself, outside the queue).
   // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
   // the page: a station never made is then not to be, and none is made behind it.
@@ -287,7 +288,7 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
     if (made && guard && NewStationRow() != rowData) return;
     const qint64 movedFrom = made ? -1 : renumberedFrom;
     if (made)
-      StationStore::QueueNewStation(change, station);
+      StationStore::QueueNewStation(change, station, true);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
                                         movedFrom);

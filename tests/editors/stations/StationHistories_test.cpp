@@ -1170,6 +1170,85 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, between), std::optional<QByteArray>(written));
   }
 
+  // A touchscreen station's creation refused at its last file, or that file's reply not answered
+  // in time (every file landed); its layout then saved beside the queue (the layout page stores it
+  // itself), and the station applied again, its name typed on, while the creation is out or once
+  // its failure is told: the station is made whole with the name typed last, and the layout
+  // stays as saved. (The next store once made every file again, the layout blank.)
+  void newStationMadeAgainKeepsWhatLanded_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("whileOut");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        for (const bool whileOut : {true, false})
+          QTest::addRow("%s, %s, applied again %s", where, answer, whileOut ? "while out" : "once told")
+              << offline << QString::fromLatin1(answer) << whileOut;
+      }
+    }
+  }
+  void newStationMadeAgainKeepsWhatLanded() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    QFETCH(bool, whileOut);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    const QString last = folder + QStringLiteral("2.output");
+    const QString layout = folder + QStringLiteral("html/1.layout");
+    const QByteArray saved = QByteArrayLiteral("{ \"background\":\"#123\", \"controls\":[] }\n");
+    const bool refused = answer == QLatin1String("refused");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), true));
+    if (refused) {
+      QVERIFY(RefusedOnce(show, last));
+      QVERIFY(show.Hold());
+    } else {
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
+    }
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    bool wrote = false;
+    if (whileOut) {
+      // Saved once the creation has ended, before anything queued after it runs.
+      show.window->AsyncAdd(AsyncItem::Callback(
+          [&](const QVariant&) { wrote = show.Exists(layout) && WriteBeside(show, layout, saved); }, QVariant()));
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(panel->changesUnderWay(), 2);
+    }
+    if (!refused) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    // A touchscreen never made has no first page to show yet: the page is quiet without one.
+    QVERIFY(whileOut ? Settled(show, panel) : EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{refused ? kNotMade : QStringLiteral("The change to the stations may not have been made.")});
+    QVERIFY(!show.presenter.during);
+    show.presenter.shown.clear();
+    if (!whileOut) {
+      QCOMPARE(panel->mNewResource, 6);
+      wrote = show.Exists(layout) && WriteBeside(show, layout, saved);
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(wrote);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front desk"));
+    QCOMPARE(Now(show, layout), std::optional<QByteArray>(saved));
+    for (const QString& made : CreatedFiles(true)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QCOMPARE(panel->mNewResource, -1);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Kept(show, layout), std::optional<QByteArray>(saved));
+  }
+
   // A new station applied and reverted, while its creation is out or once its failure is told;
   // the creation refused (its record's store: its folders stay) or its last reply not answered in
   // time (the whole station landed): the page lists station 6 exactly when the controller holds
