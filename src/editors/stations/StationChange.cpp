@@ -175,6 +175,7 @@ void StationChange::Start(EditorWindow& window) {
 
 std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
   const std::shared_ptr<StationChange> self = shared_from_this();
+  // Made already, and perhaps changed since: left as it is.
   if (step.ifMissing && mListed.contains(step.path.toLower()))
     return AsyncItem::Callback([self](const QVariant&) { self->StepEnded(AsyncItem::kResultSuccess, QString()); },
                                QVariant());
@@ -307,7 +308,8 @@ std::shared_ptr<AsyncItem> StationChange::Listing(const Step& step) {
                                  qint64 result) {
         if (result == AsyncItem::kResultSuccess) {
           const QString leaf = StringExtensions::PathLeaf(name.endsWith(u'/') ? name.chopped(1) : name);
-          if (!leaf.isEmpty()) self->mListed.insert((folder + leaf + (isDirectory ? QStringLiteral("/") : QString())).toLower());
+          if (!leaf.isEmpty())
+            self->mListed.insert((folder + leaf + (isDirectory ? QStringLiteral("/") : QString())).toLower());
           return;
         }
         if (self->mEnded) return;

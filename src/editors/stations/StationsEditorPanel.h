@@ -292,8 +292,11 @@ class StationsEditorPanel : public VSEditorPanel,
   void QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
                                 bool newStationAfterApply, qint64 renumberedFrom);
   // What follows a station's store once it went through: the row settled, the new station's first
-  // page shown (`revealFirstPage`), the list built again, and the controller told to reload.
-  void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage);
+  // page shown (`revealFirstPage`), the stations listed again (`listAgain`: a creation made again,
+  // perhaps under another number, after one that went out and may have left its folders), the
+  // list built again, and the controller told to reload.
+  void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage,
+                             bool listAgain = false);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.

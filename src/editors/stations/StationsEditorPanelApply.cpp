@@ -123,9 +123,10 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
 }
 
 void StationsEditorPanel::AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData,
-                                                bool revealFirstPage) {
+                                                bool revealFirstPage, bool listAgain) {
   change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
   if (revealFirstPage) change.AddCallback([this] { NewStationRevealPageCallback(1); });
+  if (listAgain) change.AddCallback([this] { mStationMenu->RefreshListing(-1); });
   change.AddCallback([this] { BuildNavigationListCallback(); });
   change.AddReloadStations();
 }
@@ -200,7 +201,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
     StationStore::QueueNewStation(queue, station, again);
-    AddStationStoredSteps(queue, rowData, station->hasPages());
+    AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
     HandOver(rowData, queue);
@@ -272,10 +273,11 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   for (const HandedOverRow& handed : std::as_const(mHandedOver))
     if (handed.row == rowData && handed.change) before.append({handed.change->shared_from_this(), handed.sent});
   const auto station = std::static_pointer_cast<StationResource>(rowData->res()->Clone());
-  // Chosen as it runs, so that it holds whether or not the page is still there: made again while
-  // none of those stores went through (refused, or not answered in time: the station may have
-  // none of its files, or all of them, changed since), only what is missing; otherwise changed from the last that did, so that the layout and the definitions
-  // it made are left as they are now (the layout page stores a layout itself, outside the queue).
+  // Chosen as it runs, so that it holds whether or not the page is still there: made again, only
+  // what is missing, while none of those stores went through (refused, or not answered in time:
+  // the station may have none of its files, or all of them, changed since); otherwise changed
+  // from the last that did, so that the layout and the definitions it made are left as they are
+  // now (the layout page stores a layout itself, outside the queue).
   // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
   // the page: a station never made is then not to be, and none is made behind it.
   const QPointer<StationsEditorPanel> guard(this);
@@ -296,9 +298,7 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       if (const auto record = std::dynamic_pointer_cast<StationResource>(rowData->res()))
         KeepNumberIfNotMoved(change, record, movedFrom);
     }
-    AddStationStoredSteps(change, rowData, made && station->hasPages());
-    // What the creation under the old number left (its folders, when refused) is listed again.
-    if (made && renumberedFrom >= 0) change.AddCallback([this] { mStationMenu->RefreshListing(-1); });
+    AddStationStoredSteps(change, rowData, made && station->hasPages(), made);
     if (newStationAfterApply) AddNewStationStep(change);
   });
 }
