@@ -1170,6 +1170,46 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, between), std::optional<QByteArray>(written));
   }
 
+  // A station folder without its settings (made by hand, or left by a creation refused at its
+  // record): listed and told as such, shown, then left for another station or by Close, nothing
+  // typed on it: no settings are written for it and Close asks nothing. (Its blank record, never
+  // read, once counted as an edit: leaving it wrote a "station.cfg" the user never typed.)
+  void stationWithoutSettingsLeftAsItIs_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("another");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, another station chosen", where) << offline << true;
+      QTest::addRow("%s, closed", where) << offline << false;
+    }
+  }
+  void stationWithoutSettingsLeftAsItIs() {
+    QFETCH(bool, offline);
+    QFETCH(bool, another);
+    const QString file = QStringLiteral("stations/7/station.cfg");
+    const QString button = QStringLiteral("stations/7/1.button");
+    const QByteArray go = StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"));
+    Files files = HistoryFiles();
+    files.append({button, go});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Station 7 is missing its configuration data.")});
+    QVERIFY(!panel->HasPendingEdits());
+    if (another) {
+      QVERIFY(ChooseMenu(panel, false, 1));
+      QVERIFY(Settled(show, panel));
+      QVERIFY(!show.Exists(file));
+    }
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, file));
+    QCOMPARE(Kept(show, button), std::optional<QByteArray>(go));
+  }
+
   // A touchscreen station's creation refused at its last file, or that file's reply not answered
   // in time (every file landed); its layout then saved beside the queue (the layout page stores it
   // itself), and the station applied again, its name typed on, while the creation is out or once
