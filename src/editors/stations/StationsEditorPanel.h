@@ -295,6 +295,8 @@ class StationsEditorPanel : public VSEditorPanel,
   // page shown (`revealFirstPage`), the stations listed again (`listAgain`: a creation made again,
   // perhaps under another number, after one that went out and may have left its folders), the
   // list built again, and the controller told to reload.
+  // Lists the stations again, once no change of the page is under way; a New waits for it.
+  void ListStationsAgain();
   void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage,
                              bool listAgain = false);
   // Makes a new station once the steps of the change before it went through.
@@ -384,6 +386,8 @@ class StationsEditorPanel : public VSEditorPanel,
   ScrollContainer* mScrollView = nullptr;
   LayoutEditorPanel* mLayoutEditor = nullptr;
   int mChangesUnderWay = 0;
+  // The stations are to be listed again once no change is under way (ListStationsAgain).
+  bool mListStationsAgain = false;
   quint64 mChangesStarted = 0;
   bool mSubscribed = false;
   // A listing of a page's button files is out.

@@ -126,7 +126,7 @@ void StationsEditorPanel::AddStationStoredSteps(StationChange& change, const VSR
                                                 bool revealFirstPage, bool listAgain) {
   change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
   if (revealFirstPage) change.AddCallback([this] { NewStationRevealPageCallback(1); });
-  if (listAgain) change.AddCallback([this] { mStationMenu->RefreshListing(-1); });
+  if (listAgain) change.AddCallback([this] { ListStationsAgain(); });
   change.AddCallback([this] { BuildNavigationListCallback(); });
   change.AddReloadStations();
 }
@@ -801,7 +801,7 @@ void StationsEditorPanel::DropNewStation() {
   // A creation that went out and failed or went unanswered may have left its folders, or the
   // whole station: the stations are listed again, so that the page shows what stayed and the
   // next New takes a number past it.
-  if (std::exchange(mNewResourceSent, false)) mStationMenu->RefreshListing(-1);
+  if (std::exchange(mNewResourceSent, false)) ListStationsAgain();
 }
 
 void StationsEditorPanel::CancelNewStation() {
