@@ -196,7 +196,7 @@ void PackUnlessTaken(const QString& folder, const QString& file, bool heldByAnot
     return;
   }
   if (QFileInfo::exists(file) &&
-      !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
+      !ConfirmReplace(StringExtensions::AlreadyExists(QStringLiteral("The file ") + Quoted(file)),
                       QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
     return;
   // A show near a project's bounds packs for minutes: off the interface thread, its bar following
@@ -273,7 +273,7 @@ void UnpackToFolder(std::function<void(bool)> done) {
   }
   if (existing.isDir() &&
       !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
-      !ConfirmReplace(QStringLiteral("The folder ") + Quoted(folder) + QStringLiteral(" already exists."),
+      !ConfirmReplace(StringExtensions::AlreadyExists(QStringLiteral("The folder ") + Quoted(folder)),
                       QStringLiteral("Its contents will be replaced by the unpacked show.")))
     return;
   // Unpacked beside it and put in its place only once whole: a failed or cancelled unpack leaves

@@ -83,6 +83,9 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   // listing on its way (started here when none is) ends; `whole` false when it failed. A number
   // taken as free is taken only then, never from rows a listing has not filled.
   void WhenListed(std::function<void(bool whole)> then);
+  // The folder may hold what the rows do not show (a change made or left folders): the rows are
+  // no whole listing until the next one has ended.
+  void Unlisted() { mListedWhole = false; }
   // Selects the first row of the number, or clears the selection; the menu's change events
   // follow as for any selection.
   void SelectRowWithID(qint64 number);

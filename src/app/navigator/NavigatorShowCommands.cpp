@@ -129,7 +129,7 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const
   switch (info->state) {
     case NavigatorWindowHTTPInfo::kNewShow: {
       if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
-        TellCommandRefused(this, QStringLiteral("A show with that name already exists."));
+        TellCommandRefused(this, StringExtensions::AlreadyExists(QStringLiteral("A show with that name")));
         return;
       }
       // The same record goes on: the new show becomes the running one.
@@ -237,7 +237,7 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("The show could not be renamed.");
   dialog.explanation = code == ListenerErrors::kNameTaken || code == ListenerErrors::kPreconditionFailed
-                           ? QStringLiteral("A show with that name already exists.")
+                           ? StringExtensions::AlreadyExists(QStringLiteral("A show with that name"))
                            : QStringLiteral("It was not renamed: ") + ListenerErrors::Reason(code) + u'.';
   DialogPresenter::AskAbout(this, dialog);
 }

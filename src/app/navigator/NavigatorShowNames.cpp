@@ -158,7 +158,7 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
     // The file channel replaces what it moves onto: a show of the new name would be lost.
     const qint64 existing = mDeviceList->FindShowForDevice(vestro, newName);
     if (existing >= 0 && newName.compare(oldName, Qt::CaseInsensitive) != 0) {
-      TellNameRefused(this, QStringLiteral("A show with that name already exists."));
+      TellNameRefused(this, StringExtensions::AlreadyExists(QStringLiteral("A show with that name")));
       return;
     }
     vestro->RequestMoveFile(QStringLiteral("shows/"), oldName + QLatin1Char('/'), newName + QLatin1Char('/'), this,

@@ -39,6 +39,7 @@ StationChange::~StationChange() {
 }
 
 void StationChange::Add(Step step) {
+  step.ifMissing = mOnlyMissing && (step.kind == Kind::StoreFile || step.kind == Kind::StoreRecord);
   if (mChoosingAt) {
     mSteps.insert((*mChoosingAt)++, std::move(step));
     return;
@@ -99,6 +100,10 @@ void StationChange::Choose(const std::function<void(StationChange&)>& choose) {
   for (qsizetype at = first; at < *mChoosingAt; ++at) TakeCopy(mSteps[at]);
   mChoosingAt.reset();
   if (mProgressWindow) mProgressWindow->Progress->setMaximum(int(std::max<qsizetype>(mSteps.size() - 1, 0)));
+}
+
+void StationChange::AddListing(const QString& folder) {
+  Add({Kind::Listing, QStringLiteral("List ") + folder, folder, {}, {}, {}, {}, {}});
 }
 
 void StationChange::AddReloadStations() {
@@ -170,6 +175,10 @@ void StationChange::Start(EditorWindow& window) {
 
 std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
   const std::shared_ptr<StationChange> self = shared_from_this();
+  // Made already, and perhaps changed since: left as it is.
+  if (step.ifMissing && mListed.contains(step.path.toLower()))
+    return AsyncItem::Callback([self](const QVariant&) { self->StepEnded(AsyncItem::kResultSuccess, QString()); },
+                               QVariant());
   switch (step.kind) {
     case Kind::CreateFolder:
       return AsyncItem::CreateDirectory(
@@ -181,6 +190,8 @@ std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
       return AsyncItem::DeleteFile(step.path, QVariant(), [self, path = step.path](const QString&, qint64 result, const QVariant&) {
         self->StepEnded(result, path);
       });
+    case Kind::Listing:
+      return Listing(step);
     case Kind::Move:
       // Never onto what is there: a station or page renumbered onto a number another client made
       // since the listing is refused (a name taken), not replaced.
@@ -285,6 +296,29 @@ std::shared_ptr<AsyncItem> StationChange::WhereMoved(const Step& step) {
         // is another's, made meanwhile, and must not be taken for the record's.
         self->mMoveNotMade = listed && seen->second;
         self->Fail(ListenerErrors::kNoAnswer);
+      },
+      QVariant());
+}
+
+std::shared_ptr<AsyncItem> StationChange::Listing(const Step& step) {
+  const std::shared_ptr<StationChange> self = shared_from_this();
+  return AsyncItem::GetDirectory(
+      step.path,
+      [self, folder = step.path](const QString& name, const QDateTime&, qint64, bool isDirectory, const QVariant&,
+                                 qint64 result) {
+        if (result == AsyncItem::kResultSuccess) {
+          const QString leaf = StringExtensions::PathLeaf(name.endsWith(u'/') ? name.chopped(1) : name);
+          if (!leaf.isEmpty())
+            self->mListed.insert((folder + leaf + (isDirectory ? QStringLiteral("/") : QString())).toLower());
+          return;
+        }
+        if (self->mEnded) return;
+        // Not there: it holds nothing, and everything in it is to be made.
+        if (result == AsyncItem::kResultEndOfListing || result == ListenerErrors::kNotFound) {
+          self->StepDone();
+          return;
+        }
+        self->Fail(result);
       },
       QVariant());
 }

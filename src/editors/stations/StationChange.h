@@ -25,6 +25,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +63,12 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   void AddChoice(std::function<void(StationChange&)> choose);
   // Sends "LOAD STATIONS" to the controller, after every step before it went through.
   void AddReloadStations();
+  // Lists `folder` when its turn comes, for the stores added while only what is missing is made
+  // (below). A folder that is not there holds nothing; any other failure ends the change.
+  void AddListing(const QString& folder);
+  // While on, the stores added are skipped when a listing before them saw their file: what an
+  // earlier store may have made, and was since changed outside the queue, is not made afresh.
+  void MakeOnlyWhatIsMissing(bool on) { mOnlyMissing = on; }
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);
@@ -108,7 +115,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   static QString ConfigReadMessage(qint64 station, qint64 code);
 
  private:
-  enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Move, StoreFile, StoreRecord };
+  enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Listing, Move, StoreFile, StoreRecord };
   struct Step {
     Kind kind = Kind::Other;
     // As the user reads it; empty for a callback.
@@ -119,6 +126,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
     std::shared_ptr<Resource> record;
     std::function<void()> method;
     std::function<void(StationChange&)> choose;
+    // Skipped when a listing saw its file.
+    bool ifMissing = false;
   };
   explicit StationChange(QWidget* editor);
   void Add(Step step);
@@ -138,6 +147,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // there and not at its source, the move was made and the change goes on; otherwise it fails
   // as not answered.
   std::shared_ptr<AsyncItem> WhereMoved(const Step& step);
+  // The listing of a folder: what it holds is remembered for the stores made only if missing.
+  std::shared_ptr<AsyncItem> Listing(const Step& step);
   // Whether the failure of the step out says that what it was to do holds already.
   bool AlreadyDone(qint64 code, const QString& path) const;
   void Fail(qint64 code);
@@ -156,6 +167,10 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   bool mStarted = false;
   // While a choice adds its steps: where the next one goes.
   std::optional<qsizetype> mChoosingAt;
+  bool mOnlyMissing = false;
+  // The paths the listings found, folders with their final "/", lower case (the controller's card
+  // does not tell names apart by case).
+  QSet<QString> mListed;
   bool mEnded = false;
   bool mSucceeded = false;
   qint64 mFailure = 0;

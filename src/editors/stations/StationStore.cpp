@@ -47,14 +47,20 @@ QString StationStore::LayoutPath(const QString& stationFolder, qint64 page) {
   return stationFolder + QStringLiteral("html/%1.layout").arg(page);
 }
 
-QString StationStore::QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station) {
+QString StationStore::QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
+                                      bool againOverWhatIsThere) {
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
   // A show made without stations has no "stations/" folder; WebDAV makes no missing parents.
   queue.AddCreateDirectory(QStringLiteral("stations/"));
   queue.AddCreateDirectory(folder);
   StationStoreLayoutFolder(queue, folder);
+  if (againOverWhatIsThere) {
+    queue.AddListing(folder);
+    queue.AddListing(folder + QStringLiteral("html/"));
+  }
   queue.AddStoreResource(station);
+  queue.MakeOnlyWhatIsMissing(againOverWhatIsThere);
   const QByteArray layout = StationStyles::CreateBlankLayoutTemplate(*station);
   if (!StationStyles::Is(station->style(), StationStyles::kCustom)) StationStyles::SetDefaultStationParams(*station);
   const bool paged = StationStyles::NewStationInstanceIsPaged(station->style());
@@ -63,12 +69,14 @@ QString StationStore::QueueNewStation(StationChange& queue, const std::shared_pt
     station->setHasPages(true);
     buttonFolder = folder + QStringLiteral("p1/");
     queue.AddCreateDirectory(buttonFolder);
+    if (againOverWhatIsThere) queue.AddListing(buttonFolder);
     queue.AddStoreResource(NewPage(1, buttonFolder));
   }
   queue.AddStoreFile(LayoutPath(folder, paged ? 1 : 0), layout);
   if (station->driverID() == StationStyles::kTouchscreenDriver) station->setButtons(-1);
   QueueSteps(queue, DefinitionCounts::Steps({}, CountsOf(*station), {}, WebAccessOf(*station), station->buttons() == -1,
                                             buttonFolder, folder));
+  queue.MakeOnlyWhatIsMissing(false);
   return buttonFolder;
 }
 

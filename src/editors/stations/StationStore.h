@@ -25,8 +25,12 @@ QString LayoutPath(const QString& stationFolder, qint64 page);
 // A new station: the record's number picks its folder (the record's folder is set to it). Sets
 // the style's defaults (the viewport of "Custom" is the user's), `hasPages` for the styles that
 // start paged and buttons -1 for a touchscreen station; the record is stored as it is when the
-// change starts. Answers the folder its buttons live in.
-QString QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station);
+// change starts. Answers the folder its buttons live in. `againOverWhatIsThere`: an earlier
+// creation of it may have made files (refused half-way, or not answered in time): its folders
+// are listed first, and only its record and what is missing are stored (a layout or a definition
+// stored since, outside the queue, stays).
+QString QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
+                        bool againOverWhatIsThere = false);
 
 // Why a stored station cannot become the edited one: a button station's driver cannot be changed
 // to a touchscreen's or back. None when it can.

@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
@@ -143,6 +144,16 @@ StationsEditorPanel::~StationsEditorPanel() {
 
 std::shared_ptr<StationChange> StationsEditorPanel::NewChange() { return StationChange::Make(this); }
 
+void StationsEditorPanel::ListStationsAgain() {
+  // A New meanwhile waits for the listing. A listing beside a change could find a folder the change
+  // is moving and drop the row whose store moves it: it waits for the changes under way.
+  mStationMenu->Unlisted();
+  if (mChangesUnderWay > 0)
+    mListStationsAgain = true;
+  else
+    mStationMenu->RefreshListing(-1);
+}
+
 void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& change) {
   EditorWindow* window = editorWindow();
   if (!change || change->started() || !window) return;
@@ -152,6 +163,7 @@ void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& chan
   change->ended = [this, started](bool) {
     --mChangesUnderWay;
     mHandedOver.removeIf([started](const HandedOverRow& handed) { return handed.change == started; });
+    if (mChangesUnderWay == 0 && std::exchange(mListStationsAgain, false)) mStationMenu->RefreshListing(-1);
   };
   ++mChangesUnderWay;
   ++mChangesStarted;

@@ -287,12 +287,18 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
   // none of those went through, else a change from the last that did (StationChange::AddChoice);
-  // nothing when the station was dropped from the page meanwhile (refused and reverted).
+  // nothing when the station was dropped from the page meanwhile (refused and reverted). Renumbered
+  // from `renumberedFrom` (above -1) meanwhile: made afresh under its new number, or moved there.
   void QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
-                                bool newStationAfterApply);
+                                bool newStationAfterApply, qint64 renumberedFrom);
   // What follows a station's store once it went through: the row settled, the new station's first
-  // page shown (`revealFirstPage`), the list built again, and the controller told to reload.
-  void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage);
+  // page shown (`revealFirstPage`), the stations listed again (`listAgain`: a creation made again,
+  // perhaps under another number, after one that went out and may have left its folders), the
+  // list built again, and the controller told to reload.
+  // Lists the stations again, once no change of the page is under way; a New waits for it.
+  void ListStationsAgain();
+  void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage,
+                             bool listAgain = false);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.
@@ -380,6 +386,8 @@ class StationsEditorPanel : public VSEditorPanel,
   ScrollContainer* mScrollView = nullptr;
   LayoutEditorPanel* mLayoutEditor = nullptr;
   int mChangesUnderWay = 0;
+  // The stations are to be listed again once no change is under way (ListStationsAgain).
+  bool mListStationsAgain = false;
   quint64 mChangesStarted = 0;
   bool mSubscribed = false;
   // A listing of a page's button files is out.

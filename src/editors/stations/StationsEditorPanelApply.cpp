@@ -31,6 +31,7 @@
 #include "transport/ListenerErrors.h"
 #include "lists/VSStationMenu.h"
 #include "StationStyles.h"
+#include "StringHelpers.h"
 
 namespace {
 // Tells the user about the page's apply; false when the page went while the message was up.
@@ -122,9 +123,10 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
 }
 
 void StationsEditorPanel::AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData,
-                                                bool revealFirstPage) {
+                                                bool revealFirstPage, bool listAgain) {
   change.AddCallback([this, rowData] { DoApplyCallback(rowData); });
   if (revealFirstPage) change.AddCallback([this] { NewStationRevealPageCallback(1); });
+  if (listAgain) change.AddCallback([this] { ListStationsAgain(); });
   change.AddCallback([this] { BuildNavigationListCallback(); });
   change.AddReloadStations();
 }
@@ -165,7 +167,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (!mStationMenu->RenumberStation(from, to)) {
       // Refused as the user leaves the station: the leave does not happen and the number stays as
       // typed, to be changed or applied again.
-      if (!ApplyTell(this, QStringLiteral("Station %1 already exists.").arg(to)) || leaving) return;
+      if (!ApplyTell(this, StringExtensions::AlreadyExists(QStringLiteral("Station %1").arg(to))) || leaving) return;
       station->newResID = -1;
       CopyRecordToFields(station, true);
       setTouched(!station->IsEqualTo(rowData->resCopy.get()));
@@ -194,11 +196,12 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     }
     station->newResID = -1;
     mNewResource = station->resID;
-    mNewResourceSent = true;
+    // Made again after a creation that failed: what that one made may have been changed since.
+    const bool again = std::exchange(mNewResourceSent, true);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station);
-    AddStationStoredSteps(queue, rowData, station->hasPages());
+    StationStore::QueueNewStation(queue, station, again);
+    AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
     HandOver(rowData, queue);
@@ -207,8 +210,8 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   }
 
   // The station being created, a store of it still out (its creation, or one behind it): whether
-  // the controller holds it is known only once those are answered.
-  if (renumberedFrom < 0 && station->resID == mNewResource && StoreOnItsWay(rowData)) {
+  // the controller holds it, and under which number, is known only once those are answered.
+  if (station->resID == mNewResource && StoreOnItsWay(rowData)) {
     // It is made as the kind it went out as, and a made station is not converted: the edits stay,
     // to be applied once that store has been answered.
     const auto sent = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
@@ -218,7 +221,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
       if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
       return;
     }
-    QueueStoreBehindCreation(queue, rowData, newStationAfterApply);
+    QueueStoreBehindCreation(queue, rowData, newStationAfterApply, renumberedFrom);
     queue.ShowProgress(QStringLiteral("Updating Station…"));
     HandOver(rowData, queue);
     StartChange(change);
@@ -264,30 +267,38 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
 }
 
 void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
-                                                   bool newStationAfterApply) {
+                                                   bool newStationAfterApply, qint64 renumberedFrom) {
   // What each store of it out before this one sends, in the order they run.
   QList<std::pair<std::shared_ptr<const StationChange>, std::shared_ptr<Resource>>> before;
   for (const HandedOverRow& handed : std::as_const(mHandedOver))
     if (handed.row == rowData && handed.change) before.append({handed.change->shared_from_this(), handed.sent});
   const auto station = std::static_pointer_cast<StationResource>(rowData->res()->Clone());
-  // Chosen as it runs, so that it holds whether or not the page is still there: made afresh while
-  // none of those stores went through (refused, or not answered in time: the station may have
-  // no files); otherwise changed from the last that did, so that the layout and the definitions
-  // it made are left as they are now (the layout page stores a layout itself, outside the queue).
+  // Chosen as it runs, so that it holds whether or not the page is still there: made again, only
+  // what is missing, while none of those stores went through (refused, or not answered in time:
+  // the station may have none of its files, or all of them, changed since); otherwise changed
+  // from the last that did, so that the layout and the definitions it made are left as they are
+  // now (the layout page stores a layout itself, outside the queue).
   // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
   // the page: a station never made is then not to be, and none is made behind it.
   const QPointer<StationsEditorPanel> guard(this);
-  queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply](StationChange& change) {
+  // Renumbered meanwhile, it is made afresh under the new number, or its folder moved there.
+  queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply, renumberedFrom](StationChange& change) {
     std::shared_ptr<StationResource> stored;
     for (const auto& [earlier, sent] : before)
       if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
     const bool made = !stored;
     if (made && guard && NewStationRow() != rowData) return;
+    const qint64 movedFrom = made ? -1 : renumberedFrom;
     if (made)
-      StationStore::QueueNewStation(change, station);
+      StationStore::QueueNewStation(change, station, true);
     else
-      StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{});
-    AddStationStoredSteps(change, rowData, made && station->hasPages());
+      StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
+                                        movedFrom);
+    if (guard && movedFrom >= 0) {
+      if (const auto record = std::dynamic_pointer_cast<StationResource>(rowData->res()))
+        KeepNumberIfNotMoved(change, record, movedFrom);
+    }
+    AddStationStoredSteps(change, rowData, made && station->hasPages(), made);
     if (newStationAfterApply) AddNewStationStep(change);
   });
 }
@@ -360,7 +371,8 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     const qint64 to = page->newResID;
     if (mPageMenu->RowWithID(to) >= 0) {
       if (ApplyTell(this,
-                    QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(to)))
+                    StringExtensions::AlreadyExists(QStringLiteral("Page %1").arg(to)) +
+                        QStringLiteral(" Please choose a different page number from 1 to 999.")))
         redisplay();
       return;
     }
@@ -786,6 +798,10 @@ void StationsEditorPanel::DropNewStation() {
   // By its number: the menu may show another station by now.
   mStationMenu->DeleteRow(mStationMenu->RowWithID(mNewResource));
   mNewResource = -1;
+  // A creation that went out and failed or went unanswered may have left its folders, or the
+  // whole station: the stations are listed again, so that the page shows what stayed and the
+  // next New takes a number past it.
+  if (std::exchange(mNewResourceSent, false)) ListStationsAgain();
 }
 
 void StationsEditorPanel::CancelNewStation() {

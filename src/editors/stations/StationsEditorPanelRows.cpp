@@ -261,7 +261,12 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
       const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
       rd->dirty = false;
       rd->loading = false;
-      if (rd->res()) rd->res()->valid = false;
+      if (rd->res()) {
+        rd->res()->valid = false;
+        // What the page shows of it, blank, is what it holds as stored: only what the user types
+        // on it is an edit, and a station merely shown or left writes no settings of its own.
+        if (!rd->resCopy) rd->resCopy = rd->res()->Clone();
+      }
     }
     CheckForDirtyRows();
     return;

@@ -306,6 +306,52 @@ class StationChangeTest : public QObject {
     QCOMPARE(stored->name, QStringLiteral("House"));
   }
 
+  // Stores made only where a listing saw nothing: a file the folder holds (whatever the case of
+  // its letters) stays as it is and the others are stored; a folder that is not there holds
+  // nothing; a listing refused ends the change before anything is stored. The record stored
+  // outside that stretch is stored in every case the change goes on.
+  void storesOnlyWhatIsMissing_data() {
+    QTest::addColumn<QStringList>("there");
+    QTest::addColumn<qint64>("listError");
+    QTest::addColumn<QStringList>("stored");
+    const QString cfg = QStringLiteral("stations/6/station.cfg");
+    const QString first = QStringLiteral("stations/6/1.button");
+    const QString second = QStringLiteral("stations/6/2.button");
+    QTest::newRow("one of them there") << QStringList{first} << qint64(0) << QStringList{cfg, second};
+    QTest::newRow("there in capitals") << QStringList{QStringLiteral("stations/6/2.BUTTON")} << qint64(0)
+                                       << QStringList{cfg, first};
+    QTest::newRow("the folder not there") << QStringList() << qint64(404) << QStringList{cfg, first, second};
+    QTest::newRow("the listing refused") << QStringList() << qint64(403) << QStringList();
+  }
+  void storesOnlyWhatIsMissing() {
+    QFETCH(QStringList, there);
+    QFETCH(qint64, listError);
+    QFETCH(QStringList, stored);
+    FakeVestro vestro;
+    StationQueueWindow window(&vestro);
+    const QString folder = QStringLiteral("stations/6/");
+    if (listError == 0) window.directories.insert(folder);
+    if (listError == 403) window.listErrors.insert(folder, listError);
+    for (const QString& file : there) vestro.files.insert(file, QByteArrayLiteral("kept"));
+    QWidget editor;
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    change->AddListing(folder);
+    change->AddStoreFile(folder + QStringLiteral("station.cfg"), QByteArrayLiteral("made"));
+    change->MakeOnlyWhatIsMissing(true);
+    change->AddStoreResource(Button(1, folder));
+    change->AddStoreResource(Button(2, folder));
+    change->MakeOnlyWhatIsMissing(false);
+    change->Start(window);
+    QTRY_VERIFY(window.stores.size() == 1 && window.stores.at(0)->answered());
+    QStringList sent;
+    for (const QString& line : Sent(window.log))
+      if (line.startsWith(QLatin1String("store "))) sent << line.mid(6);
+    QCOMPARE(sent, stored);
+    QCOMPARE(window.stores.at(0)->stored(), listError != 403);
+    if (listError == 403) QCOMPARE(window.stores.at(0)->result(), qint64(403));
+    for (const QString& file : there) QCOMPARE(vestro.files.value(file), QByteArrayLiteral("kept"));
+  }
+
   // The editor going away with a change under way: its file steps still run and its store is
   // answered by them, "LOAD STATIONS" still follows; its own callbacks and hooks are not run.
   void editorGoneWithAChangeUnderWay() {

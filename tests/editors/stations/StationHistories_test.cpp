@@ -30,6 +30,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "dialogs/FileQueueProgressWindow.h"
 #include "controller/Vestro.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -193,6 +194,8 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
 }
 
 const QString kNotMade = QStringLiteral("The change to the stations could not be made.");
+// What a listing tells of a station folder that holds no settings.
+const QString kMissingSix = QStringLiteral("Station 6 is missing its configuration data.");
 
 // The shown station's type chosen as Tarbel from the keyboard.
 bool ChooseTarbel(StationsEditorPanel* panel) {
@@ -1029,8 +1032,8 @@ class StationHistoriesTest : public QObject {
 
   // The same, the creation refused, and Revert pressed while both stores are out: the user's last
   // word for a station never made is that it is not to be; it is not made behind the refusal,
-  // and the page and the controller agree (no station 6 on either; the station shown before New
-  // is shown, Close asks nothing).
+  // and the page and the controller agree (no station file 6 on either, the folders the refusal
+  // left listed as what they are; the station shown before New is shown, Close asks nothing).
   void newStationRevertedWhileAppliedAgain_data() {
     QTest::addColumn<bool>("offline");
     QTest::newRow("online") << false;
@@ -1055,10 +1058,12 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    // The folders the refused creation made stay, listed again, and told as what they are.
+    QVERIFY(show.Exists(folder));
+    QCOMPARE(show.presenter.messages(), (QStringList{kNotMade, kMissingSix}));
     QVERIFY(!show.presenter.during);
     show.presenter.shown.clear();
-    QCOMPARE(panel->StationMenu()->RowWithID(6), -1);
+    QVERIFY(panel->StationMenu()->RowWithID(6) >= 0);
     QVERIFY2(!show.Exists(file), "station 6 made behind its refused creation");
     QVERIFY(!show.Exists(folder + QStringLiteral("1.button")));
     QCOMPARE(panel->mNewResource, -1);
@@ -1163,6 +1168,301 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(Kept(show, between), std::optional<QByteArray>(written));
+  }
+
+  // A station folder without its settings (made by hand, or left by a creation refused at its
+  // record): listed and told as such, shown, then left for another station or by Close, nothing
+  // typed on it: no settings are written for it and Close asks nothing. (Its blank record, never
+  // read, once counted as an edit: leaving it wrote a "station.cfg" the user never typed.)
+  void stationWithoutSettingsLeftAsItIs_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("another");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, another station chosen", where) << offline << true;
+      QTest::addRow("%s, closed", where) << offline << false;
+    }
+  }
+  void stationWithoutSettingsLeftAsItIs() {
+    QFETCH(bool, offline);
+    QFETCH(bool, another);
+    const QString file = QStringLiteral("stations/7/station.cfg");
+    const QString button = QStringLiteral("stations/7/1.button");
+    const QByteArray go = StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"));
+    Files files = HistoryFiles();
+    files.append({button, go});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Station 7 is missing its configuration data.")});
+    QVERIFY(!panel->HasPendingEdits());
+    if (another) {
+      QVERIFY(ChooseMenu(panel, false, 1));
+      QVERIFY(Settled(show, panel));
+      QVERIFY(!show.Exists(file));
+    }
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, file));
+    QCOMPARE(Kept(show, button), std::optional<QByteArray>(go));
+  }
+
+  // A touchscreen station's creation refused at its last file, or that file's reply not answered
+  // in time (every file landed); its layout then saved beside the queue (the layout page stores it
+  // itself), and the station applied again, its name typed on, while the creation is out or once
+  // its failure is told: the station is made whole with the name typed last, and the layout
+  // stays as saved. (The next store once made every file again, the layout blank.)
+  void newStationMadeAgainKeepsWhatLanded_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("whileOut");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        for (const bool whileOut : {true, false})
+          QTest::addRow("%s, %s, applied again %s", where, answer, whileOut ? "while out" : "once told")
+              << offline << QString::fromLatin1(answer) << whileOut;
+      }
+    }
+  }
+  void newStationMadeAgainKeepsWhatLanded() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    QFETCH(bool, whileOut);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    const QString last = folder + QStringLiteral("2.output");
+    const QString layout = folder + QStringLiteral("html/1.layout");
+    const QByteArray saved = QByteArrayLiteral("{ \"background\":\"#123\", \"controls\":[] }\n");
+    const bool refused = answer == QLatin1String("refused");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), true));
+    if (refused) {
+      QVERIFY(RefusedOnce(show, last));
+      QVERIFY(show.Hold());
+    } else {
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
+    }
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    bool wrote = false;
+    if (whileOut) {
+      // Saved once the creation has ended, before anything queued after it runs.
+      show.window->AsyncAdd(AsyncItem::Callback(
+          [&](const QVariant&) { wrote = show.Exists(layout) && WriteBeside(show, layout, saved); }, QVariant()));
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(panel->changesUnderWay(), 2);
+    }
+    if (!refused) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    // A touchscreen never made has no first page to show yet: the page is quiet without one.
+    QVERIFY(whileOut ? Settled(show, panel) : EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{refused ? kNotMade : QStringLiteral("The change to the stations may not have been made.")});
+    QVERIFY(!show.presenter.during);
+    show.presenter.shown.clear();
+    if (!whileOut) {
+      QCOMPARE(panel->mNewResource, 6);
+      wrote = show.Exists(layout) && WriteBeside(show, layout, saved);
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(wrote);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front desk"));
+    QCOMPARE(Now(show, layout), std::optional<QByteArray>(saved));
+    for (const QString& made : CreatedFiles(true)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QCOMPARE(panel->mNewResource, -1);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Kept(show, layout), std::optional<QByteArray>(saved));
+  }
+
+  // A new station applied and reverted, while its creation is out or once its failure is told;
+  // the creation refused (its record's store: its folders stay) or its last reply not answered in
+  // time (the whole station landed): the page lists station 6 exactly when the controller holds
+  // its folder, and the next New takes a number no folder holds. (The page once dropped the
+  // station and listed nothing again: New then took 6, to be stored over what stayed.)
+  void newStationDroppedAfterItsCreationFailed_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("whileOut");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        for (const bool whileOut : {true, false})
+          QTest::addRow("%s, %s, reverted %s", where, answer, whileOut ? "while out" : "once told")
+              << offline << QString::fromLatin1(answer) << whileOut;
+      }
+    }
+  }
+  void newStationDroppedAfterItsCreationFailed() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    QFETCH(bool, whileOut);
+    const QString folder = QStringLiteral("stations/6/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    const bool refused = answer == QLatin1String("refused");
+    // The last file the creation stores: its reply is the one held.
+    const QString last = folder + QStringLiteral("8.button");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    if (refused) {
+      QVERIFY(RefusedOnce(show, file));
+      QVERIFY(show.Hold());
+    } else {
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
+    }
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    if (whileOut) QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    if (!refused) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(!show.presenter.during);
+    if (!whileOut) {
+      QCOMPARE(panel->mNewResource, 6);
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(refused ? show.Exists(folder) : show.Exists(last));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->StationMenu()->RowWithID(6) >= 0, show.Exists(folder));
+    QCOMPARE(panel->mCurrentStationID(), 1);
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(panel->mNewResource, 7);
+    QCOMPARE(panel->mCurrentStationID(), 7);
+    QVERIFY(!show.Exists(QStringLiteral("stations/7/")));
+  }
+
+  // A new station applied, its number typed anew, key by key, and applied again while its
+  // creation is out; the creation then answered done, refused (its record's store) or not
+  // answered in time: the station is made whole under the number typed, with its name, and
+  // nothing else of it holds a station file. The page lists station 6 exactly when its folder
+  // stayed. (The second store once moved whatever the creation had made, even half a station or
+  // nothing, and stored the record there.)
+  void newStationRenumberedWhileCreated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"done", "refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
+      }
+    }
+  }
+  void newStationRenumberedWhileCreated() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    const QString was = QStringLiteral("stations/6/");
+    const QString folder = QStringLiteral("stations/9/");
+    const QString file = folder + QStringLiteral("station.cfg");
+    const bool refused = answer == QLatin1String("refused");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    if (refused) QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(panel->changesUnderWay(), 2);
+    if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QStringList told = answer == QLatin1String("done") ? QStringList()
+                       : refused ? QStringList{kNotMade}
+                                 : QStringList{QStringLiteral("The change to the stations may not have been made.")};
+    // What the refused creation left is listed, and told as the folder it is.
+    if (show.Exists(was) && !show.Exists(was + QStringLiteral("station.cfg")))
+      told << kMissingSix;
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(!show.presenter.during);
+    show.presenter.shown.clear();
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QVERIFY(!show.Exists(was + QStringLiteral("station.cfg")));
+    QCOMPARE(panel->StationMenu()->RowWithID(6) >= 0, show.Exists(was));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 9);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front"));
+  }
+
+  // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
+  // done, refused or not answered in time: the editor window closes its usual way, once the
+  // creation has ended: gone when it went through, kept with the edits and the refusal told when
+  // not. (The key was once lost in the progress window, nothing closed and nothing said.)
+  void closeKeyWhileAStationIsCreated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("answer");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* answer : {"done", "refused", "not answered in time"}) {
+        if (offline && answer == QLatin1String("not answered in time")) continue;
+        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
+      }
+    }
+  }
+  void closeKeyWhileAStationIsCreated() {
+    QFETCH(bool, offline);
+    QFETCH(QString, answer);
+    const QString file = QStringLiteral("stations/6/station.cfg");
+    const bool done = answer == QLatin1String("done");
+    const bool refused = answer == QLatin1String("refused");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    if (refused) QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    const QPointer<FileQueueProgressWindow> progress = panel->findChild<FileQueueProgressWindow*>();
+    QVERIFY(progress && progress->isVisible());
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    QSignalSpy cancelled(show.window.data(), &ShowEditorWindow::CloseCancelled);
+    QApplication::setActiveWindow(progress);
+    QTest::keyClick(progress, Qt::Key_W, Qt::ControlModifier);
+    if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(EventLoopWait::Until([&] { return !show.window || !cancelled.isEmpty(); }, 15000));
+    if (done) {
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front"));
+      return;
+    }
+    QVERIFY(show.window);
+    QCOMPARE(show.presenter.messages().value(0),
+             refused ? kNotMade : QStringLiteral("The change to the stations may not have been made."));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(panel->mNewResource, 6);
+    QVERIFY(panel->HasPendingEdits());
   }
 };
 

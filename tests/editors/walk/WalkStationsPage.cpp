@@ -119,6 +119,19 @@ struct StationsModel {
   // its Cancel goes back to.
   qint64 shownNumber = -1;
   qint64 backTo = -1;
+  // Station folders the controller holds without a "station.cfg": a creation refused at its
+  // record leaves its folders. The page lists them once it lists the stations again, as it does
+  // when a station it made goes after its creation went out; each is read, and told missing its
+  // settings, once.
+  QSet<qint64> bare;
+  int bareTold = 0;
+  void ListedAgain() {
+    for (const qint64 number : std::as_const(bare)) {
+      if (At(number)) continue;
+      recs << Rec{.number = number};
+      ++bareTold;
+    }
+  }
 
   // A station the page showed went: its Cancel shows the one shown before New, when still listed.
   void ShownGone(qint64 number) {
@@ -140,9 +153,14 @@ struct StationsModel {
   // Discard Changes: what refusals kept goes back to what the controller holds (a station made by
   // New goes).
   void DiscardKept() {
+    bool dropped = false;
     for (const Rec& rec : std::as_const(recs))
-      if (rec.kept && rec.neverStored) ShownGone(rec.number);
+      if (rec.kept && rec.neverStored) {
+        ShownGone(rec.number);
+        dropped = true;
+      }
     recs.removeIf([](const Rec& rec) { return rec.kept && rec.neverStored; });
+    if (dropped) ListedAgain();
     for (Rec& rec : recs) {
       if (!rec.kept) continue;
       rec.shown = rec.base;
@@ -159,13 +177,17 @@ struct StationsModel {
 
   // Stored under `to` (a renumbering when other than its number); false when refused.
   bool Store(Rec& rec, qint64 to, const QSet<qint64>& refusing) {
+    // Made again after a creation that went out: the stations are listed again once it is made.
+    const bool madeAgain = rec.neverStored && rec.kept;
     rec.typed = false;
     rec.sent = rec.shown;
     if (refusing.contains(to)) {
       ++refusals;
       rec.kept = true;
+      if (rec.neverStored) bare << to;
       return false;
     }
+    bare.remove(to);
     if (to != rec.number) {
       if (shownNumber == rec.number) shownNumber = to;
       files.remove(rec.number);
@@ -178,13 +200,19 @@ struct StationsModel {
     rec.base = rec.shown;
     rec.neverStored = false;
     rec.kept = false;
+    if (madeAgain) ListedAgain();
     return true;
   }
   // The stores out are answered: a station reverted while its refused store was out goes back.
   void Answered() {
+    bool dropped = false;
     for (const Rec& rec : std::as_const(recs))
-      if (rec.revertedOut && rec.neverStored) ShownGone(rec.number);
+      if (rec.revertedOut && rec.neverStored) {
+        ShownGone(rec.number);
+        dropped = true;
+      }
     recs.removeIf([](const Rec& rec) { return rec.revertedOut && rec.neverStored; });
+    if (dropped) ListedAgain();
     for (Rec& rec : recs) {
       if (rec.revertedOut) {
         rec.shown = rec.base;
@@ -195,6 +223,7 @@ struct StationsModel {
     }
   }
   void Delete(qint64 number) {
+    bare.remove(number);
     files.remove(number);
     beside.remove(number);
     stored.remove(number);
@@ -506,8 +535,10 @@ struct StationsWalk {
     if (!asked) return QStringLiteral("FAULT: Delete asked nothing");
     if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
     if (rec->neverStored) {
+      const bool sent = rec->kept;
       model.Drop(number);
       model.ShownGone(number);
+      if (sent) model.ListedAgain();
       return QStringLiteral("Delete %1, never stored: dropped").arg(number);
     }
     model.Delete(number);
@@ -535,8 +566,10 @@ struct StationsWalk {
       return QStringLiteral("Revert %1, its refused store out").arg(number);
     }
     if (rec->neverStored) {
+      const bool sent = rec->kept;
       model.Drop(number);
       model.ShownGone(number);
+      if (sent) model.ListedAgain();
       return QStringLiteral("Revert %1, never stored: dropped").arg(number);
     }
     rec->shown = rec->base;
@@ -653,6 +686,7 @@ struct StationsWalk {
     // Told exactly the refusals, each once; the questions of the steps are the steps'.
     int failures = 0;
     int newWaits = 0;
+    int bareTold = 0;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
       const MessageDialog& dialog = walk.show.presenter.shown.at(index);
       if (dialog.cancelVisible) continue;
@@ -660,6 +694,8 @@ struct StationsWalk {
         ++failures;
       else if (dialog.message == kNoNew)
         ++newWaits;
+      else if (dialog.message.contains(QLatin1String("configuration data")))
+        ++bareTold;
       else
         faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
     }
@@ -669,11 +705,16 @@ struct StationsWalk {
       faults << QStringLiteral("told %1 New Station press(es) waiting, the model has %2")
                     .arg(newWaits)
                     .arg(model.newWaits);
+    if (bareTold != model.bareTold)
+      faults << QStringLiteral("told %1 station folder(s) without settings, the model has %2")
+                    .arg(bareTold)
+                    .arg(model.bareTold);
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.beside = peer.beside;
     model.stored.clear();
     model.refusals = 0;
     model.newWaits = 0;
+    model.bareTold = 0;
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
