@@ -107,7 +107,7 @@ FunctionsEditorPanel::~FunctionsEditorPanel() { Closing(); }
 QWidget* FunctionsEditorPanel::WindowWidget() const { return EditorWindowWidget(editorWindow()); }
 
 FunctionResourceManager* FunctionsEditorPanel::mResourceManager() const {
-  return FunctionsEditorPanel::ManagerOf(editorWindow(), mEventMode);
+  return ManagerOf(editorWindow(), mEventMode);
 }
 
 PluginResourceManager* FunctionsEditorPanel::mPluginManager() const {
@@ -502,7 +502,7 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
     const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const {
   const QPointer<EditorWindowHandle> target(editorWindow() ? editorWindow()->handle() : nullptr);
   return [pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
-    const FunctionResourceManager* manager = FunctionsEditorPanel::ManagerOf(target ? &target->window() : nullptr, eventMode);
+    const FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
     const bool listed = manager && manager->List().contains(function);
     if (!listed)
       pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
@@ -581,7 +581,7 @@ void FunctionsEditorPanel::ApplyChanges() {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it, and where it finds the change made the
           // controller is told as of a store answered.
-          if (FunctionResourceManager* manager = FunctionsEditorPanel::ManagerOf(target ? &target->window() : nullptr, eventMode);
+          if (FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
               manager && result == ListenerErrors::kNoAnswer)
             manager->ReadAgainAtNextListing(
                 function, sent, [device, eventMode](const Resource* before, const Resource& now, bool oldFileLeft) {

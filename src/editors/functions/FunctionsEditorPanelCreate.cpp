@@ -13,13 +13,13 @@
 #include "FunctionsEditorPanel.h"
 #include "OptionKey.h"
 #include "PendingStore.h"
-#include "lists/RecordRoad.h"
 #include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
-#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
+#include "lists/RecordRoad.h"
+#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -54,7 +54,8 @@ void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
   if (touched()) ApplyChanges();
   const QString base = kind > 0 ? QStringLiteral("Example") : QStringLiteral("Untitled");
   QString candidate = base;
-  for (qint64 counter = 2; DoesFunctionNameExist(QString(), candidate, -1); ++counter) candidate = base + QString::number(counter);
+  for (qint64 counter = 2; DoesFunctionNameExist(QString(), candidate, -1); ++counter)
+    candidate = base + QString::number(counter);
   const auto function = std::dynamic_pointer_cast<FunctionResource>(
       manager->CreateResource(candidate + QStringLiteral(".code"), QDateTime(), 0, false));
   if (!function) return;
@@ -196,9 +197,10 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.
   dialog->oldName = mFunction->name;
-  dialog->newName = FunctionTexts::DuplicateProposal(
-      mFunction->name,
-      [this, className = mFunction->className](const QString& name) { return DoesFunctionNameExist(className, name, -1); });
+  dialog->newName =
+      FunctionTexts::DuplicateProposal(mFunction->name, [this, className = mFunction->className](const QString& name) {
+        return DoesFunctionNameExist(className, name, -1);
+      });
   connect(dialog, &DuplicateWindow::DuplicateByName, this,
           [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
   dialog->open();
@@ -218,8 +220,9 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = Named(mEventMode, mFunction->className, mFunction->name) + QStringLiteral(" was not copied.");
-    dialog.explanation = QStringLiteral("%1 is the name of another %2, or a change of one still on its way may leave "
-                                        "it there: choose another name, or copy it again once that change has ended.")
+    dialog.explanation = QStringLiteral(
+                             "%1 is the name of another %2, or a change of one still on its way may leave "
+                             "it there: choose another name, or copy it again once that change has ended.")
                              .arg(StringExtensions::InQuotes(FunctionTexts::FullName(mFunction->className, newName)),
                                   mEventMode ? QStringLiteral("event handler") : QStringLiteral("function"));
     DialogPresenter::AskAbout(this, dialog);

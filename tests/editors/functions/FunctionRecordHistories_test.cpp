@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "ConnectionTimeOut.h"
 #include "../../app_editor/EditorWayOut.h"
+#include "ConnectionTimeOut.h"
 #include "DisclosureListBox.h"
 #include "EventLoopWait.h"
 #include "FunctionResource.h"
@@ -24,8 +24,8 @@
 #include "FunctionsEditorTestSupport.h"
 #include "HeldReply.h"
 #include "PluginResource.h"
-#include "base/SuperListBox.h"
 #include "TestRegistry.h"
+#include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
@@ -1094,7 +1094,8 @@ class FunctionRecordHistoriesTest : public QObject {
     FunctionsEditorPanel* panel = OpenPage(show, true);
     QVERIFY(panel);
     PluginResourceManager* plugins = show.window->plugins();
-    QVERIFY(EventLoopWait::Until([&] { return plugins->IsValid() && plugins->List().size() == 1 && plugins->List()[0]->valid; }, 15000));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return plugins->IsValid() && plugins->List().size() == 1 && plugins->List()[0]->valid; }, 15000));
     QVERIFY(Choose(panel, QStringLiteral("onLevel")));
     if (typed) TypeCode(panel, QStringLiteral(" 2"));
     QVERIFY(show.Hold());
@@ -1114,7 +1115,8 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(picker->InUseWarningLabel()->isVisibleTo(picker));
     QVERIFY(!picker->AddButton()->isEnabled());
     // The other event of the instance is free.
-    QVERIFY(FunctionsEditorTest::Show::KeyTo(handlers, FunctionsEditorTest::Show::RowOf(handlers, QStringLiteral("onFault(code)"))));
+    QVERIFY(FunctionsEditorTest::Show::KeyTo(
+        handlers, FunctionsEditorTest::Show::RowOf(handlers, QStringLiteral("onFault(code)"))));
     QVERIFY(picker->AddButton()->isEnabled());
     picker->reject();
     QVERIFY(show.Release());

@@ -1849,7 +1849,8 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     WALK_STEP(walk, walk.Duplicate(9));
     if (!walk.steps.constLast().contains(QLatin1String("refused, told")))
-      QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy onto the name the other holds was not refused"))));
+      QFAIL(
+          qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy onto the name the other holds was not refused"))));
     WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     walk.leaveAnswer = RecordWalk::Button::Cancel;
