@@ -1,5 +1,6 @@
 #include "FunctionResource.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "AsyncItem.h"
@@ -260,6 +261,34 @@ bool FunctionResourceManager::MayHoldName(const FunctionResource& function, cons
            const auto sentCopy = std::dynamic_pointer_cast<FunctionResource>(copy);
            return sentCopy && sentCopy->name.compare(name, Qt::CaseInsensitive) == 0;
          });
+}
+
+bool FunctionResourceManager::NameTaken(const QString& className, const QString& name, const Resource* except) const {
+  const auto same = [&](const QString& otherClass, const QString& otherName) {
+    return otherName.compare(name, Qt::CaseInsensitive) == 0 &&
+           (!mEventMode || otherClass.compare(className, Qt::CaseInsensitive) == 0);
+  };
+  const auto has = [&](const FunctionResource& function) {
+    if (same(function.className, function.name)) return true;
+    const std::shared_ptr<FunctionResource> stored = function.mOriginalResource();
+    if (stored && same(stored->className, stored->name)) return true;
+    return (!mEventMode || function.className.compare(className, Qt::CaseInsensitive) == 0) &&
+           MayHoldName(function, name);
+  };
+  for (const std::shared_ptr<Resource>& resource : List()) {
+    const auto* function = dynamic_cast<const FunctionResource*>(resource.get());
+    if (function && function != except && has(*function)) return true;
+  }
+  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(),
+                     [&](const std::shared_ptr<FunctionResource>& deleted) { return has(*deleted); });
+}
+
+void FunctionResourceManager::DeletionAsked(const std::shared_ptr<FunctionResource>& function) {
+  mDeletionsOut.append(function);
+}
+
+void FunctionResourceManager::DeletionEnded(const FunctionResource& function) {
+  mDeletionsOut.removeIf([&function](const std::shared_ptr<FunctionResource>& out) { return out.get() == &function; });
 }
 
 std::shared_ptr<Resource> FunctionResourceManager::CreateResource(const QString& name, const QDateTime& modified,

@@ -142,7 +142,17 @@ class FunctionResourceManager : public ResourceManager {
   // (the one it is stored under, or one a refusal of a store still out leaves), or one of them
   // not answered in time sent it there and no listing has read it again since.
   bool MayHoldName(const FunctionResource& function, const QString& name) const;
+  // Whether a function other than `except` has the name (any letter case; in event mode a handler
+  // of that class, the file being named by both): a listed one is named so, stored so or may hold
+  // its file (MayHoldName), or one whose deletion is out is, which a deletion not made lists
+  // again. What New, a copy's name, a rename and the event picker all ask.
+  bool NameTaken(const QString& className, const QString& name, const Resource* except = nullptr) const;
+  // A deleted function's names stay taken from its deletion's asking to its end.
+  void DeletionAsked(const std::shared_ptr<FunctionResource>& function);
+  void DeletionEnded(const FunctionResource& function);
 
  private:
   const bool mEventMode;
+  // Deleted, their deletions not answered yet.
+  QList<std::shared_ptr<FunctionResource>> mDeletionsOut;
 };

@@ -544,15 +544,7 @@ void FunctionsAddEventWindow::PluginList_DoublePressed() {
 
 bool FunctionsAddEventWindow::IsInUse(const QString& name, const QString& className, const QString& instance) const {
   const FunctionResourceManager* handlers = mEditorWindow->handlers();
-  if (!handlers) return false;
-  for (const std::shared_ptr<Resource>& resource : handlers->List()) {
-    const auto* handler = dynamic_cast<const FunctionResource*>(resource.get());
-    if (!handler || handler->name.compare(name, Qt::CaseInsensitive) != 0) continue;
-    if (handler->className.compare(className, Qt::CaseInsensitive) == 0 ||
-        handler->className.compare(instance, Qt::CaseInsensitive) == 0)
-      return true;
-  }
-  return false;
+  return handlers && (handlers->NameTaken(className, name) || handlers->NameTaken(instance, name));
 }
 
 void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResource>& plugin, const QString& instance,

@@ -5,7 +5,8 @@
 // through AddEventHandler, AddFunction or AddText and then closes itself; Cancel and Escape close
 // it without a result. It never changes the show.
 //
-// Handlers mode ("Add Event Handler") greys out the handlers the show has already; functions mode
+// Handlers mode ("Add Event Handler") greys out the handlers the show has already, one whose
+// deletion is on its way among them (FunctionResourceManager::NameTaken); functions mode
 // ("Insert Function Call") offers every function. The window's size and the positions of its two
 // splitters are kept in the preferences as they change; which module-list rows are expanded is
 // kept in "ExpandedFunctionsList" across windows and runs.

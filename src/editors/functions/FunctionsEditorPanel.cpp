@@ -46,11 +46,6 @@
 namespace {
 const QString kFunctionsSplitterKey = QStringLiteral("SplitterPositionFunction");
 
-FunctionResourceManager* FunctionsManagerOf(const EditorWindow* window, bool eventMode) {
-  if (!window) return nullptr;
-  return eventMode ? window->handlers() : window->functions();
-}
-
 // Takes the function's edits back; one never stored has nothing to go back to and is dropped.
 void FunctionsDiscardEdits(FunctionResourceManager& manager, const std::shared_ptr<FunctionResource>& function) {
   if (function->mOriginalResource())
@@ -67,7 +62,7 @@ PendingStore::Record FunctionsKeptRecord(EditorWindow* window, bool eventMode,
   const std::weak_ptr<FunctionResource> weak = function;
   const auto listed = [target, eventMode, weak]() -> std::shared_ptr<FunctionResource> {
     const std::shared_ptr<FunctionResource> kept = weak.lock();
-    FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
+    FunctionResourceManager* manager = FunctionsEditorPanel::ManagerOf(target ? &target->window() : nullptr, eventMode);
     return kept && manager && manager->List().contains(kept) ? kept : nullptr;
   };
   PendingStore::Record record;
@@ -78,11 +73,16 @@ PendingStore::Record FunctionsKeptRecord(EditorWindow* window, bool eventMode,
   };
   record.discard = [listed, target, eventMode] {
     if (const std::shared_ptr<FunctionResource> kept = listed())
-      FunctionsDiscardEdits(*FunctionsManagerOf(&target->window(), eventMode), kept);
+      FunctionsDiscardEdits(*FunctionsEditorPanel::ManagerOf(&target->window(), eventMode), kept);
   };
   return record;
 }
 }  // namespace
+
+FunctionResourceManager* FunctionsEditorPanel::ManagerOf(const EditorWindow* window, bool eventMode) {
+  if (!window) return nullptr;
+  return eventMode ? window->handlers() : window->functions();
+}
 
 void FunctionsEditorPanel::Register() {
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kFunctions),
@@ -107,7 +107,7 @@ FunctionsEditorPanel::~FunctionsEditorPanel() { Closing(); }
 QWidget* FunctionsEditorPanel::WindowWidget() const { return EditorWindowWidget(editorWindow()); }
 
 FunctionResourceManager* FunctionsEditorPanel::mResourceManager() const {
-  return FunctionsManagerOf(editorWindow(), mEventMode);
+  return ManagerOf(editorWindow(), mEventMode);
 }
 
 PluginResourceManager* FunctionsEditorPanel::mPluginManager() const {
@@ -502,7 +502,7 @@ std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
     const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const {
   const QPointer<EditorWindowHandle> target(editorWindow() ? editorWindow()->handle() : nullptr);
   return [pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
-    const FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
+    const FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
     const bool listed = manager && manager->List().contains(function);
     if (!listed)
       pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
@@ -581,7 +581,7 @@ void FunctionsEditorPanel::ApplyChanges() {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it, and where it finds the change made the
           // controller is told as of a store answered.
-          if (FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
+          if (FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
               manager && result == ListenerErrors::kNoAnswer)
             manager->ReadAgainAtNextListing(
                 function, sent, [device, eventMode](const Resource* before, const Resource& now, bool oldFileLeft) {

@@ -19,6 +19,7 @@
 #include "panels/VSEditorPanel.h"
 
 class DisclosureListBox;
+class EditorWindow;
 class ElidingLabel;
 class FunctionResource;
 class FunctionResourceManager;
@@ -43,6 +44,9 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
  public:
   // Registers the editor with the show editor window ("Functions" and "Event Handlers").
   static void Register();
+
+  // The window's functions, or its event handlers; none without a window.
+  static FunctionResourceManager* ManagerOf(const EditorWindow* window, bool eventMode);
 
   explicit FunctionsEditorPanel(bool eventMode, QWidget* parent = nullptr);
   ~FunctionsEditorPanel() override;
@@ -79,16 +83,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void AddText(const QString& text);
   // The copy named in the duplicate dialog.
   void DuplicateFunction(const QString& newName);
-  // A name the page offers (New, the copy's proposal) or a name cell takes: true when
-  // IsFunctionNameTaken, or a row's function may hold the file of that name (a rename still out,
-  // or not answered in time: see FunctionResourceManager::MayHoldName), in any letter case.
-  bool DoesFunctionNameExist(const QString& name, qint64 row) const;
-  // The name typed for a copy: true when a row other than `row` shows it in its first column or
-  // its function is stored under it, or a function whose deletion is out has it (a deletion not
-  // made lists it again), in any letter case. A file only a store on its way may leave
-  // under that name is the copy's store to find, which checks at its turn that the name is free:
-  // refused, the copy is kept and told, never dropped with a beep once the sheet has gone.
-  bool IsFunctionNameTaken(const QString& name, qint64 row) const;
+  // A name the page offers or takes (New, a copy's proposal and its name, a name cell) for a
+  // function of that class (a handler's; none in function mode) is taken when a function other
+  // than the one on `row` has it (FunctionResourceManager::NameTaken).
+  bool DoesFunctionNameExist(const QString& className, const QString& name, qint64 row) const;
   // A help link: "//example1/" and "//example2/" make the example functions.
   bool TitleHelpRegion_InternalLink(const QString& link);
 
@@ -198,8 +196,6 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   QFrame* mLoadingPlacard = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
-  // Deleted, their deletions not answered yet.
-  QList<std::shared_ptr<FunctionResource>> mDeletionsOut;
   SuperSpriteButton* mSettingsButton = nullptr;
   ListControlFillerBar* mListCaption = nullptr;
   QSplitter* mSplitter = nullptr;

@@ -5,6 +5,7 @@
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
 #include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "FunctionHelpPage.h"
 #include "FunctionResource.h"
 #include "FunctionTexts.h"
@@ -12,13 +13,13 @@
 #include "FunctionsEditorPanel.h"
 #include "OptionKey.h"
 #include "PendingStore.h"
-#include "lists/RecordRoad.h"
 #include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
-#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
+#include "lists/RecordRoad.h"
+#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -53,7 +54,8 @@ void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
   if (touched()) ApplyChanges();
   const QString base = kind > 0 ? QStringLiteral("Example") : QStringLiteral("Untitled");
   QString candidate = base;
-  for (qint64 counter = 2; DoesFunctionNameExist(candidate, -1); ++counter) candidate = base + QString::number(counter);
+  for (qint64 counter = 2; DoesFunctionNameExist(QString(), candidate, -1); ++counter)
+    candidate = base + QString::number(counter);
   const auto function = std::dynamic_pointer_cast<FunctionResource>(
       manager->CreateResource(candidate + QStringLiteral(".code"), QDateTime(), 0, false));
   if (!function) return;
@@ -155,15 +157,18 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     // What the user typed on it and had not stored as the deletion was asked for: a deletion not
     // answered in time may not have been made, and that work is not what the user agreed to lose.
     const bool heldEdits = function->Touched();
-    // Its names stay taken until the deletion ends: one not made lists it again.
-    mDeletionsOut.append(function);
+    // Its names stay taken until the deletion ends, whether the page is still there or not: one
+    // not made lists it again.
+    manager->DeletionAsked(function);
+    const QPointer<EditorWindowHandle> target(editor->handle());
     // Held by the deletion until it ends (the function lets go of it as the deletion is queued).
-    function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits](
+    function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits, target](
                                qint64 answer, const FunctionResource* deleted) {
       // A file already gone (deleted by the controller before a time-out, or by another client)
       // is what the deletion was for: kept, the function would come back at the next store.
       const qint64 result = ListenerErrors::DeletionResult(answer);
-      if (self) self->mDeletionsOut.removeOne(function);
+      if (FunctionResourceManager* listed = ManagerOf(target ? &target->window() : nullptr, eventMode))
+        listed->DeletionEnded(*function);
       if (deleted && result == 0)
         SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
       if (deleted) pending->setFailureMessage(refusal(*deleted));
@@ -192,8 +197,10 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.
   dialog->oldName = mFunction->name;
-  dialog->newName = FunctionTexts::DuplicateProposal(
-      mFunction->name, [this](const QString& name) { return DoesFunctionNameExist(name, -1); });
+  dialog->newName =
+      FunctionTexts::DuplicateProposal(mFunction->name, [this, className = mFunction->className](const QString& name) {
+        return DoesFunctionNameExist(className, name, -1);
+      });
   connect(dialog, &DuplicateWindow::DuplicateByName, this,
           [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
   dialog->open();
@@ -202,8 +209,23 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
 void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   FunctionResourceManager* manager = mResourceManager();
   if (!mFunction || !manager) return;
-  if (!FunctionTexts::IsValidName(newName) || IsFunctionNameTaken(newName, -1)) {
+  if (!FunctionTexts::IsValidName(newName)) {
     SystemBeep::Beep();
+    return;
+  }
+  // Taken, also by a function whose rename on its way leaves it (refused, that store leaves the
+  // function there): a copy under it would be a second record of one name. The sheet has gone, so
+  // the user is told.
+  if (DoesFunctionNameExist(mFunction->className, newName, -1)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = Named(mEventMode, mFunction->className, mFunction->name) + QStringLiteral(" was not copied.");
+    dialog.explanation = QStringLiteral(
+                             "%1 is the name of another %2, or a change of one still on its way may leave "
+                             "it there: choose another name, or copy it again once that change has ended.")
+                             .arg(StringExtensions::InQuotes(FunctionTexts::FullName(mFunction->className, newName)),
+                                  mEventMode ? QStringLiteral("event handler") : QStringLiteral("function"));
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   const auto copy = std::dynamic_pointer_cast<FunctionResource>(mFunction->Clone());

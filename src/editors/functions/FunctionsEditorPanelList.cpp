@@ -272,32 +272,14 @@ void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
 
 bool FunctionsEditorPanel::List_ValidateCell(qint64 row, qint64 column, const QString& text) {
   // A name another row has stays in its cell too: taken, it would be given up without a word.
-  if (column == 0 && (!FunctionTexts::IsValidName(text) || DoesFunctionNameExist(text, row))) return true;
+  if (column == 0 && (!FunctionTexts::IsValidName(text) || DoesFunctionNameExist(QString(), text, row))) return true;
   if (column == 1 && !FunctionTexts::IsValidParameters(text)) return true;
   return false;
 }
 
-bool FunctionsEditorPanel::DoesFunctionNameExist(const QString& name, qint64 row) const {
-  if (IsFunctionNameTaken(name, row)) return true;
+bool FunctionsEditorPanel::DoesFunctionNameExist(const QString& className, const QString& name, qint64 row) const {
   const FunctionResourceManager* manager = mResourceManager();
-  for (qint64 r = 0; manager && r < mList->RowCount(); ++r) {
-    const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
-    if (r != row && function && manager->MayHoldName(*function, name)) return true;
-  }
-  return false;
-}
-
-bool FunctionsEditorPanel::IsFunctionNameTaken(const QString& name, qint64 row) const {
-  for (qint64 r = 0; r < mList->RowCount(); ++r) {
-    if (r == row) continue;
-    if (mList->CellText(r, 0).compare(name, Qt::CaseInsensitive) == 0) return true;
-    const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
-    if (function && function->oldName().compare(name, Qt::CaseInsensitive) == 0) return true;
-  }
-  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(), [&name](const auto& deleted) {
-    return deleted->name.compare(name, Qt::CaseInsensitive) == 0 ||
-           deleted->oldName().compare(name, Qt::CaseInsensitive) == 0;
-  });
+  return manager && manager->NameTaken(className, name, RowResource(row).get());
 }
 
 void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {
@@ -307,7 +289,7 @@ void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {
   if (column == 0) {
     if (text == function->name) return;
     // A name that another row has, or that breaks the rule, is refused: the old one comes back.
-    if (DoesFunctionNameExist(text, row) || !FunctionTexts::IsValidName(text)) {
+    if (DoesFunctionNameExist(QString(), text, row) || !FunctionTexts::IsValidName(text)) {
       SystemBeep::Beep();
       mList->SetCellText(row, 0, mOriginalFunctionName.isEmpty() ? function->name : mOriginalFunctionName);
       return;

@@ -15,15 +15,17 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "ConnectionTimeOut.h"
 #include "../../app_editor/EditorWayOut.h"
+#include "ConnectionTimeOut.h"
 #include "DisclosureListBox.h"
 #include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "FunctionsEditorPanel.h"
 #include "FunctionsEditorTestSupport.h"
 #include "HeldReply.h"
+#include "PluginResource.h"
 #include "TestRegistry.h"
+#include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
@@ -1072,6 +1074,54 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Now(show, QStringLiteral("functions/Untitled.code")), std::optional<QByteArray>(untitled));
     QCOMPARE(Names(panel->List()).filter(QStringLiteral("Untitled"), Qt::CaseInsensitive).size(),
              made ? 2 : 1);
+  }
+
+  // A handler deleted (typed on or not), the deletion's answer held, and the event picker opened
+  // meanwhile: the handler is still in use there, for a deletion not made lists it again; once it
+  // was offered, and added again it was listed twice when the deletion was refused.
+  void handlerInUseWhileItsDeletionIsOut_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("as stored") << false;
+    QTest::newRow("typed on") << true;
+  }
+  void handlerInUseWhileItsDeletionIsOut() {
+    QFETCH(bool, typed);
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("plugins/Lights/meta.json"), FunctionsEditorTest::kLightsMeta});
+    files.append({QStringLiteral("plugins/Lights.conf"), FunctionsEditorTest::kLightsConf});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    FunctionsEditorPanel* panel = OpenPage(show, true);
+    QVERIFY(panel);
+    PluginResourceManager* plugins = show.window->plugins();
+    QVERIFY(EventLoopWait::Until(
+        [&] { return plugins->IsValid() && plugins->List().size() == 1 && plugins->List()[0]->valid; }, 15000));
+    QVERIFY(Choose(panel, QStringLiteral("onLevel")));
+    if (typed) TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(!Names(panel->List()).contains(QStringLiteral("onLevel")));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    FunctionsAddEventWindow* picker = FunctionsEditorTest::Show::Picker();
+    QVERIFY(picker);
+    DisclosureListBox* modules = picker->PluginList();
+    QVERIFY(EventLoopWait::Until([&] { return modules->RowCount() == 1; }));
+    modules->SetRowExpanded(0, true);
+    FunctionsEditorTest::Show::Choose(modules, FunctionsEditorTest::Show::RowOf(modules, QStringLiteral("Stage")));
+    SuperListBox* handlers = picker->HandlerList();
+    const qint64 onLevel = FunctionsEditorTest::Show::RowOf(handlers, QStringLiteral("onLevel(level)"));
+    QVERIFY(FunctionsEditorTest::Show::KeyTo(handlers, onLevel));
+    QVERIFY(picker->InUseWarningLabel()->isVisibleTo(picker));
+    QVERIFY(!picker->AddButton()->isEnabled());
+    // The other event of the instance is free.
+    QVERIFY(FunctionsEditorTest::Show::KeyTo(
+        handlers, FunctionsEditorTest::Show::RowOf(handlers, QStringLiteral("onFault(code)"))));
+    QVERIFY(picker->AddButton()->isEnabled());
+    picker->reject();
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, true));
+    QVERIFY(!Now(show, QStringLiteral("handlers/Stage.onLevel.code")));
   }
 
   // New, its name cell open, and the list read again without a function listed above the new one

@@ -689,6 +689,14 @@ QString RecordWalk::Duplicate(qint64 to) {
   if (Asked(told, QStringLiteral("Are you sure you want to copy")) && answer != Button::Action)
     return done + QStringLiteral(", declined");
   if (!LeaveShown(rec, told, answer, &done)) return done;
+  // No copy goes where a record may be for now: it would be a second record of one number.
+  if (!page.copyNumberHeld.isEmpty() && Asked(told, page.copyNumberHeld)) {
+    if (!model.MayBeHeld(to))
+      return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, no record holding %1").arg(to);
+    for (qsizetype index = told; index < show.presenter.shown.size(); ++index)
+      if (show.presenter.shown.at(index).message.contains(page.copyNumberHeld)) stepAnswers << index;
+    return done + QStringLiteral(": %1 may be held, refused, told").arg(to);
+  }
   // Only for the model to take that row up (Listed), so the copy finds it; which record it is
   // matters not here.
   (void)ListedIn(before, to, rec->id);

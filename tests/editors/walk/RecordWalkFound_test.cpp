@@ -1783,13 +1783,15 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A function renamed, and while that store is out copied under the name it had: the copy is
-  // made, not dropped with a beep, for the name is free once the rename is stored. Refused, or
-  // given up at the check that its new name is free (nothing sent), the rename leaves its file
-  // under that name: the copy's check finds it taken, and the copy is kept and told, the
-  // function's file as it was. Applied again while the first is out, the rename given up is
-  // stored by the later store, which deletes the old file: the copy, not stored yet, has no file
-  // there, and is made onto the name freed.
+  // A function renamed, and while that store is out copied under the name it had: no copy is
+  // made, and the user is told, for the name is the function's until that store is answered:
+  // refused, or given up at the check that its new name is free (nothing sent), the rename leaves
+  // its file there, and a copy kept under that name would be a second record of it, the one the
+  // user chose by that name being either (the copy was once made, refused at its own check and
+  // kept beside the function). Applied again while the first is out, the rename given up is
+  // stored by the later store, which deletes the old file. Once the changes have ended, a copy of
+  // another function goes onto the name where the rename freed it, and is refused, told, where it
+  // did not.
   void functionCopiedOntoTheNameItsRenameLeaves_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("rename");
@@ -1804,17 +1806,52 @@ class RecordWalkFoundTest : public QObject {
     RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Renumber(rename == QLatin1String("refused") ? 9 : 7));
+    const bool refused = rename == QLatin1String("refused");
+    WALK_STEP(walk, walk.Renumber(refused ? 9 : 7));
     if (rename.endsWith(QLatin1String("applied again"))) WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Duplicate(1));
-    if (walk.RowOf(1) < 0) QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed"))));
+    if (!walk.steps.constLast().contains(QLatin1String("refused, told")))
+      QFAIL(qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy onto the name being left was not refused"))));
     if (rename.startsWith(QLatin1String("given up"))) {
       const QString cut = walk.TimeOut();
       walk.steps << cut;
       if (!cut.contains(QLatin1String("(the check of 7)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
     }
     WALK_CHECK(walk, walk.Sync());
+    const bool freed = rename == QLatin1String("stored") || rename.endsWith(QLatin1String("applied again"));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Duplicate(1));
+    if (walk.steps.constLast().contains(QLatin1String("refused, told")) == freed)
+      QFAIL(qPrintable(WalkRows::Failed(walk, freed ? QStringLiteral("the copy onto the name freed was refused")
+                                                    : QStringLiteral("the copy onto the function's name was made"))));
+    WALK_CHECK(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed onto a name whose store is refused, kept with that name in its cell, and
+  // another copied under it: no copy is made, a second record of that name, and the user is told
+  // why, the sheet having gone (the page once only beeped).
+  void functionCopiedOntoANameAnotherHolds_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void functionCopiedOntoANameAnotherHolds() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Duplicate(9));
+    if (!walk.steps.constLast().contains(QLatin1String("refused, told")))
+      QFAIL(
+          qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy onto the name the other holds was not refused"))));
+    WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));

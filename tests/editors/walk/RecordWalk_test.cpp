@@ -39,12 +39,7 @@ struct Known {
   bool offline;
   const char* fault;
 };
-const QList<Known> kKnown = {
-    // Two rows under one name: a rename given up at the check of its new name, and the copy made
-    // onto the old name meanwhile, refused and kept. The walk takes the copy chosen for the
-    // renamed function.
-    {"Functions", 2, false, "files: 7 holds \"One\", the model has \"N3\""},
-};
+const QList<Known> kKnown = {};
 
 const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
   for (const Known& known : kKnown)

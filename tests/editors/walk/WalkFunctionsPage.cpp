@@ -67,15 +67,19 @@ QLineEdit* TypeNameCell(VSEditorPanel* panel, qint64 number, bool taken) {
   return FunctionsEditorTest::CellEditor(functions);
 }
 
-// A number no row lists, drawn as a renumbering draws it; -1 when every one is listed.
-qint64 UnlistedNumber(RecordWalk& walk) {
+// A number no row lists, drawn as a renumbering draws it, and none the model says a record may
+// hold when `free`; -1 when every one is.
+qint64 UnlistedNumber(RecordWalk& walk, bool free = false) {
   for (int tries = 0; tries < 8; ++tries)
-    if (const qint64 number = walk.DrawNumber(true); walk.RowOf(number) < 0) return number;
+    if (const qint64 number = walk.DrawNumber(true); walk.RowOf(number) < 0 && !(free && walk.model.MayBeHeld(number)))
+      return number;
   return -1;
 }
 
+// Onto a name no record may hold: the name cell refuses one another function has typed, or may
+// hold its file under (the rename onto a listed name is that step's own).
 QString Rename(RecordWalk& walk) {
-  const qint64 number = UnlistedNumber(walk);
+  const qint64 number = UnlistedNumber(walk, true);
   if (number < 0) return QStringLiteral("rename: every name listed");
   return walk.Renumber(number);
 }
@@ -158,6 +162,7 @@ WalkPage FunctionsPage() {
   page.idString = FunctionName;
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number;
   page.duplicateText = FunctionName;
+  page.copyNumberHeld = QStringLiteral(" was not copied.");
   page.keepsRefusedCopies = true;
   page.deletesWhereStored = true;
   page.checksNewNumbers = true;

@@ -536,6 +536,7 @@ QString WalkModel::CheckGivenUp() {
   // deletion of the old file) a later store of the record, out still, does as it goes: it checks
   // its number anew, from the file the record still has.
   op.refused = true;
+  op.checkGivenUp = true;
   if (!op.effects.isEmpty()) mEffects[op.effects.first()].cancelled = true;
   const QList<int> after = op.effects.mid(1);
   const auto later = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int next) {
@@ -573,6 +574,15 @@ QString WalkModel::CheckGivenUp() {
     }
   Replay();
   return QStringLiteral("PROPFIND (the check of %1)").arg(op.target);
+}
+
+bool WalkModel::MayBeHeld(qint64 number) const {
+  const bool listed = std::any_of(mRecs.cbegin(), mRecs.cend(),
+                                  [&](const Rec& rec) { return rec.number == number || rec.to == number; });
+  return listed || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+           const Op& out = mOps.at(index);
+           return out.kind == Kind::Store && out.from != out.target && (out.from == number || out.target == number);
+         });
 }
 
 bool WalkModel::LeftByRefusedRenumbering(qint64 number) const {
@@ -639,7 +649,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   bool storedBehind = false;
   QList<int> answering;
   for (const int index : std::as_const(mOutstanding))
-    if (!onlyCut || mOps.at(index).cut) answering << index;
+    if (!onlyCut || mOps.at(index).cut || mOps.at(index).checkGivenUp) answering << index;
   if (!onlyCut) mListingsOut.clear();
   mOutstanding.removeIf([&](int index) { return answering.contains(index); });
   // The road lists the folder as a store or copy is answered (a store refused among them, but

@@ -96,6 +96,9 @@ class WalkModel {
     bool refused = false;
     // Not answered in time: made (its first request) and given up.
     bool cut = false;
+    // Given up at the listing that checks its number (checksNewNumbers): it sent nothing, and is
+    // answered as refused there and then, as a change cut short is.
+    bool checkGivenUp = false;
     // Store: answered, while the deletion of the old file it renumbered away from, made all the
     // same, was not in time.
     bool oldFileCut = false;
@@ -225,6 +228,11 @@ class WalkModel {
   // failed listing asked again): out until the next sync.
   void ListingQueued() { mListingsOut << mOps.size(); }
   bool outstanding() const { return !mOutstanding.isEmpty(); }
+  // Whether a record may hold the number for now: listed there (its deletion on its way
+  // included), typed in its number field, or renumbered from there or onto it by a store on its
+  // way (the page knows a refusal only once it comes, which brings the record back to where the
+  // store before it left it).
+  bool MayBeHeld(qint64 number) const;
 
   // ---- Verdicts
   // Whether the record holds work that is not in its file, all its changes answered.

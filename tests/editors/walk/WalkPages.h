@@ -76,6 +76,10 @@ struct WalkPage {
   bool newListedAsTyped = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
+  // What the page tells when it makes no copy under a number another record may hold: named so
+  // in its field, or left by its renumbering still on its way (functions); empty where a copy
+  // goes onto such a number.
+  QString copyNumberHeld;
 
   // How a walk opens it: the files of its records (number -> name), the numbers whose stores are
   // refused from the start (one with a file, one without), and files of the show beside them.
