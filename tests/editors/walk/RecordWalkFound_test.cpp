@@ -625,6 +625,32 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A record deleted, its reply held, and renumbered behind the deletion onto a number whose
+  // stores are refused; the deletion not answered in time (it may have landed), the renumbering
+  // refused. A listing then shows the old file gone: the record is one never stored, its edits
+  // kept, and a cut of it takes it off the page with no request. The page once went back to the
+  // stored copy of the file the deletion took, so the cut sent a deletion and the record came back
+  // listed under the number refused.
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() { WalkRows::RecordPages(); }
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {9 * unit}));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record typed on and cut: the leave's store goes out, then the cut's deletion. The store not
   // answered in time, the deletion is: the record is gone, and nothing stores it again (a New
   // once stored the edits of the record cut anew, over its deletion).
