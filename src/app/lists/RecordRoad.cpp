@@ -409,7 +409,7 @@ bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& 
 // The leave
 
 bool RecordRoad::StorePendingEdits() {
-  if (!mPanel.touched() || GoesWithTheWindow(mShown)) return true;
+  if (!mPanel.touched()) return true;
   const qint64 row = SelectedRow();
   // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
   return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, true); }) == true;

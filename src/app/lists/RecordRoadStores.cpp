@@ -37,6 +37,9 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
+  // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end.
+  if (GoesWithTheWindow(record)) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
