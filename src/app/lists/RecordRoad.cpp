@@ -409,7 +409,7 @@ bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& 
 // The leave
 
 bool RecordRoad::StorePendingEdits() {
-  if (!mPanel.touched() || GoesWithTheWindow(mShown)) return true;
+  if (!mPanel.touched()) return true;
   const qint64 row = SelectedRow();
   // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
   return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, true); }) == true;
@@ -605,20 +605,24 @@ void RecordRoad::FileDeleted(const QString& path, const std::shared_ptr<Resource
     });
     if (sent->copies.isEmpty()) mMaybeStored.erase(sent);
   }
-  // Its stores still out came after the deletion (the queue answers in order): when the first went
-  // out from the file deleted, under this number or to another, it stores the record anew, and
-  // refused, the record is one never stored, claiming no stored copy (passed on to the next store,
-  // as a refusal passes what it would go back to).
+  // Its stores still out came after the deletion (the queue answers in order).
+  StoresAnewFrom(path, deleted);
+  // No row holds it (a paste over it on its way): it has no file now, and that paste refused
+  // brings back no stored copy of it.
+  if (mRows.RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
+}
+
+void RecordRoad::StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record) {
+  // When the first went out from that file, under this number or to another, it stores the record
+  // anew, and refused, the record is one never stored, claiming no stored copy (passed on to the
+  // next store, as a refusal passes what it would go back to).
   const auto first =
       std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
-                   [&deleted](const std::shared_ptr<AppliedStore>& store) { return store->record == deleted; });
+                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
   if (first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0) {
     (*first)->wasNew = true;
     (*first)->previousCopy = nullptr;
   }
-  // No row holds it (a paste over it on its way): it has no file now, and that paste refused
-  // brings back no stored copy of it.
-  if (mRows.RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
 }
 
 void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {

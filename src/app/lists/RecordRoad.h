@@ -493,6 +493,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
   // behind the deletion stores it anew; listed nowhere, it is one never stored.
   void FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
+  // The file at `path` is gone, or may be (its deletion not answered in time), under the record's
+  // stores on their way: the first, if it went out from there, stores the record anew.
+  void StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record);
 
   VSEditorPanel& mPanel;
   Page& mPage;

@@ -37,6 +37,9 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
+  // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end.
+  if (GoesWithTheWindow(record)) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
@@ -576,7 +579,17 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // A deletion refused, or maybe not made, gives the record shown back what it holds and what the
   // page holds beside it, as edits.
   if (deleted && deleted == mShown) CheckTouched();
-  return result == ListenerErrors::kNoAnswer && KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
+  if (result != ListenerErrors::kNoAnswer) return false;
+  // Its stores behind the deletion went out from a file that may be gone: the first stores the
+  // record anew, and refused, leaves it one never stored until a listing finds the file still
+  // holding what was stored (else a later store would ask about a file that is not there).
+  if (deleted && Storing(deleted.get())) {
+    const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(deleted));
+    if (const std::shared_ptr<Resource> stored = rd ? mRows.StoredCopy(*rd) : nullptr)
+      NoteSentWithoutAnswer(deleted, stored);
+    StoresAnewFrom(path, deleted);
+  }
+  return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,

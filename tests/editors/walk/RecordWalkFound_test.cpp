@@ -625,6 +625,66 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A record deleted, its reply held, and renumbered behind the deletion onto a number whose
+  // stores are refused; the deletion not answered in time (it may have landed), the renumbering
+  // refused. A listing then shows the old file gone: the record is one never stored, its edits
+  // kept, and a cut of it takes it off the page with no request. The page once went back to the
+  // stored copy of the file the deletion took, so the cut sent a deletion and the record came back
+  // listed under the number refused.
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() { WalkRows::RecordPages(); }
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {9 * unit}));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record renumbered onto a number while a paste there (Replace) is on its way, the user
+  // agreeing to overwrite the pasted record, and renumbered on from there before anything is
+  // answered: the chain ends with the record under the last number alone, its first number's file
+  // gone and nothing of it left under the number it passed through.
+  // A record copied, another typed on, and the copy pasted back over the record copied (Replace)
+  // while stores there are refused: the leave's store of the record typed on is refused, and so
+  // is the paste, which never had a file. Cut (nothing of it there to delete) and renumbered onto
+  // a number refused too, it keeps the number applied as a record never stored: the file under
+  // its old number is the record's it replaced, which the listing after the first refusal gives
+  // a row of its own. The walk's model once took the paste back to its old number: a store behind
+  // the record's own deletion there stores it anew.
+  void pasteOverItsSourceRefusedCutAndRenumbered_data() { WalkRows::ListPages(); }
+  void pasteOverItsSourceRefusedCutAndRenumbered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open(
+        {{unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}, {5 * unit, QStringLiteral("Five")}},
+        {unit, 5 * unit, 9 * unit}));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), unit);
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(9 * unit)));
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A record typed on and cut: the leave's store goes out, then the cut's deletion. The store not
   // answered in time, the deletion is: the record is gone, and nothing stores it again (a New
   // once stored the edits of the record cut anew, over its deletion).

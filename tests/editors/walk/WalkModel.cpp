@@ -166,7 +166,17 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.content = rec.shown;
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
-  op.wasNew = rec.neverStored;
+  // It goes out from its own file, or with none from the number it is listed under; the first of
+  // its stores behind its own deletion there (done, or not answered in time) stores it anew.
+  const qint64 goesFrom = rec.own >= 0 ? rec.own : rec.number;
+  bool behindItsDeletion = false;
+  for (const int index : std::as_const(mOutstanding)) {
+    const Op& out = mOps.at(index);
+    if (out.rec != rec.id) continue;
+    if (out.kind == Kind::Delete) behindItsDeletion = out.target == goesFrom;
+    if (out.kind == Kind::Store) behindItsDeletion = false;
+  }
+  op.wasNew = rec.neverStored || behindItsDeletion;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
   op.oldUnread = (rec.unreadSinceCut && rec.to != rec.number) || rec.oldListedApart;
   rec.neverStored = false;
