@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
@@ -135,10 +136,19 @@ struct Show {
     return panel;
   }
 
-  // Waits until no row waits for its record and a station is shown.
+  // Waits until no row waits for its record, a station is shown and the station menu is a whole
+  // listing: a change that left folders lists the stations again once the page's changes have
+  // ended, beside the window's queue (offline in the disk's listing workers).
   static bool Settled(StationsEditorPanel* panel, int ms = 10000) {
+    const auto listed = std::make_shared<bool>(false);
+    bool asked = false;
     return EventLoopWait::Until(
-        [panel] {
+        [panel, listed, &asked] {
+          if (panel->changesUnderWay() > 0) return false;
+          // Asked only once no change is under way: a listing it started beside one would be
+          // the test's, not the page's.
+          if (!std::exchange(asked, true)) panel->StationMenu()->WhenListed([listed](bool) { *listed = true; });
+          if (!*listed) return false;
           if (panel->mCheckingRows || panel->mCurrentStationID() < 0) return false;
           // A station of pages has its page read too: "Page Settings" shows nothing before.
           const std::shared_ptr<StationResource> station = panel->mCurrentStation();
