@@ -23,6 +23,7 @@
 #include "NaturalOrder.h"
 #include "OptionKey.h"
 #include "PendingStore.h"
+#include "PlainTextControls.h"
 #include "PresetsListPanel.h"
 #include "StringHelpers.h"
 #include "ZoneFolders.h"
@@ -572,9 +573,11 @@ QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
 
 QString ZoneListPanel::NoRecordTip(const ZoneListRowData& zone) {
   const QString folder = ZoneFolders::FolderOf(zone.name).value_or(zone.path);
-  return QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
-                        "making one there; if not, Delete Zone takes the folder away with all it holds.")
-      .arg(StringExtensions::PathInQuotes(folder));
+  // The folder is named by whoever made it: a tip would read a name like "<b>Bar" as markup.
+  return PlainTextControls::Literal(
+      QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
+                     "making one there; if not, Delete Zone takes the folder away with all it holds.")
+          .arg(StringExtensions::PathInQuotes(folder)));
 }
 
 bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

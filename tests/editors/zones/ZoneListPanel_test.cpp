@@ -55,6 +55,8 @@ class ZoneListPanelTest : public QObject {
   void presetsPageLeadsToTheZones();
   void hostileZoneNamesShowAsText_data();
   void hostileZoneNamesShowAsText();
+  void hostileFolderNamesShowAsTextInTheirTip_data();
+  void hostileFolderNamesShowAsTextInTheirTip();
 };
 
 void ZoneListPanelTest::listsZonesWithTheirValues() {
@@ -342,6 +344,27 @@ void ZoneListPanelTest::hostileZoneNamesShowAsText() {
   const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
   QVERIFY2(shown.texts.contains(QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone)),
            qPrintable(shown.texts.join(u'|')));
+  QVERIFY(shown.asked.isEmpty());
+}
+
+void ZoneListPanelTest::hostileFolderNamesShowAsTextInTheirTip_data() { MarkupProbe::AddHostileRows(false, "zone"); }
+
+// A folder without a zone record is named by whoever made it: the tip of its row names it as it
+// is and reads no file the name points at.
+void ZoneListPanelTest::hostileFolderNamesShowAsTextInTheirTip() {
+  QFETCH(QString, zone);
+  MarkupProbe::Folder folder;
+  QVERIFY(folder.ready());
+  ZoneShow show;
+  QVERIFY(show.Start({{QStringLiteral("presets/%1/1.preset").arg(zone), QByteArray("P")}}));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), zone + QStringLiteral(" -"));
+  const MarkupProbe::Shown shown = MarkupProbe::Of(panel->objectList()->CellValue(0, 0, Qt::ToolTipRole).toString());
+  QCOMPARE(shown.text,
+           QStringLiteral("The folder \"presets/%1/\" holds no zone record (\"0.zone\"), so it is no zone. Another client "
+                          "may be making one there; if not, Delete Zone takes the folder away with all it holds.")
+               .arg(zone));
   QVERIFY(shown.asked.isEmpty());
 }
 
