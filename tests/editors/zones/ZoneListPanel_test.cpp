@@ -52,6 +52,7 @@ class ZoneListPanelTest : public QObject {
   void folderWithoutRecordSaysWhatItIs_data();
   void folderWithoutRecordSaysWhatItIs();
   void markedZoneIsReadAgain();
+  void folderBeingCreatedWaitsForItsRecord();
   void presetsPageLeadsToTheZones();
   void hostileZoneNamesShowAsText_data();
   void hostileZoneNamesShowAsText();
@@ -297,6 +298,30 @@ void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs() {
   for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
     if (channels.contains(text.clip.center().toPoint())) drawn << text.text;
   QCOMPARE(drawn.join(QString()), QStringLiteral("No zone record"));
+}
+
+// A listing while the page makes a zone finds its folder before its record is stored: the row
+// waits for the creation's end (it holds no zone record only if the creation stores none), and
+// then shows the zone made.
+void ZoneListPanelTest::folderBeingCreatedWaitsForItsRecord() {
+  ZoneShow show;
+  show.replyDelay = 1;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  // The folder is made; the creation waits for the controller's answer.
+  QVERIFY(show.proxy.Command(QStringLiteral("hold MKCOL"), QStringLiteral("HOLDING")));
+  panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  QVERIFY(EventLoopWait::Until([&] { return show.apache.Exists(show.kShow + QStringLiteral("presets/Balcony/")); }));
+  panel->RefreshListing();
+  QVERIFY(ZoneShow::Settled(panel));
+  QCOMPARE(ZoneShow::Rows(panel), QStringLiteral("Balcony -; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  const qsizetype balcony = panel->GetRowForZoneName(QStringLiteral("Balcony"));
+  QVERIFY(!panel->rows().at(balcony).noRecord);
+  QCOMPARE(panel->objectList()->CellValue(balcony, 0, Qt::ToolTipRole).toString(), QString());
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("Balcony 0 1 []; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
 }
 
 void ZoneListPanelTest::markedZoneIsReadAgain() {
