@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   // Offline projects are unpacked into the user's data folder: the run's own, gone with it.
   QTemporaryDir data;
   qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  // Qt's own settings (its file dialog's columns and folders) likewise: no run reads what an
+  // earlier one left, nor writes into the user's.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Vestro Studio Tests"));
   return TestRegistry::RunAll(argc, argv);

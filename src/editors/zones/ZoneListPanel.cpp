@@ -23,6 +23,7 @@
 #include "NaturalOrder.h"
 #include "OptionKey.h"
 #include "PendingStore.h"
+#include "PlainTextControls.h"
 #include "PresetsListPanel.h"
 #include "StringHelpers.h"
 #include "ZoneFolders.h"
@@ -343,7 +344,10 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString&, const QVarian
     if (asked != mRead) return;
     mRead.reset();
     if (const qsizetype row = GetRowForZoneName(mReadZone); row >= 0) {
-      mRows[row].noRecord = code == ListenerErrors::kNotFound;
+      // A folder the page is making a zone in has its record yet to come: the end of the creation
+      // lists the zones anew.
+      const std::optional<QString> folder = ZoneFolders::FolderOf(mReadZone);
+      mRows[row].noRecord = code == ListenerErrors::kNotFound && !(folder && Creating(ZoneFolderKey(*folder)));
       ShowRows();
     }
     ZoneReadFailed(mReadZone, code);
@@ -412,8 +416,7 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   const QString key = ZoneFolderKey(*folder);
   // Its row shows once it is made: until then a second creation of it is refused here, in any
   // letter case, as a listed zone is (the controller's card does not tell the names apart).
-  if (std::any_of(mCreations.cbegin(), mCreations.cend(),
-                  [&key](const QString& out) { return out.compare(key, Qt::CaseInsensitive) == 0; })) {
+  if (Creating(key)) {
     ReportZoneFailure(QStringLiteral("The zone \"%1\" is being created already.").arg(name));
     return;
   }
@@ -477,6 +480,11 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
         },
         QVariant());
   }));
+}
+
+bool ZoneListPanel::Creating(const QString& folder) const {
+  return std::any_of(mCreations.cbegin(), mCreations.cend(),
+                     [&folder](const QString& out) { return out.compare(folder, Qt::CaseInsensitive) == 0; });
 }
 
 void ZoneListPanel::CreationEnded(const QString& folder, bool made) {
@@ -572,9 +580,11 @@ QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
 
 QString ZoneListPanel::NoRecordTip(const ZoneListRowData& zone) {
   const QString folder = ZoneFolders::FolderOf(zone.name).value_or(zone.path);
-  return QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
-                        "making one there; if not, Delete Zone takes the folder away with all it holds.")
-      .arg(StringExtensions::PathInQuotes(folder));
+  // The folder is named by whoever made it: a tip would read a name like "<b>Bar" as markup.
+  return PlainTextControls::Literal(
+      QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
+                     "making one there; if not, Delete Zone takes the folder away with all it holds.")
+          .arg(StringExtensions::PathInQuotes(folder)));
 }
 
 bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

@@ -97,6 +97,8 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   // The creation of the zone in the folder (ending in "/") has ended; `made`: its folder was made,
   // so that the zones are listed anew.
   void CreationEnded(const QString& folder, bool made);
+  // Whether the page is creating a zone in the folder (ending in "/"), in any letter case.
+  bool Creating(const QString& folder) const;
   // A zone's folder or record could not be read.
   void ZoneReadFailed(const QString& zone, qint64 code);
   void ZoneDeleted(qint64 result);

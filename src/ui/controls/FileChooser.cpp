@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSplitter>
@@ -29,18 +31,90 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
   mLastFolder = isFolder ? chosen.absoluteFilePath() : chosen.absolutePath();
 }
 
+namespace {
+// Gives the columns of a file dialog's detailed view their widths when its folder's listing has
+// come and as the view takes its width: the name first, as wide as its names and heading (and
+// any room beyond all texts); each column after it as wide as its texts where the room left
+// allows, else its heading and a share of that room. A view too narrow for the names scrolls sideways rather than cut a name in its
+// middle. Once the user drags a divider the widths are theirs; nothing is kept of them beyond
+// what the dialog keeps.
+class FileColumnsFit : public QObject {
+ public:
+  FileColumnsFit(QTreeView& view, QFileSystemModel& files)
+      : QObject(&view), mView(view), mViewport(*view.viewport()), mFiles(files) {
+    mViewport.installEventFilter(this);
+    connect(&files, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+      if (QDir(path) == QDir(mFiles.filePath(mView.rootIndex()))) Fit();
+    });
+    // Only a pointer moves a divider.
+    connect(view.header(), &QHeaderView::sectionResized, this, [this] {
+      if (!mFitting && QApplication::mouseButtons() != Qt::NoButton) mDragged = true;
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == &mViewport) Fit();
+    return false;
+  }
+
+ private:
+  struct Column {
+    int section;
+    int heading;
+    int contents;
+  };
+
+  void Fit() {
+    if (mDragged || mFitting) return;
+    mFitting = true;
+    QHeaderView& header = *mView.header();
+    QList<Column> others;
+    int headings = 0;
+    int contents = 0;
+    for (int section = 1; section < header.count(); ++section) {
+      if (header.isSectionHidden(section)) continue;
+      const int heading = header.sectionSizeHint(section);
+      others.append({section, heading, std::max(heading, Contents(section))});
+      headings += heading;
+      contents += others.constLast().contents;
+    }
+    const int name = std::max(header.sectionSizeHint(0), Contents(0));
+    const int left = mViewport.width() - name;
+    // Room beyond every column's texts is the name's, for the longer names of the next folder.
+    header.resizeSection(0, name + std::max(0, left - contents));
+    // Beyond its heading, each column takes of the room left its part of what its texts need more.
+    const qint64 more = std::max(0, left - headings);
+    for (const Column& column : others) {
+      const int width = contents <= left ? column.contents
+                                         : column.heading + int(more * (column.contents - column.heading) /
+                                                                std::max(1, contents - headings));
+      header.resizeSection(column.section, width);
+    }
+    mFitting = false;
+  }
+  // The tree's own measure of a column (its rows laid out), reached through the view it is.
+  int Contents(int section) const {
+    const QAbstractItemView& rows = mView;
+    return rows.sizeHintForColumn(section);
+  }
+
+  QTreeView& mView;
+  QWidget& mViewport;
+  QFileSystemModel& mFiles;
+  bool mFitting = false;
+  bool mDragged = false;
+};
+}  // namespace
+
 QFileDialog* DesktopFileChooser::NewDialog(QWidget* parent, const QString& title, const QString& folder) {
   auto* dialog = new QFileDialog(parent, title, folder);
+  auto* files = dialog->findChild<QFileSystemModel*>();
   for (QTreeView* view : dialog->findChildren<QTreeView*>()) {
-    SuperListHeader* header = SuperListHeader::Install(*view);
+    SuperListHeader::Install(*view);
     // The widths Qt gives its columns (or its last use kept) cut a name beside free room, and a
-    // heading beside the sort indicator ("Date Modified" at 10 points). Each column after the name
-    // is as wide as its texts and its heading; the name takes the room they leave, and is cut
-    // only where the view is too narrow for all.
-    if (header->count() == 0) continue;
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    // heading beside the sort indicator ("Date Modified" at 10 points).
+    if (files && view->model() == files) new FileColumnsFit(*view, *files);
   }
   // Its places beside the files ("Computer", the home folder) are shown whole: the width it kept
   // from its last use may cut them.

@@ -52,9 +52,12 @@ class ZoneListPanelTest : public QObject {
   void folderWithoutRecordSaysWhatItIs_data();
   void folderWithoutRecordSaysWhatItIs();
   void markedZoneIsReadAgain();
+  void folderBeingCreatedWaitsForItsRecord();
   void presetsPageLeadsToTheZones();
   void hostileZoneNamesShowAsText_data();
   void hostileZoneNamesShowAsText();
+  void hostileFolderNamesShowAsTextInTheirTip_data();
+  void hostileFolderNamesShowAsTextInTheirTip();
 };
 
 void ZoneListPanelTest::listsZonesWithTheirValues() {
@@ -297,6 +300,30 @@ void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs() {
   QCOMPARE(drawn.join(QString()), QStringLiteral("No zone record"));
 }
 
+// A listing while the page makes a zone finds its folder before its record is stored: the row
+// waits for the creation's end (it holds no zone record only if the creation stores none), and
+// then shows the zone made.
+void ZoneListPanelTest::folderBeingCreatedWaitsForItsRecord() {
+  ZoneShow show;
+  show.replyDelay = 1;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  // The folder is made; the creation waits for the controller's answer.
+  QVERIFY(show.proxy.Command(QStringLiteral("hold MKCOL"), QStringLiteral("HOLDING")));
+  panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  QVERIFY(EventLoopWait::Until([&] { return show.apache.Exists(show.kShow + QStringLiteral("presets/Balcony/")); }));
+  panel->RefreshListing();
+  QVERIFY(ZoneShow::Settled(panel));
+  QCOMPARE(ZoneShow::Rows(panel), QStringLiteral("Balcony -; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  const qsizetype balcony = panel->GetRowForZoneName(QStringLiteral("Balcony"));
+  QVERIFY(!panel->rows().at(balcony).noRecord);
+  QCOMPARE(panel->objectList()->CellValue(balcony, 0, Qt::ToolTipRole).toString(), QString());
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("Balcony 0 1 []; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+}
+
 void ZoneListPanelTest::markedZoneIsReadAgain() {
   ZoneShow show;
   QVERIFY(show.Start(kZoneFiles));
@@ -342,6 +369,27 @@ void ZoneListPanelTest::hostileZoneNamesShowAsText() {
   const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
   QVERIFY2(shown.texts.contains(QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone)),
            qPrintable(shown.texts.join(u'|')));
+  QVERIFY(shown.asked.isEmpty());
+}
+
+void ZoneListPanelTest::hostileFolderNamesShowAsTextInTheirTip_data() { MarkupProbe::AddHostileRows(false, "zone"); }
+
+// A folder without a zone record is named by whoever made it: the tip of its row names it as it
+// is and reads no file the name points at.
+void ZoneListPanelTest::hostileFolderNamesShowAsTextInTheirTip() {
+  QFETCH(QString, zone);
+  MarkupProbe::Folder folder;
+  QVERIFY(folder.ready());
+  ZoneShow show;
+  QVERIFY(show.Start({{QStringLiteral("presets/%1/1.preset").arg(zone), QByteArray("P")}}));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), zone + QStringLiteral(" -"));
+  const MarkupProbe::Shown shown = MarkupProbe::Of(panel->objectList()->CellValue(0, 0, Qt::ToolTipRole).toString());
+  QCOMPARE(shown.text,
+           QStringLiteral("The folder \"presets/%1/\" holds no zone record (\"0.zone\"), so it is no zone. Another client "
+                          "may be making one there; if not, Delete Zone takes the folder away with all it holds.")
+               .arg(zone));
   QVERIFY(shown.asked.isEmpty());
 }
 

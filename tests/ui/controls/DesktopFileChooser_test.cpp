@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QStandardItemModel>
 #include <QListView>
 #include <QSettings>
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "EventLoopWait.h"
 #include "FileChooser.h"
@@ -152,6 +155,50 @@ class DesktopFileChooserTest : public QObject {
     QVERIFY(ours);
     QVERIFY2(columns.size() >= 3, qPrintable(columns.join(u',')));
     QVERIFY2(nameWidth > 2 * sizeWidth, qPrintable(QStringLiteral("%1 and %2").arg(nameWidth).arg(sizeWidth)));
+  }
+
+  // Its columns are given their widths and stay the user's to drag (a width dragged is kept as
+  // the dialog grows); and what Qt keeps of them
+  // for every program's file dialog (the user's own Qt settings) makes none stretch or follow
+  // its texts.
+  void leavesItsColumnsToTheUser() {
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Summer festival on the lake, main stage.vs2")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    {
+      const std::unique_ptr<QFileDialog> dialog(
+          DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), folder.path()));
+      dialog->setViewMode(QFileDialog::Detail);
+      dialog->show();
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(files && view);
+      QVERIFY(EventLoopWait::Until([&] { return files->rowCount(files->index(folder.path())) == 1; }));
+      for (int section = 0; section < view->header()->count(); ++section)
+        QCOMPARE(view->header()->sectionResizeMode(section), QHeaderView::Interactive);
+      // The user drags the name's divider to the left; the dialog made wider keeps that width.
+      QHeaderView* header = view->header();
+      const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+      const int middle = header->height() / 2;
+      QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(divider, middle));
+      QTest::mouseMove(header->viewport(), QPoint(divider - 30, middle));
+      QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(divider - 30, middle));
+      const int dragged = header->sectionSize(0);
+      QVERIFY2(dragged < divider, qPrintable(QString::number(dragged)));
+      dialog->resize(dialog->width() + 200, dialog->height());
+      QVERIFY(EventLoopWait::Until([&] { return view->viewport()->width() > divider + 150; }));
+      QCOMPARE(header->sectionSize(0), dragged);
+    }
+    const QByteArray kept =
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).value(QStringLiteral("FileDialog/treeViewHeader")).toByteArray();
+    QStandardItemModel columns(0, 4);
+    QTreeView other;
+    other.setModel(&columns);
+    QVERIFY(other.header()->restoreState(kept));
+    for (int section = 0; section < other.header()->count(); ++section)
+      QCOMPARE(other.header()->sectionResizeMode(section), QHeaderView::Interactive);
   }
 };
 VS_TEST(DesktopFileChooserTest)
