@@ -415,6 +415,8 @@ class StationsEditorPanel : public VSEditorPanel,
   void NoteTypedUnread(const std::shared_ptr<Resource>& record);
   // What the user typed into a station or page not read yet goes onto the same record as read.
   static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
+  // What a record not read holds: its number and nothing else, as its fields showed it.
+  static std::shared_ptr<Resource> UnreadCopyOf(const Resource& record);
   // The rows the changes under way store, each with its record as handed over and its change; a
   // row leaves once its store has been answered.
   struct HandedOverRow {

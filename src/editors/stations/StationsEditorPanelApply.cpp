@@ -236,6 +236,17 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
     return;
   }
+  // Its settings could not be read: stored only once the user knows they are replaced.
+  if (rowData->resCopy && !rowData->resCopy->valid) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The configuration data of station %1 could not be read.").arg(station->resID);
+    dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
+  }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {

@@ -1210,6 +1210,76 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, button), std::optional<QByteArray>(go));
   }
 
+  // A station chosen while the read of its settings is out, and that read then refused, not
+  // answered in time, or its file not there; the name typed before the failure, after it, or
+  // nothing. Untyped, Close asks nothing and writes nothing; typed, Close asks before the file it
+  // could not read is replaced, and a Cancel leaves that file as it is. (Once the blank fields
+  // counted as an edit, and the name typed as the stored copy: Close wrote an empty file, or one
+  // holding only the name, over the real one.)
+  void unreadSettingsNeverStoredUnasked_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("typed");
+    for (const char* failure : {"refused", "not answered in time", "not there"})
+      for (const char* typed : {"nothing", "before the failure", "after it"})
+        QTest::addRow("%s, typed %s", failure, typed) << QString::fromLatin1(failure) << QString::fromLatin1(typed);
+  }
+  void unreadSettingsNeverStoredUnasked() {
+    QFETCH(QString, failure);
+    QFETCH(QString, typed);
+    const bool there = failure != QLatin1String("not there");
+    const qint64 number = there ? 3 : 7;
+    const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("stations/7/1.button"),
+                  StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, file);
+    QCOMPARE(before.has_value(), there);
+    if (failure == QLatin1String("refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    StationsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StationMenu()->RowWithID(number) >= 0, 10000);
+    QVERIFY(ChooseMenu(panel, false, number));
+    QVERIFY(!panel->HasPendingEdits());
+    if (typed == QLatin1String("before the failure")) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    if (failure == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    // The failure is told, whatever its words of reason.
+    const QString told = there ? QStringLiteral("The configuration data of station 3 could not be read: ")
+                               : QStringLiteral("Station 7 is missing its configuration data.");
+    const QStringList messages = show.presenter.messages();
+    QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&](const QString& each) { return each.startsWith(told); }),
+             qPrintable(messages.join(u'|')));
+    QCOMPARE(panel->mCurrentStationID(), number);
+    if (typed == QLatin1String("after it")) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    const bool edited = typed != QLatin1String("nothing");
+    QCOMPARE(panel->HasPendingEdits(), edited);
+    const QStringList asked = CloseAsked(show);
+    if (edited) {
+      QCOMPARE(asked, QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QVERIFY(show.window);
+      QCOMPARE(Now(show, file), before);
+      QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
+      // Applied, and the replacement agreed to: stored.
+      show.presenter.shown.clear();
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), asked);
+      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+      return;
+    }
+    QCOMPARE(asked, QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Kept(show, file), before);
+  }
+
   // A touchscreen station's creation refused at its last file, or that file's reply not answered
   // in time (every file landed); its layout then saved beside the queue (the layout page stores it
   // itself), and the station applied again, its name typed on, while the creation is out or once
