@@ -292,25 +292,38 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
   // the page: a station never made is then not to be, and none is made behind it.
   const QPointer<StationsEditorPanel> guard(this);
-  // Renumbered meanwhile, it is made afresh under the new number, or its folder moved there.
+  // Renumbered meanwhile, its folder is moved to the new number: what a creation that failed made
+  // there (any of it, or all when it landed unanswered) is read first, moved, and made whole.
   queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply, renumberedFrom](StationChange& change) {
     std::shared_ptr<StationResource> stored;
     for (const auto& [earlier, sent] : before)
       if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
     const bool made = !stored;
     if (made && guard && NewStationRow() != rowData) return;
-    const qint64 movedFrom = made ? -1 : renumberedFrom;
+    const auto finish = [this, rowData, station, newStationAfterApply, made](StationChange& then) {
+      AddStationStoredSteps(then, rowData, made && station->hasPages(), made);
+      if (newStationAfterApply) AddNewStationStep(then);
+    };
+    if (made && renumberedFrom >= 0) {
+      const QString from = StationStore::StationFolder(renumberedFrom);
+      change.AddListing(QStringLiteral("stations/"));
+      change.AddChoice([station, from, finish](StationChange& then) {
+        if (then.Listed(from)) then.AddMove(from, StationStore::StationFolder(station->resID));
+        StationStore::QueueNewStation(then, station, true);
+        finish(then);
+      });
+      return;
+    }
     if (made)
       StationStore::QueueNewStation(change, station, true);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
-                                        movedFrom);
-    if (guard && movedFrom >= 0) {
+                                        renumberedFrom);
+    if (guard && !made && renumberedFrom >= 0) {
       if (const auto record = std::dynamic_pointer_cast<StationResource>(rowData->res()))
-        KeepNumberIfNotMoved(change, record, movedFrom);
+        KeepNumberIfNotMoved(change, record, renumberedFrom);
     }
-    AddStationStoredSteps(change, rowData, made && station->hasPages(), made);
-    if (newStationAfterApply) AddNewStationStep(change);
+    finish(change);
   });
 }
 

@@ -1427,14 +1427,15 @@ class StationHistoriesTest : public QObject {
   // answered in time: the station is made whole under the number typed, with its name, and
   // nothing else of it holds a station file. The page lists station 6 exactly when its folder
   // stayed. (The second store once moved whatever the creation had made, even half a station or
-  // nothing, and stored the record there.)
+  // nothing, and stored the record there; then, a creation landed but not answered in time was
+  // made again under the new number beside the whole station it had left under the old one.)
   void newStationRenumberedWhileCreated_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("answer");
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"done", "refused", "not answered in time"}) {
-        if (offline && answer == QLatin1String("not answered in time")) continue;
+      for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
+        if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
         QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
       }
     }
@@ -1451,15 +1452,21 @@ class StationHistoriesTest : public QObject {
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    // Landed: every file of it made, the reply to its last one held.
+    const QString last = was + QStringLiteral("8.button");
+    const bool landed = answer.startsWith(QLatin1String("landed"));
     if (refused) QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
-    QVERIFY(show.Hold());
+    if (landed)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
+    else
+      QVERIFY(show.Hold());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, landed ? last : QStringLiteral("MKCOL")));
     QCOMPARE(panel->changesUnderWay(), 1);
     QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(panel->changesUnderWay(), 2);
-    if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    if (answer.endsWith(QLatin1String("not answered in time"))) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
     QStringList told = answer == QLatin1String("done") ? QStringList()
@@ -1474,6 +1481,8 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front"));
     for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
     QVERIFY(!show.Exists(was + QStringLiteral("station.cfg")));
+    // What the creation made under the old number went with it.
+    QVERIFY(!show.Exists(was));
     QCOMPARE(panel->StationMenu()->RowWithID(6) >= 0, show.Exists(was));
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->mCurrentStationID(), 9);
