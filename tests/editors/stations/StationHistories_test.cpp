@@ -1527,6 +1527,8 @@ class StationHistoriesTest : public QObject {
     QSignalSpy cancelled(show.window.data(), &ShowEditorWindow::CloseCancelled);
     QApplication::setActiveWindow(progress);
     QTest::keyClick(progress, Qt::Key_W, Qt::ControlModifier);
+    // The close has begun: it waits for the creation's end.
+    QVERIFY(show.window->closing());
     if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(EventLoopWait::Until([&] { return !show.window || !cancelled.isEmpty(); }, 15000));
