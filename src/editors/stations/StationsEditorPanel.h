@@ -295,10 +295,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // page shown (`revealFirstPage`), the stations listed again (`listAgain`: a creation made again,
   // perhaps under another number, after one that went out and may have left its folders), the
   // list built again, and the controller told to reload.
-  // Lists the stations again, once no change of the page is under way; a New waits for it.
-  void ListStationsAgain();
   void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage,
                              bool listAgain = false);
+  // Lists the stations again, once no change of the page is under way; a New waits for it.
+  void ListStationsAgain();
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.

@@ -694,7 +694,7 @@ struct StationsWalk {
         ++failures;
       else if (dialog.message == kNoNew)
         ++newWaits;
-      else if (dialog.message.contains(QLatin1String("configuration data")))
+      else if (dialog.message.endsWith(QLatin1String(" is missing its configuration data.")))
         ++bareTold;
       else
         faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
