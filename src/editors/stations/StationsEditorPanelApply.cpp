@@ -236,7 +236,17 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
     return;
   }
-  // Its settings could not be read: stored only once the user knows they are replaced.
+  // The edits stay as typed, the number typed with them.
+  const auto keepTyped = [this, &station, renumberedFrom] {
+    if (renumberedFrom < 0) return;
+    const qint64 typed = station->resID;
+    mStationMenu->RenumberStation(typed, renumberedFrom);
+    mStationMenu->SortByRowTagAt();
+    station->newResID = typed;
+    station->directory = StationStore::StationFolder(renumberedFrom);
+  };
+  // Its settings could not be read: stored only once the user knows they are replaced; declined,
+  // nothing typed on it is lost (and a leave does not happen).
   if (rowData->resCopy && !rowData->resCopy->valid) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
@@ -245,21 +255,17 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
-    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) {
+      keepTyped();
+      return;
+    }
   }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {
-    // Declined as the user leaves the station: the leave does not happen, the edits stay as typed
-    // (the number typed with them).
+    // Declined as the user leaves the station: the leave does not happen.
     if (leaving) {
-      if (renumberedFrom >= 0) {
-        const qint64 typed = station->resID;
-        mStationMenu->RenumberStation(typed, renumberedFrom);
-        mStationMenu->SortByRowTagAt();
-        station->newResID = typed;
-        station->directory = StationStore::StationFolder(renumberedFrom);
-      }
+      keepTyped();
       return;
     }
     RefuseStationChange(rowData, renumberedFrom);
