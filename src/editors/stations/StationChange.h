@@ -69,6 +69,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // While on, the stores added are skipped when a listing before them saw their file: what an
   // earlier store may have made, and was since changed outside the queue, is not made afresh.
   void MakeOnlyWhatIsMissing(bool on) { mOnlyMissing = on; }
+  // Whether a listing of this change, already run, saw the path (a folder with its final "/").
+  bool Listed(const QString& path) const { return mListed.contains(path.toLower()); }
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);

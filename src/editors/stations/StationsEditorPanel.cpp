@@ -583,7 +583,9 @@ void StationsEditorPanel::ShowStation(qint64 number) {
   mLastRowData = mCurrentRowData();
   // Touched as the station shown is, not as the one left was: a leave of it stores only its own
   // edits (those a refusal kept among them), never a station the user did not change.
-  const bool edited = mLastRowData && RowDiffers(*mLastRowData) && !HandedOver(mLastRowData);
+  // A station not read yet shows blank fields, no edit: only what is typed on it is.
+  const bool edited = mLastRowData && (mLastRowData->resCopy || NewStationRow() == mLastRowData) &&
+                      RowDiffers(*mLastRowData) && !HandedOver(mLastRowData);
   setTouched(edited);
   TouchedChanged(edited);
   // A station without pages has its layout as page 0: no page number the controller could not read.

@@ -295,10 +295,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // page shown (`revealFirstPage`), the stations listed again (`listAgain`: a creation made again,
   // perhaps under another number, after one that went out and may have left its folders), the
   // list built again, and the controller told to reload.
-  // Lists the stations again, once no change of the page is under way; a New waits for it.
-  void ListStationsAgain();
   void AddStationStoredSteps(StationChange& change, const VSResourceListRowDataPtr& rowData, bool revealFirstPage,
                              bool listAgain = false);
+  // Lists the stations again, once no change of the page is under way; a New waits for it.
+  void ListStationsAgain();
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   // New Station once the row's last store on its way went through; false when none is out.
@@ -415,6 +415,8 @@ class StationsEditorPanel : public VSEditorPanel,
   void NoteTypedUnread(const std::shared_ptr<Resource>& record);
   // What the user typed into a station or page not read yet goes onto the same record as read.
   static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
+  // What a record not read holds: its number and nothing else, as its fields showed it.
+  static std::shared_ptr<Resource> UnreadCopyOf(const Resource& record);
   // The rows the changes under way store, each with its record as handed over and its change; a
   // row leaves once its store has been answered.
   struct HandedOverRow {

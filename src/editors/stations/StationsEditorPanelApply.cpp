@@ -236,19 +236,36 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
     return;
   }
+  // The edits stay as typed, the number typed with them.
+  const auto keepTyped = [this, &station, renumberedFrom] {
+    if (renumberedFrom < 0) return;
+    const qint64 typed = station->resID;
+    mStationMenu->RenumberStation(typed, renumberedFrom);
+    mStationMenu->SortByRowTagAt();
+    station->newResID = typed;
+    station->directory = StationStore::StationFolder(renumberedFrom);
+  };
+  // Its settings could not be read: stored only once the user knows they are replaced; declined,
+  // nothing typed on it is lost (and a leave does not happen).
+  if (rowData->resCopy && !rowData->resCopy->valid) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The configuration data of station %1 could not be read.").arg(station->resID);
+    dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) {
+      keepTyped();
+      return;
+    }
+  }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {
-    // Declined as the user leaves the station: the leave does not happen, the edits stay as typed
-    // (the number typed with them).
+    // Declined as the user leaves the station: the leave does not happen.
     if (leaving) {
-      if (renumberedFrom >= 0) {
-        const qint64 typed = station->resID;
-        mStationMenu->RenumberStation(typed, renumberedFrom);
-        mStationMenu->SortByRowTagAt();
-        station->newResID = typed;
-        station->directory = StationStore::StationFolder(renumberedFrom);
-      }
+      keepTyped();
       return;
     }
     RefuseStationChange(rowData, renumberedFrom);
@@ -281,25 +298,38 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   // A refused creation the user had reverted meanwhile, nothing typed since, took the station off
   // the page: a station never made is then not to be, and none is made behind it.
   const QPointer<StationsEditorPanel> guard(this);
-  // Renumbered meanwhile, it is made afresh under the new number, or its folder moved there.
+  // Renumbered meanwhile, its folder is moved to the new number: what a creation that failed made
+  // there (any of it, or all when it landed unanswered) is read first, moved, and made whole.
   queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply, renumberedFrom](StationChange& change) {
     std::shared_ptr<StationResource> stored;
     for (const auto& [earlier, sent] : before)
       if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
     const bool made = !stored;
     if (made && guard && NewStationRow() != rowData) return;
-    const qint64 movedFrom = made ? -1 : renumberedFrom;
+    const auto finish = [this, rowData, station, newStationAfterApply, made](StationChange& then) {
+      AddStationStoredSteps(then, rowData, made && station->hasPages(), made);
+      if (newStationAfterApply) AddNewStationStep(then);
+    };
+    if (made && renumberedFrom >= 0) {
+      const QString from = StationStore::StationFolder(renumberedFrom);
+      change.AddListing(QStringLiteral("stations/"));
+      change.AddChoice([station, from, finish](StationChange& then) {
+        if (then.Listed(from)) then.AddMove(from, StationStore::StationFolder(station->resID));
+        StationStore::QueueNewStation(then, station, true);
+        finish(then);
+      });
+      return;
+    }
     if (made)
       StationStore::QueueNewStation(change, station, true);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
-                                        movedFrom);
-    if (guard && movedFrom >= 0) {
+                                        renumberedFrom);
+    if (guard && !made && renumberedFrom >= 0) {
       if (const auto record = std::dynamic_pointer_cast<StationResource>(rowData->res()))
-        KeepNumberIfNotMoved(change, record, movedFrom);
+        KeepNumberIfNotMoved(change, record, renumberedFrom);
     }
-    AddStationStoredSteps(change, rowData, made && station->hasPages(), made);
-    if (newStationAfterApply) AddNewStationStep(change);
+    finish(change);
   });
 }
 

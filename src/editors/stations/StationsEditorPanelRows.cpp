@@ -213,6 +213,14 @@ void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Type
   }
 }
 
+std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& record) {
+  std::shared_ptr<Resource> blank = record.NewInstance();
+  blank->resID = record.resID;
+  blank->resType = record.resType;
+  blank->directory = record.directory;
+  return blank;
+}
+
 void StationsEditorPanel::NoteTypedUnread(const std::shared_ptr<Resource>& record) {
   const auto page = std::dynamic_pointer_cast<PageResource>(record);
   if (!page) return;
@@ -263,9 +271,16 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
       rd->loading = false;
       if (rd->res()) {
         rd->res()->valid = false;
-        // What the page shows of it, blank, is what it holds as stored: only what the user types
-        // on it is an edit, and a station merely shown or left writes no settings of its own.
-        if (!rd->resCopy) rd->resCopy = rd->res()->Clone();
+        // It holds as stored what a station not read shows, blank: only what the user typed on it
+        // is an edit (kept, never taken for its settings), and a station merely shown or left
+        // writes no settings of its own.
+        if (!rd->resCopy) {
+          const bool typed = rd == mLastRowData && touched();
+          rd->resCopy = typed ? UnreadCopyOf(*rd->res()) : rd->res()->Clone();
+          // Marked so, for an Apply to say what it replaces.
+          rd->resCopy->valid = false;
+        }
+        if (rd == mLastRowData) setTouched(RowDiffers(*rd));
       }
     }
     CheckForDirtyRows();

@@ -1210,6 +1210,76 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, button), std::optional<QByteArray>(go));
   }
 
+  // A station chosen while the read of its settings is out, and that read then refused, not
+  // answered in time, or its file not there; the name typed before the failure, after it, or
+  // nothing. Untyped, Close asks nothing and writes nothing; typed, Close asks before the file it
+  // could not read is replaced, and a Cancel leaves that file as it is. (Once the blank fields
+  // counted as an edit, and the name typed as the stored copy: Close wrote an empty file, or one
+  // holding only the name, over the real one.)
+  void unreadSettingsNeverStoredUnasked_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("typed");
+    for (const char* failure : {"refused", "not answered in time", "not there"})
+      for (const char* typed : {"nothing", "before the failure", "after it"})
+        QTest::addRow("%s, typed %s", failure, typed) << QString::fromLatin1(failure) << QString::fromLatin1(typed);
+  }
+  void unreadSettingsNeverStoredUnasked() {
+    QFETCH(QString, failure);
+    QFETCH(QString, typed);
+    const bool there = failure != QLatin1String("not there");
+    const qint64 number = there ? 3 : 7;
+    const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("stations/7/1.button"),
+                  StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, file);
+    QCOMPARE(before.has_value(), there);
+    if (failure == QLatin1String("refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    StationsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StationMenu()->RowWithID(number) >= 0, 10000);
+    QVERIFY(ChooseMenu(panel, false, number));
+    QVERIFY(!panel->HasPendingEdits());
+    if (typed == QLatin1String("before the failure")) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    if (failure == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    // The failure is told, whatever its words of reason.
+    const QString told = there ? QStringLiteral("The configuration data of station 3 could not be read: ")
+                               : QStringLiteral("Station 7 is missing its configuration data.");
+    const QStringList messages = show.presenter.messages();
+    QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&](const QString& each) { return each.startsWith(told); }),
+             qPrintable(messages.join(u'|')));
+    QCOMPARE(panel->mCurrentStationID(), number);
+    if (typed == QLatin1String("after it")) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    const bool edited = typed != QLatin1String("nothing");
+    QCOMPARE(panel->HasPendingEdits(), edited);
+    const QStringList asked = CloseAsked(show);
+    if (edited) {
+      QCOMPARE(asked, QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QVERIFY(show.window);
+      QCOMPARE(Now(show, file), before);
+      QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
+      // Applied, and the replacement agreed to: stored.
+      show.presenter.shown.clear();
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), asked);
+      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+      return;
+    }
+    QCOMPARE(asked, QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Kept(show, file), before);
+  }
+
   // A touchscreen station's creation refused at its last file, or that file's reply not answered
   // in time (every file landed); its layout then saved beside the queue (the layout page stores it
   // itself), and the station applied again, its name typed on, while the creation is out or once
@@ -1357,14 +1427,15 @@ class StationHistoriesTest : public QObject {
   // answered in time: the station is made whole under the number typed, with its name, and
   // nothing else of it holds a station file. The page lists station 6 exactly when its folder
   // stayed. (The second store once moved whatever the creation had made, even half a station or
-  // nothing, and stored the record there.)
+  // nothing, and stored the record there; then, a creation landed but not answered in time was
+  // made again under the new number beside the whole station it had left under the old one.)
   void newStationRenumberedWhileCreated_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("answer");
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"done", "refused", "not answered in time"}) {
-        if (offline && answer == QLatin1String("not answered in time")) continue;
+      for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
+        if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
         QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
       }
     }
@@ -1381,15 +1452,21 @@ class StationHistoriesTest : public QObject {
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    // Landed: every file of it made, the reply to its last one held.
+    const QString last = was + QStringLiteral("8.button");
+    const bool landed = answer.startsWith(QLatin1String("landed"));
     if (refused) QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
-    QVERIFY(show.Hold());
+    if (landed)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
+    else
+      QVERIFY(show.Hold());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, landed ? last : QStringLiteral("MKCOL")));
     QCOMPARE(panel->changesUnderWay(), 1);
     QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(panel->changesUnderWay(), 2);
-    if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
+    if (answer.endsWith(QLatin1String("not answered in time"))) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
     QStringList told = answer == QLatin1String("done") ? QStringList()
@@ -1404,6 +1481,8 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front"));
     for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
     QVERIFY(!show.Exists(was + QStringLiteral("station.cfg")));
+    // What the creation made under the old number went with it.
+    QVERIFY(!show.Exists(was));
     QCOMPARE(panel->StationMenu()->RowWithID(6) >= 0, show.Exists(was));
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->mCurrentStationID(), 9);
@@ -1448,6 +1527,8 @@ class StationHistoriesTest : public QObject {
     QSignalSpy cancelled(show.window.data(), &ShowEditorWindow::CloseCancelled);
     QApplication::setActiveWindow(progress);
     QTest::keyClick(progress, Qt::Key_W, Qt::ControlModifier);
+    // The close has begun: it waits for the creation's end.
+    QVERIFY(show.window->closing());
     if (answer == QLatin1String("not answered in time")) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(EventLoopWait::Until([&] { return !show.window || !cancelled.isEmpty(); }, 15000));

@@ -335,6 +335,13 @@ struct StationsWalk {
   QString Store(StationsModel::Rec& rec) {
     const qint64 from = rec.number;
     const qint64 to = rec.to();
+    // Settings never read (a folder without them) are replaced only when the user agrees; else
+    // the edits stay, and a leave does not happen.
+    leaveStayed = !rec.neverStored && !model.files.contains(rec.number) && walk.show.presenter.answer != Button::Action;
+    if (leaveStayed) return QStringLiteral("unread %1 kept, not replaced").arg(from);
+    // Renumbered while its creation is out: what that creation left under the old number moves
+    // with it.
+    if (rec.neverStored && to != from && outSinceSync.contains(from)) model.bare.remove(from);
     outSinceSync << to;
     const bool went = model.Store(rec, to, Refusing());
     refusalOut = refusalOut || !went;
@@ -349,7 +356,10 @@ struct StationsWalk {
   // made and never stored is dropped instead), New, or the window's leave (`Window`: another
   // section, Close), which sends what a refusal left too.
   enum class Off { Move, New, Window };
+  // The last store asked declined over settings never read: the page stayed.
+  bool leaveStayed = false;
   QString LeaveShown(StationsModel::Rec* rec, Off off) {
+    leaveStayed = false;
     if (!rec || !(off == Off::Window ? StationsModel::Holds(*rec) : StationsModel::LeaveSends(*rec))) return QString();
     // The window's leave waits for a store of the station on its way, nothing typed since,
     // rather than sending it again.
@@ -448,7 +458,7 @@ struct StationsWalk {
     QString done = QStringLiteral("chose station %1").arg(number) + LeaveShown(rec, Off::Move);
     menu->setFocus();
     menu->setCurrentIndex(int(row + menu->rowOffset()));
-    model.shownNumber = number;
+    if (!leaveStayed) model.shownNumber = number;
     return done;
   }
 
@@ -694,7 +704,7 @@ struct StationsWalk {
         ++failures;
       else if (dialog.message == kNoNew)
         ++newWaits;
-      else if (dialog.message.contains(QLatin1String("configuration data")))
+      else if (dialog.message.endsWith(QLatin1String(" is missing its configuration data.")))
         ++bareTold;
       else
         faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
@@ -734,6 +744,7 @@ struct StationsWalk {
     // window asks about it with the rest of what is kept, the question telling it.
     bool refusedAtLeave = false;
     bool refusedAgain = false;
+    leaveStayed = false;
     if (rec && StationsModel::Holds(*rec)) {
       const bool heldBefore = rec->kept;
       account += QStringLiteral(", the leave stores: ") + Store(*rec);
@@ -747,10 +758,14 @@ struct StationsWalk {
     if (toldAtLeave) kept.clear();
     if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
     walk.steps << account;
-    // Show Changes leaves the page where it is: nothing is stored again.
-    if (const QString fault = walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, 0, answer, stayed, told);
-        !fault.isEmpty())
+    // Declined over settings never read, the close does not happen.
+    if (rec && leaveStayed) {
+      if (!stayed) return QStringLiteral("the window went, its settings never read not replaced");
+    } else if (const QString fault = walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, 0, answer, stayed, told);
+               !fault.isEmpty()) {
+      // Show Changes leaves the page where it is: nothing is stored again.
       return fault;
+    }
     QString fault;
     const std::optional<QMap<QString, QByteArray>> left = walk.LeftFiles(stayed, &fault);
     if (!left) return fault;
