@@ -270,8 +270,6 @@ bool FunctionResourceManager::NameTaken(const QString& className, const QString&
   };
   const auto has = [&](const FunctionResource& function) {
     if (same(function.className, function.name)) return true;
-    const std::shared_ptr<FunctionResource> stored = function.mOriginalResource();
-    if (stored && same(stored->className, stored->name)) return true;
     return (!mEventMode || function.className.compare(className, Qt::CaseInsensitive) == 0) &&
            MayHoldName(function, name);
   };

@@ -147,9 +147,10 @@ void FunctionsEditorPanel::ListRemoveResources(const ResourceManager::ResourceLi
     if (row < 0) continue;
     if (mList->RowSelected(row) || resource == mFunction) {
       // Nothing is chosen once the function shown goes: a highlight left on the next row would
-      // show nothing, and a click there would choose nothing.
-      mList->setSelectedRow(-1);
+      // show nothing, and a click there would choose nothing. Shown no more first: the list may
+      // take this choice of nothing for the user's, which would store what is being let go.
       DisplayFunction(nullptr);
+      mList->setSelectedRow(-1);
     }
     mList->RemoveRow(row);
   }
