@@ -584,9 +584,7 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // record anew, and refused, leaves it one never stored until a listing finds the file still
   // holding what was stored (else a later store would ask about a file that is not there).
   if (deleted && Storing(deleted.get())) {
-    const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(deleted));
-    if (const std::shared_ptr<Resource> stored = rd ? mRows.StoredCopy(*rd) : nullptr)
-      NoteSentWithoutAnswer(deleted, stored);
+    NoteStoredCopyMaybeThere(deleted);
     StoresAnewFrom(path, deleted);
   }
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
@@ -602,7 +600,7 @@ bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr
   if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
-    if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
+    NoteStoredCopyMaybeThere(record);
     mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
     // Shown, it holds kept work as one never stored does: Apply and Revert at hand, and a leave
@@ -714,6 +712,11 @@ void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, 
   SentUnanswered& sent = mMaybeStored[record.get()];
   if (sent.record.lock() != record) sent = {record, {}};
   sent.copies << copy;
+}
+
+void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record) {
+  if (const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record)))
+    if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
 }
 
 bool RecordRoad::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {

@@ -651,10 +651,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A record renumbered onto a number while a paste there (Replace) is on its way, the user
-  // agreeing to overwrite the pasted record, and renumbered on from there before anything is
-  // answered: the chain ends with the record under the last number alone, its first number's file
-  // gone and nothing of it left under the number it passed through.
   // A record copied, another typed on, and the copy pasted back over the record copied (Replace)
   // while stores there are refused: the leave's store of the record typed on is refused, and so
   // is the paste, which never had a file. Cut (nothing of it there to delete) and renumbered onto
