@@ -33,18 +33,21 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
 
 namespace {
 // Gives the columns of a file dialog's detailed view their widths when its folder's listing has
-// come and as the view takes its width: the name first, as wide as its names and heading (and
-// any room beyond all texts); each column after it as wide as its texts where the room left
-// allows, else its heading and a share of that room. A view too narrow for the names scrolls sideways rather than cut a name in its
-// middle. Once the user drags a divider the widths are theirs; nothing is kept of them beyond
-// what the dialog keeps.
+// come and as the view takes its width: each column as wide as its texts and heading, the name
+// first, and the room beyond them all the name's. A view too narrow for them all scrolls sideways
+// rather than cut a column beside the scroll. The texts are measured once per listing, every row
+// of them; a resize only shares out the room. Once the user drags a divider the widths are
+// theirs; nothing is kept of them beyond what the dialog keeps.
 class FileColumnsFit : public QObject {
  public:
   FileColumnsFit(QTreeView& view, QFileSystemModel& files)
       : QObject(&view), mView(view), mViewport(*view.viewport()), mFiles(files) {
-    mViewport.installEventFilter(this);
+    // The header takes its width after the viewport: the room is shared out once both have it.
+    view.header()->installEventFilter(this);
     connect(&files, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-      if (QDir(path) == QDir(mFiles.filePath(mView.rootIndex()))) Fit();
+      if (QDir(path) != QDir(mFiles.filePath(mView.rootIndex()))) return;
+      Measure();
+      Fit();
     });
     // Only a pointer moves a divider.
     connect(view.header(), &QHeaderView::sectionResized, this, [this] {
@@ -54,54 +57,43 @@ class FileColumnsFit : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && watched == &mViewport) Fit();
+    if (event->type() == QEvent::Resize && watched == mView.header()) Fit();
     return false;
   }
 
  private:
-  struct Column {
-    int section;
-    int heading;
-    int contents;
-  };
+  // Every row's texts, not the tree's sample of them: a long name past the sample's rows would
+  // be cut however the user scrolls.
+  void Measure() {
+    QHeaderView& header = *mView.header();
+    const int precision = header.resizeContentsPrecision();
+    header.setResizeContentsPrecision(-1);
+    const QAbstractItemView& rows = mView;
+    mContents.clear();
+    for (int section = 0; section < header.count(); ++section)
+      mContents.append(std::max(header.sectionSizeHint(section), rows.sizeHintForColumn(section)));
+    header.setResizeContentsPrecision(precision);
+  }
 
   void Fit() {
     if (mDragged || mFitting) return;
-    mFitting = true;
     QHeaderView& header = *mView.header();
-    QList<Column> others;
-    int headings = 0;
-    int contents = 0;
+    if (mContents.size() != header.count()) Measure();
+    mFitting = true;
+    int others = 0;
     for (int section = 1; section < header.count(); ++section) {
       if (header.isSectionHidden(section)) continue;
-      const int heading = header.sectionSizeHint(section);
-      others.append({section, heading, std::max(heading, Contents(section))});
-      headings += heading;
-      contents += others.constLast().contents;
+      header.resizeSection(section, mContents.at(section));
+      others += mContents.at(section);
     }
-    const int name = std::max(header.sectionSizeHint(0), Contents(0));
-    const int left = mViewport.width() - name;
-    // Room beyond every column's texts is the name's, for the longer names of the next folder.
-    header.resizeSection(0, name + std::max(0, left - contents));
-    // Beyond its heading, each column takes of the room left its part of what its texts need more.
-    const qint64 more = std::max(0, left - headings);
-    for (const Column& column : others) {
-      const int width = contents <= left ? column.contents
-                                         : column.heading + int(more * (column.contents - column.heading) /
-                                                                std::max(1, contents - headings));
-      header.resizeSection(column.section, width);
-    }
+    header.resizeSection(0, std::max(mContents.value(0), mViewport.width() - others));
     mFitting = false;
-  }
-  // The tree's own measure of a column (its rows laid out), reached through the view it is.
-  int Contents(int section) const {
-    const QAbstractItemView& rows = mView;
-    return rows.sizeHintForColumn(section);
   }
 
   QTreeView& mView;
   QWidget& mViewport;
   QFileSystemModel& mFiles;
+  QList<int> mContents;
   bool mFitting = false;
   bool mDragged = false;
 };

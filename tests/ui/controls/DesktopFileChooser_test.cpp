@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QListView>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QAction>
 #include <QHeaderView>
 #include <QTreeView>
@@ -15,12 +16,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "EventLoopWait.h"
 #include "FileChooser.h"
 #include "TestRegistry.h"
 #include "base/SuperListHeader.h"
+
+// Whether the file dialog's model has said it listed the folder.
+static bool Listed(const QSignalSpy& loaded, const QString& folder) {
+  return std::any_of(loaded.cbegin(), loaded.cend(),
+                     [&](const QList<QVariant>& call) { return QDir(call.at(0).toString()) == QDir(folder); });
+}
 
 class DesktopFileChooserTest : public QObject {
   Q_OBJECT
@@ -171,15 +179,26 @@ class DesktopFileChooserTest : public QObject {
       const std::unique_ptr<QFileDialog> dialog(
           DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), folder.path()));
       dialog->setViewMode(QFileDialog::Detail);
+      // Room beyond every column's texts.
+      dialog->resize(1000, 600);
       dialog->show();
       auto* files = dialog->findChild<QFileSystemModel*>();
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       QVERIFY(files && view);
-      QVERIFY(EventLoopWait::Until([&] { return files->rowCount(files->index(folder.path())) == 1; }));
+      QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+      QVERIFY(EventLoopWait::Until([&] { return Listed(loaded, folder.path()); }));
+      QCOMPARE(files->rowCount(files->index(folder.path())), 1);
       for (int section = 0; section < view->header()->count(); ++section)
         QCOMPARE(view->header()->sectionResizeMode(section), QHeaderView::Interactive);
-      // The user drags the name's divider to the left; the dialog made wider keeps that width.
       QHeaderView* header = view->header();
+      // Undragged, the name takes the room a wider dialog gives.
+      const int viewportBefore = view->viewport()->width();
+      QCOMPARE(header->length(), viewportBefore);
+      const int nameBefore = header->sectionSize(0);
+      dialog->resize(dialog->width() + 100, dialog->height());
+      QVERIFY(EventLoopWait::Until([&] { return view->viewport()->width() > viewportBefore + 50; }));
+      QCOMPARE(header->sectionSize(0) - nameBefore, view->viewport()->width() - viewportBefore);
+      // The user drags the name's divider to the left; the dialog made wider keeps that width.
       const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
       const int middle = header->height() / 2;
       QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(divider, middle));
@@ -199,6 +218,55 @@ class DesktopFileChooserTest : public QObject {
     QVERIFY(other.header()->restoreState(kept));
     for (int section = 0; section < other.header()->count(); ++section)
       QCOMPARE(other.header()->sectionResizeMode(section), QHeaderView::Interactive);
+  }
+
+  // Every column is as wide as the texts of every row, a long name sorting past thousands of
+  // short ones too; at 800×600 and 12 points the view scrolls sideways rather than cut a type
+  // or a date.
+  void fitsItsColumnsToEveryRow_data() {
+    QTest::addColumn<int>("shortNames");
+    QTest::newRow("a long name beside a few") << 3;
+    QTest::newRow("a long name past thousands") << 3000;
+  }
+  void fitsItsColumnsToEveryRow() {
+    QFETCH(int, shortNames);
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+    QTemporaryDir folder;
+    for (int n = 0; n < shortNames; ++n) {
+      QFile file(folder.filePath(QStringLiteral("a%1.vs2").arg(n, 4, 10, QLatin1Char('0'))));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString longName = QStringLiteral("zz ") + QString(120, u'W') + QStringLiteral(".vs2");
+    QFile file(folder.filePath(longName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::unique_ptr<QFileDialog> dialog(
+        DesktopFileChooser::NewDialog(nullptr, QStringLiteral("Open Project"), folder.path()));
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(files);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    QFont font = dialog->font();
+    font.setPointSize(12);
+    dialog->setFont(font);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->resize(800, 600);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QVERIFY(EventLoopWait::Until([&] { return Listed(loaded, folder.path()); }));
+    const QModelIndex root = files->index(folder.path());
+    QCOMPARE(files->rowCount(root), shortNames + 1);
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    const int longRow = files->index(folder.filePath(longName)).row();
+    QVERIFY2(header->sectionSize(0) >= metrics.horizontalAdvance(longName),
+             qPrintable(QStringLiteral("%1 for %2").arg(header->sectionSize(0)).arg(metrics.horizontalAdvance(longName))));
+    for (int section = 1; section < header->count(); ++section) {
+      if (header->isSectionHidden(section)) continue;
+      const QString text = files->index(longRow, section, root).data().toString();
+      QVERIFY2(header->sectionSize(section) >= metrics.horizontalAdvance(text),
+               qPrintable(QStringLiteral("column %1: %2 for \"%3\"").arg(section).arg(header->sectionSize(section)).arg(text)));
+    }
   }
 };
 VS_TEST(DesktopFileChooserTest)
