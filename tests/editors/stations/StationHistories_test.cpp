@@ -108,6 +108,24 @@ StationsEditorPanel* OpenPage(EditorWayOut::Show& show, bool settled = true) {
   return panel;
 }
 
+// The rows of a new station's creation that did not go through: refused (online and offline)
+// or its last reply not answered in time (online: offline nothing times out), each with the
+// step taken while the creation is out or once its failure is told.
+void CreationFailedRows(const char* step) {
+  QTest::addColumn<bool>("offline");
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("whileOut");
+  for (const bool offline : {false, true}) {
+    const char* where = offline ? "offline" : "online";
+    for (const char* answer : {"refused", "not answered in time"}) {
+      if (offline && answer == QLatin1String("not answered in time")) continue;
+      for (const bool whileOut : {true, false})
+        QTest::addRow("%s, %s, %s %s", where, answer, step, whileOut ? "while out" : "once told")
+            << offline << QString::fromLatin1(answer) << whileOut;
+    }
+  }
+}
+
 // The window is idle and the page's rows read.
 bool Settled(EditorWayOut::Show& show, StationsEditorPanel* panel) {
   return EditorTest::WaitIdle(show.window) && StationsEditorTest::Show::Settled(panel, 15000) &&
@@ -1286,18 +1304,7 @@ class StationHistoriesTest : public QObject {
   // its failure is told: the station is made whole with the name typed last, and the layout
   // stays as saved. (The next store once made every file again, the layout blank.)
   void newStationMadeAgainKeepsWhatLanded_data() {
-    QTest::addColumn<bool>("offline");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("whileOut");
-    for (const bool offline : {false, true}) {
-      const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"refused", "not answered in time"}) {
-        if (offline && answer == QLatin1String("not answered in time")) continue;
-        for (const bool whileOut : {true, false})
-          QTest::addRow("%s, %s, applied again %s", where, answer, whileOut ? "while out" : "once told")
-              << offline << QString::fromLatin1(answer) << whileOut;
-      }
-    }
+    CreationFailedRows("applied again");
   }
   void newStationMadeAgainKeepsWhatLanded() {
     QFETCH(bool, offline);
@@ -1365,18 +1372,7 @@ class StationHistoriesTest : public QObject {
   // its folder, and the next New takes a number no folder holds. (The page once dropped the
   // station and listed nothing again: New then took 6, to be stored over what stayed.)
   void newStationDroppedAfterItsCreationFailed_data() {
-    QTest::addColumn<bool>("offline");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("whileOut");
-    for (const bool offline : {false, true}) {
-      const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"refused", "not answered in time"}) {
-        if (offline && answer == QLatin1String("not answered in time")) continue;
-        for (const bool whileOut : {true, false})
-          QTest::addRow("%s, %s, reverted %s", where, answer, whileOut ? "while out" : "once told")
-              << offline << QString::fromLatin1(answer) << whileOut;
-      }
-    }
+    CreationFailedRows("reverted");
   }
   void newStationDroppedAfterItsCreationFailed() {
     QFETCH(bool, offline);
