@@ -255,7 +255,10 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
-    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) {
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    // No answer: the page went while it was asked, and nothing of it may be touched.
+    if (!answer) return;
+    if (*answer != DialogPresenter::Button::Action) {
       keepTyped();
       return;
     }
