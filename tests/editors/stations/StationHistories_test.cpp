@@ -256,6 +256,18 @@ bool RefusedOnce(EditorWayOut::Show& show, const QString& file) {
   return true;
 }
 
+// The new station applied, its creation held: refused at `refusedAt` (the folder's making held)
+// or else `last`'s reply held, to be given up at its time-out; true once the creation is out.
+bool CreationOut(EditorWayOut::Show& show, StationsEditorPanel* panel, bool refused, const QString& refusedAt,
+                 const QString& last) {
+  if (refused ? !RefusedOnce(show, refusedAt) || !show.Hold()
+              : !show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")))
+    return false;
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  if (!show.offline && !ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last)) return false;
+  return panel->changesUnderWay() == 1;
+}
+
 }  // namespace StationHistories
 
 Q_DECLARE_METATYPE(StationHistories::HistoryRecord)
@@ -1321,15 +1333,7 @@ class StationHistoriesTest : public QObject {
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), true));
-    if (refused) {
-      QVERIFY(RefusedOnce(show, last));
-      QVERIFY(show.Hold());
-    } else {
-      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
-    }
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last));
-    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(CreationOut(show, panel, refused, last, last));
     bool wrote = false;
     if (whileOut) {
       // Saved once the creation has ended, before anything queued after it runs.
@@ -1388,15 +1392,7 @@ class StationHistoriesTest : public QObject {
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
-    if (refused) {
-      QVERIFY(RefusedOnce(show, file));
-      QVERIFY(show.Hold());
-    } else {
-      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + last, QStringLiteral("HOLDING")));
-    }
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, refused ? QStringLiteral("MKCOL") : last));
-    QCOMPARE(panel->changesUnderWay(), 1);
+    QVERIFY(CreationOut(show, panel, refused, file, last));
     if (whileOut) QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     if (!refused) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
