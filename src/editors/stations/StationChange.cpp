@@ -438,3 +438,9 @@ QString StationChange::ConfigReadMessage(qint64 station, qint64 code) {
       .arg(station)
       .arg(FailureReason(code));
 }
+
+QString StationChange::ConfigNotUnderstoodMessage(qint64 station) {
+  return QStringLiteral("The configuration data of station %1 could not be read: its file holds settings Vestro "
+                        "Studio does not understand.")
+      .arg(station);
+}

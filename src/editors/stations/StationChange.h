@@ -115,6 +115,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // What the user is told when a station's "station.cfg" cannot be read: a missing file says the
   // station is missing its configuration data; any other failure says what went wrong.
   static QString ConfigReadMessage(qint64 station, qint64 code);
+  // So when it was read and holds settings this program does not understand.
+  static QString ConfigNotUnderstoodMessage(qint64 station);
 
  private:
   enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Listing, Move, StoreFile, StoreRecord };

@@ -571,6 +571,11 @@ void StationsEditorPanel::ShowStation(qint64 number) {
   const std::shared_ptr<StationResource> station =
       std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
   mPageMenu->path = StationStore::StationFolder(number);
+  // A station whose settings could not be read is read again at each visit: the file may have
+  // come, or been mended, since.
+  if (const VSResourceListRowDataPtr row = mStationMenu->rowData(mStationMenu->RowWithID(number));
+      row && row->resCopy && !row->resCopy->valid && !StoreOnItsWay(row))
+    row->dirty = true;
   mCheckingRows = false;
   mPageMenu->RemoveAllRows();
   BuildNavigationList(station, true);

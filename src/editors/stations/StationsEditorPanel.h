@@ -279,6 +279,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // takes what its file holds as its stored copy, under the edits kept).
   void ReadStoredAgain(const VSResourceListRowDataPtr& row);
   void FirstPageSettled();
+  // The station's settings could not be read (refused, missing, not answered in time, or a file
+  // this program does not understand): the user is told `message`, and the row holds as stored
+  // what a station not read shows, marked unread.
+  void SettingsUnread(qint64 station, const QString& message);
   // True when the read is tried again; false once the row is given up.
   bool ReadFailed(const std::shared_ptr<Resource>& record);
 
@@ -411,6 +415,14 @@ class StationsEditorPanel : public VSEditorPanel,
     bool name = false, pin = false, zone = false, rules = false;
   };
   QHash<const Resource*, TypedUnread> mTypedUnread;
+  // Why each station row not read could not be read, as last told.
+  struct UnreadTold {
+    std::weak_ptr<VSResourceListRowData> row;
+    QString message;
+  };
+  QHash<const VSResourceListRowData*, UnreadTold> mUnreadTold;
+  // Notes the message told of the station row; true when it was told so already.
+  bool UnreadToldAlready(const VSResourceListRowDataPtr& row, const QString& message);
   // Notes which fields an edit of a page not read yet wrote.
   void NoteTypedUnread(const std::shared_ptr<Resource>& record);
   // What the user typed into a station or page not read yet goes onto the same record as read.

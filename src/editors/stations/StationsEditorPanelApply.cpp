@@ -252,6 +252,12 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("The configuration data of station %1 could not be read.").arg(station->resID);
     dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+    // Nobody comes back to the page as the program quits: a Cancel loses what was typed.
+    if (leaving && editorWindow()->EndsUnasked())
+      dialog.explanation += QStringLiteral(
+          " Vestro Studio is quitting, and this window closes: if you cancel, the file is left as it is and the "
+          "changes typed on station %1 are lost.")
+                                .arg(station->resID);
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -106,15 +107,25 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   mPassReadOut = false;
+  // A station whose file holds settings this program does not understand was not read: the page
+  // holds nothing of what the file holds, as when its read failed.
+  if (menu == mStationMenu && !record->valid) {
+    menu->rereads().Drop(rowRecord.get());
+    SettingsUnread(rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(rowRecord->resID));
+    return;
+  }
+  if (menu == mStationMenu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
   if (menu) {
     // A station or page is read into a copy, which becomes the row's record where the page holds
     // no edits of it: a name typed while the read was on its way stays, to be applied.
     mFailedReads.remove(rowRecord.get());
     const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
     const bool edited = rd && ((touched() && mCurrentRowData() == rd) || HandedOver(rd));
-    // Typed into before it was ever read (its fields showed nothing of the file): what was typed
-    // goes onto what was read, which the row takes, the edits still to be applied.
-    const std::shared_ptr<Resource> asRead = edited && !rd->resCopy && !HandedOver(rd) ? record->Clone() : nullptr;
+    // Typed into before it was ever read (its fields showed nothing of the file, its read not yet
+    // come or failed): what was typed goes onto what was read, which the row takes, the edits
+    // still to be applied.
+    const bool neverRead = rd && (!rd->resCopy || !rd->resCopy->valid);
+    const std::shared_ptr<Resource> asRead = edited && neverRead && !HandedOver(rd) ? record->Clone() : nullptr;
     const auto written = mTypedUnread.constFind(rowRecord.get());
     if (asRead)
       CarryTyped(*rowRecord, *record,
@@ -129,7 +140,10 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       CheckForDirtyRows();
       return;
     }
+    // Taken as a first read: the blank stored copy of a failed read is no record the file held.
+    const std::shared_ptr<Resource> unread = asRead ? std::exchange(rd->resCopy, nullptr) : nullptr;
     if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
+      if (unread) rd->resCopy = unread;
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
       if (rd) {
@@ -262,28 +276,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   mPassReadOut = false;
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
-    MessageDialog dialog;
-    dialog.message = StationChange::ConfigReadMessage(station, code);
-    if (!DialogPresenter::AskAbout(this, dialog)) return;
-    if (const qint64 row = mStationMenu->RowWithID(station); row >= 0) {
-      const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
-      rd->dirty = false;
-      rd->loading = false;
-      if (rd->res()) {
-        rd->res()->valid = false;
-        // It holds as stored what a station not read shows, blank: only what the user typed on it
-        // is an edit (kept, never taken for its settings), and a station merely shown or left
-        // writes no settings of its own.
-        if (!rd->resCopy) {
-          const bool typed = rd == mLastRowData && touched();
-          rd->resCopy = typed ? UnreadCopyOf(*rd->res()) : rd->res()->Clone();
-          // Marked so, for an Apply to say what it replaces.
-          rd->resCopy->valid = false;
-        }
-        if (rd == mLastRowData) setTouched(RowDiffers(*rd));
-      }
-    }
-    CheckForDirtyRows();
+    SettingsUnread(station, StationChange::ConfigReadMessage(station, code));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -302,6 +295,41 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   if (failed && ReadFailed(failed)) {
     mPassReadOut = true;
     return;
+  }
+  CheckForDirtyRows();
+}
+
+bool StationsEditorPanel::UnreadToldAlready(const VSResourceListRowDataPtr& row, const QString& message) {
+  const auto told = mUnreadTold.constFind(row.get());
+  const bool again = told != mUnreadTold.cend() && told->row.lock() == row && told->message == message;
+  mUnreadTold.insert(row.get(), {row, message});
+  return again;
+}
+
+void StationsEditorPanel::SettingsUnread(qint64 station, const QString& message) {
+  // Read again at a visit and failing as before, it is not told again.
+  if (const VSResourceListRowDataPtr shown = mStationMenu->rowData(mStationMenu->RowWithID(station));
+      !shown || !UnreadToldAlready(shown, message)) {
+    MessageDialog dialog;
+    dialog.message = message;
+    if (!DialogPresenter::AskAbout(this, dialog)) return;
+  }
+  if (const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(station))) {
+    rd->dirty = false;
+    rd->loading = false;
+    if (rd->res()) {
+      rd->res()->valid = false;
+      // It holds as stored what a station not read shows, blank: only what the user typed on it
+      // is an edit (kept, never taken for its settings), and a station merely shown or left
+      // writes no settings of its own.
+      if (!rd->resCopy) {
+        const bool typed = rd == mLastRowData && touched();
+        rd->resCopy = typed ? UnreadCopyOf(*rd->res()) : rd->res()->Clone();
+        // Marked so, for an Apply to say what it replaces, and for a visit to read it again.
+        rd->resCopy->valid = false;
+      }
+      if (rd == mLastRowData) setTouched(RowDiffers(*rd));
+    }
   }
   CheckForDirtyRows();
 }

@@ -19,6 +19,7 @@
 #include "HeldReply.h"
 #include "PageResource.h"
 #include "PagePropertiesPanel.h"
+#include "ShowEditorWindowTestAccess.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationStyles.h"
@@ -55,6 +56,15 @@ Files HistoryFiles() {
           {QStringLiteral("stations/5/station.cfg"), StationFile(5, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
           {QStringLiteral("stations/5/p1/0.page"), PageFile(1, "Main")},
           {QStringLiteral("stations/5/p2/0.page"), PageFile(2, "Lights")}};
+}
+
+// Settings this program does not understand (a brace never closed), and the history's files with
+// them in station 3's "station.cfg".
+const QByteArray kNotUnderstood = QByteArrayLiteral("station = 3;\nname = \"Lobby\";\nbuttons = {{{\n");
+Files NotUnderstoodFiles() {
+  Files files = HistoryFiles();
+  files[1].second = kNotUnderstood;
+  return files;
 }
 
 // The record a history types on: a station's settings, or a page's of station 5.
@@ -1482,6 +1492,154 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front"));
+  }
+
+  // Station 3's settings file holds what this program does not understand: choosing the station
+  // tells it, as a failed read is told; left untyped, Close asks nothing and writes nothing; its
+  // name typed on, Close asks before the file is replaced, a Cancel leaves it as it is, and an
+  // Apply agreed to stores what is shown. (Such a file was once taken as read: Close replaced it
+  // with the blank fields and the name, asking nothing.)
+  void settingsNotUnderstoodNeverStoredUnasked_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("typed");
+    for (const bool offline : {false, true})
+      for (const bool typed : {false, true})
+        QTest::addRow("%s, %s", offline ? "offline" : "online", typed ? "typed on" : "nothing typed")
+            << offline << typed;
+  }
+  void settingsNotUnderstoodNeverStoredUnasked() {
+    QFETCH(bool, offline);
+    QFETCH(bool, typed);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    QCOMPARE(StoredName(kNotUnderstood, false), QStringLiteral("<unreadable>"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(NotUnderstoodFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    const QStringList told = show.presenter.messages();
+    QVERIFY2(!told.isEmpty() && std::all_of(told.cbegin(), told.cend(), [](const QString& each) {
+               return each.startsWith(QLatin1String("The configuration data of station 3 could not be read: "));
+             }),
+             qPrintable(told.join(u'|')));
+    if (typed) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QCOMPARE(panel->HasPendingEdits(), typed);
+    const QStringList asked = CloseAsked(show);
+    if (!typed) {
+      QCOMPARE(asked, QStringList{});
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(Kept(show, file), std::optional<QByteArray>(kNotUnderstood));
+      return;
+    }
+    QCOMPARE(asked, QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(show.window);
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(kNotUnderstood));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+  }
+
+  // The program quits under the window (nobody comes back to its page) over station 3, whose
+  // settings could not be read, its name typed on: the question before the file is replaced says
+  // that a Cancel loses what was typed, and Cancel leaves the file as it is. (The window once went
+  // with the typed name, nothing said of it.)
+  void quitOverUnreadSettingsSaysWhatIsLost_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("online, its read refused") << false << true;
+    QTest::addRow("online, not understood") << false << false;
+    QTest::addRow("offline, not understood") << true << false;
+  }
+  void quitOverUnreadSettingsSaysWhatIsLost() {
+    QFETCH(bool, offline);
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(refused ? HistoryFiles() : NotUnderstoodFiles()));
+    const std::optional<QByteArray> before = Now(show, file);
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
+    QVERIFY(!window || window->closed());
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+    const QString explained = show.presenter.explanations().constFirst();
+    QVERIFY2(explained.contains(QLatin1String("if you cancel, the file is left as it is and the changes typed on "
+                                              "station 3 are lost")),
+             qPrintable(explained));
+    // The program's end: its window goes with it.
+    show.window = nullptr;
+    delete window.data();
+    QCOMPARE(Kept(show, file), before);
+  }
+
+  // Station 3's settings could not be read (refused, or not understood), then mended beside the
+  // program while another station is shown: choosing station 3 again reads it, and what is typed
+  // on it then (or while that read is on its way) is stored over the settings read, asking
+  // nothing. (A failed read was once never tried again while the page was open: the station
+  // stayed blank, and every Apply asked to replace what it could not read.)
+  void unreadSettingsReadAgainAtTheNextVisit_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("typedWhileRead");
+    QTest::addRow("online, refused") << false << true << false;
+    QTest::addRow("online, refused, typed while read again") << false << true << true;
+    QTest::addRow("online, not understood") << false << false << false;
+    QTest::addRow("offline, not understood") << true << false << false;
+  }
+  void unreadSettingsReadAgainAtTheNextVisit() {
+    QFETCH(bool, offline);
+    QFETCH(bool, refused);
+    QFETCH(bool, typedWhileRead);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(refused ? HistoryFiles() : NotUnderstoodFiles()));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    if (refused) QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(!show.presenter.shown.isEmpty());
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    else
+      QVERIFY(WriteBeside(show, file, StationFile(3, "Lobby", "Selvane", 1, 1)));
+    show.presenter.shown.clear();
+    if (typedWhileRead) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseMenu(panel, false, 3));
+    if (typedWhileRead) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+      QVERIFY(Type(NameField(panel, false), QStringLiteral("Hall")));
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    }
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(NameField(panel, false)->text(), typedWhileRead ? QStringLiteral("Hall") : QStringLiteral("Lobby"));
+    if (!typedWhileRead) QVERIFY(Type(NameField(panel, false), QStringLiteral(" hall")));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    const std::optional<QByteArray> kept = Kept(show, file);
+    QCOMPARE(StoredName(kept, false), typedWhileRead ? QStringLiteral("Hall") : QStringLiteral("Lobby hall"));
+    // The settings read stay beside the name.
+    StationResource stored;
+    stored.SetStringValue(kept.value_or(QByteArray()));
+    QCOMPARE(stored.style(), QStringLiteral("Selvane"));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

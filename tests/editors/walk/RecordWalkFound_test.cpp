@@ -31,6 +31,7 @@
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "Resource.h"
+#include "ShowEditorWindowTestAccess.h"
 #include "ShowFilesSnapshot.h"
 #include "lists/ResourceBundle.h"
 #include "TestRegistry.h"
@@ -42,12 +43,6 @@
 #include "editor/ShowEditorWindow.h"
 #include "panels/VSEditorPanel.h"
 
-
-// The window's end as the program quits under it (its aboutToQuit).
-class ShowEditorWindowTestAccess {
- public:
-  static void FinishBeforeQuit(ShowEditorWindow& window) { window.FinishBeforeQuit(); }
-};
 
 namespace {
 // The stores of the number's file the controller was asked for so far, refused ones among them.
