@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +222,38 @@ class PluginsOfflineTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return installed.has_value(); }, 60000));
     QVERIFY(*installed);
     QCOMPARE(TestFiles::Read(show.folder + "/plugins/Weather/plugin.js"), QByteArray("// weather\n"));
+  }
+
+  // The menu's Close key pressed in that progress window (modal: the editor window's menu does
+  // not hear it): the editor window closes its usual way, once the copy has ended, the plugin
+  // copied. (The key was once lost in the progress window, nothing closed and nothing said.)
+  void closeKeyWhileAPluginIsCopied() {
+    OfflinePlugins show;
+    QVERIFY(show.Start());
+    const QString package = show.dir.filePath("Weather.v2p");
+    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
+                              {QStringLiteral("plugin.js"), "// weather\n"}}));
+    auto hold = std::make_shared<QueueHold>();
+    show.window->AsyncAdd(hold);
+    QVERIFY(EventLoopWait::Until([&] { return hold->executed; }, 60000));
+    std::optional<bool> installed;
+    PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
+    QVERIFY(EventLoopWait::Until([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
+    AsyncProgressWindow* progress = show.window->Queue().progressWindow();
+    QApplication::setActiveWindow(progress);
+    QTest::keyClick(progress, Qt::Key_W, Qt::ControlModifier);
+    // The close has begun: it waits for the copy's end.
+    QVERIFY(show.window->closing());
+    const QPointer<ShowEditorWindow> window(show.window);
+    hold->Release();
+    QVERIFY(EventLoopWait::Until([&] { return installed.has_value() && (!window || window->closed()); }, 60000));
+    show.window = window.data();
+    QVERIFY(*installed);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    // Closed, the project file holds it.
+    QTemporaryDir unpacked;
+    QVERIFY(VestroProjectArchiver::UnpackProject(show.bundle, QFileInfo(unpacked.path())));
+    QCOMPARE(TestFiles::Read(unpacked.filePath("plugins/Weather/plugin.js")), QByteArray("// weather\n"));
   }
 };
 

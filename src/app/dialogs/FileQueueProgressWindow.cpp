@@ -1,37 +1,30 @@
 #include "dialogs/FileQueueProgressWindow.h"
 
-#include <QAction>
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
-#include "menus/MainMenuBar.h"
+#include "dialogs/CloseKeyOver.h"
 
 FileQueueProgressWindow::FileQueueProgressWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("File Progress"));
   setWindowModality(Qt::WindowModal);
-  setMinimumSize(64, 64);
-  resize(500, 92);
   TitleLabel = new QLabel(QStringLiteral("Please wait..."), this);
-  TitleLabel->setGeometry(20, 20, 460, 20);
+  TitleLabel->setTextFormat(Qt::PlainText);
+  TitleLabel->setWordWrap(true);
   Progress = new QProgressBar(this);
-  Progress->setGeometry(20, 52, 460, 20);
   Progress->setRange(0, 100);
   Progress->setValue(0);
   Progress->setTextVisible(false);
-}
-
-void FileQueueProgressWindow::keyPressEvent(QKeyEvent* event) {
-  // The window's menu shortcuts do not reach a window-modal dialog: Close would be lost here. The
-  // window it stands over closes its usual way, waiting for these steps and asking about the
-  // edits they leave unstored.
-  QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-  const QAction* close = MainMenuBar::FileClose();
-  if (over && close && !close->shortcut().isEmpty() &&
-      QKeySequence(event->keyCombination()) == close->shortcut()) {
-    event->accept();
-    over->close();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(TitleLabel);
+  layout->addWidget(Progress);
+  // Made taller than it needs, the room goes below the bar.
+  layout->addStretch();
+  // Room for a line of what is being done, as wide as the user's font makes it.
+  const QFontMetrics metrics(TitleLabel->font());
+  setMinimumWidth(metrics.averageCharWidth() * 24);
+  resize(metrics.averageCharWidth() * 80, sizeHint().height());
+  CloseKeyOver::Install(*this, parent);
 }

@@ -9,6 +9,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "StringHelpers.h"
+#include "dialogs/CloseKeyOver.h"
 
 FileOperationQueue::FileOperationQueue(EditorWindow& window, QObject* parent) : QObject(parent), mWindow(window) {}
 
@@ -64,6 +65,8 @@ void FileOperationQueue::Continue(bool itemFinished) {
 
 void FileOperationQueue::OpenProgress(const QString& title, QWidget* parent) {
   mProgress.Open(title, parent, qsizetype(mQueue.size()));
+  // Modal, it keeps the editor window's menu from its keys: its Close key closes that window.
+  if (AsyncProgressWindow* window = mProgress.window()) CloseKeyOver::Install(*window, qobject_cast<QWidget*>(QObject::parent()));
 }
 
 namespace {

@@ -396,8 +396,12 @@ class StationChangeTest : public QObject {
     progress->Progress->setValue(2);
     const QImage image = DrawnControlTest::Grab(*progress);
     DrawnControlTest::Keep(image, "StationChange_progress_" + DesktopAppearance::Name(dark));
-    QCOMPARE(image.size(), QSize(500, 92));
-    const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, QRect(20, 20, 460, 20));
+    // The title whole above the bar, both inside the window.
+    const QRect line = progress->TitleLabel->geometry();
+    QVERIFY(progress->rect().contains(line) && progress->rect().contains(progress->Progress->geometry()));
+    QVERIFY(line.bottom() < progress->Progress->geometry().top());
+    QVERIFY(progress->TitleLabel->fontMetrics().horizontalAdvance(progress->TitleLabel->text()) <= line.width());
+    const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, line);
     QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
     QTRY_VERIFY(window.idle() && !change->running());
   }
