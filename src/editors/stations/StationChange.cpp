@@ -259,7 +259,12 @@ void StationChange::StepEnded(qint64 result, const QString& path) {
 }
 
 void StationChange::StepDone() {
-  mDone << mSteps.at(mNext).description;
+  const Step& step = mSteps.at(mNext);
+  const bool skipped = step.ifMissing && mListed.contains(step.path.toLower());
+  const bool onFiles = step.kind != Kind::Callback && step.kind != Kind::Choice && step.kind != Kind::Listing &&
+                       step.kind != Kind::Other;
+  mChangedFiles = mChangedFiles || (onFiles && !skipped);
+  mDone << step.description;
   ++mNext;
   // Called as the step's item ends: the next step follows it in the change's run.
   mThen(Next());

@@ -102,6 +102,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   bool running() const { return mStarted && !mEnded; }
   // Every step went through.
   bool succeeded() const { return mSucceeded; }
+  // It went through and changed a file or folder on its way: one whose choices added nothing to
+  // make went through having changed nothing.
+  bool changedFiles() const { return mSucceeded && mChangedFiles; }
   // The error of the step that failed (none before a failure): heard by `keptEdits` too.
   qint64 failure() const { return mFailure; }
   FileQueueProgressWindow* progressWindow() const;
@@ -180,6 +183,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   qint64 mFailure = 0;
   // The steps of this change that went through, in order (callbacks unnamed).
   QStringList mDone;
+  // A file or folder step went through (not one skipped as made already).
+  bool mChangedFiles = false;
   QString mProgressTitle;
   QPointer<FileQueueProgressWindow> mProgressWindow;
   QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;

@@ -311,8 +311,9 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
   // there (any of it, or all when it landed unanswered) is read first, moved, and made whole.
   queue.AddChoice([this, guard, rowData, before, station, newStationAfterApply, renumberedFrom](StationChange& change) {
     std::shared_ptr<StationResource> stored;
+    // One that went through having made nothing (the station dropped meanwhile) stored nothing.
     for (const auto& [earlier, sent] : before)
-      if (earlier->succeeded()) stored = std::static_pointer_cast<StationResource>(sent);
+      if (earlier->changedFiles()) stored = std::static_pointer_cast<StationResource>(sent);
     const bool made = !stored;
     if (made && guard && NewStationRow() != rowData) return;
     const auto finish = [this, rowData, station, newStationAfterApply, made](StationChange& then) {

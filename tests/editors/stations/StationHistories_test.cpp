@@ -1070,17 +1070,24 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front desk"));
   }
 
-  // The same, the creation refused, and Revert pressed while both stores are out: the user's last
-  // word for a station never made is that it is not to be; it is not made behind the refusal,
-  // and the page and the controller agree (no station file 6 on either, the folders the refusal
-  // left listed as what they are; the station shown before New is shown, Close asks nothing).
+  // The same, the creation refused, and Revert pressed while both stores are out (or three: the
+  // second of a number typed, the third of a name): the user's last word for a station never made
+  // is that it is not to be; it is not made behind the refusal, and the page and the controller
+  // agree (no station file on either, the folders the refusal left listed as what they are; the
+  // station shown before New is shown, Close asks nothing). (A third store once took the second,
+  // which had made nothing, for the station made: it stored only a "station.cfg" in a folder never
+  // made, and a second refusal was told.)
   void newStationRevertedWhileAppliedAgain_data() {
     QTest::addColumn<bool>("offline");
-    QTest::newRow("online") << false;
-    QTest::newRow("offline") << true;
+    QTest::addColumn<bool>("thrice");
+    for (const bool offline : {false, true})
+      for (const bool thrice : {false, true})
+        QTest::addRow("%s, %s", offline ? "offline" : "online", thrice ? "applied thrice" : "applied twice")
+            << offline << thrice;
   }
   void newStationRevertedWhileAppliedAgain() {
     QFETCH(bool, offline);
+    QFETCH(bool, thrice);
     const QString folder = QStringLiteral("stations/6/");
     const QString file = folder + QStringLiteral("station.cfg");
     EditorWayOut::Show show(offline);
@@ -1092,9 +1099,13 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.Hold());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+    if (thrice) {
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    }
     QVERIFY(Type(NameField(panel, false), QStringLiteral(" desk")));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QCOMPARE(panel->changesUnderWay(), 2);
+    QCOMPARE(panel->changesUnderWay(), thrice ? 3 : 2);
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
@@ -1106,6 +1117,7 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel->StationMenu()->RowWithID(6) >= 0);
     QVERIFY2(!show.Exists(file), "station 6 made behind its refused creation");
     QVERIFY(!show.Exists(folder + QStringLiteral("1.button")));
+    QVERIFY2(!show.Exists(QStringLiteral("stations/4/")), "station 4 made behind its refused creation");
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->mCurrentStationID(), 1);
     QVERIFY(!panel->HasPendingEdits());

@@ -102,6 +102,11 @@ struct StationsModel {
     // Reverted while that store was out, to be refused: once answered, it goes back to its file
     // (made by New: it goes). Typing on ends it.
     bool revertedOut = false;
+    // Stored again while its creation is out, to be refused: the stores behind a creation that did
+    // not go through make it afresh, unless the user reverts meanwhile (nothing typed since),
+    // which takes the station off the page once the refusal is answered, none of it made. The
+    // number the creation went out under (-1: none), whose folders it left.
+    qint64 behindRefusedCreation = -1;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -206,12 +211,23 @@ struct StationsModel {
   // The stores out are answered: a station reverted while its refused store was out goes back.
   void Answered() {
     bool dropped = false;
+    const auto goes = [](const Rec& rec) {
+      return rec.revertedOut && (rec.neverStored || rec.behindRefusedCreation >= 0);
+    };
     for (const Rec& rec : std::as_const(recs))
-      if (rec.revertedOut && rec.neverStored) {
+      if (goes(rec)) {
         ShownGone(rec.number);
+        // What the stores behind its creation were to make is not made; the folders the creation
+        // left stay.
+        if (rec.behindRefusedCreation >= 0) {
+          files.remove(rec.number);
+          stored.remove(rec.number);
+          bare << rec.behindRefusedCreation;
+        }
         dropped = true;
       }
-    recs.removeIf([](const Rec& rec) { return rec.revertedOut && rec.neverStored; });
+    recs.removeIf(goes);
+    for (Rec& rec : recs) rec.behindRefusedCreation = -1;
     if (dropped) ListedAgain();
     for (Rec& rec : recs) {
       if (rec.revertedOut) {
@@ -342,6 +358,8 @@ struct StationsWalk {
     // Renumbered while its creation is out: what that creation left under the old number moves
     // with it.
     if (rec.neverStored && to != from && outSinceSync.contains(from)) model.bare.remove(from);
+    if (rec.neverStored && rec.kept && outSinceSync.contains(from) && rec.behindRefusedCreation < 0)
+      rec.behindRefusedCreation = from;
     outSinceSync << to;
     const bool went = model.Store(rec, to, Refusing());
     refusalOut = refusalOut || !went;
@@ -507,6 +525,8 @@ struct StationsWalk {
     // The user waits for the page.
     if (const QString fault = Sync(true); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
+    // The folders a creation left, listed again as its station went at the answers, are listed.
+    for (const StationsModel::Rec& each : model.recs) highest = std::max(highest, each.number);
     const qint64 shown = Panel()->mCurrentStationID();
     if (!makes) {
       if (const QString stray = ShownFault(); !stray.isEmpty()) return QStringLiteral("FAULT: New, ") + stray;
@@ -569,7 +589,7 @@ struct StationsWalk {
     const qint64 number = rec->number;
     QTest::mouseClick(Panel()->RevertButton(), Qt::LeftButton);
     // The store out shows what it carries until answered; refused, what the controller holds.
-    if (RefusedOut(*rec)) {
+    if (RefusedOut(*rec) || rec->behindRefusedCreation >= 0) {
       rec->shown = rec->sent;
       rec->typed = false;
       rec->revertedOut = true;
