@@ -1,12 +1,14 @@
 #include "lists/VSResourceMenu.h"
 
+#include <utility>
+
+#include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "Resource.h"
 #include "StringHelpers.h"
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
-#include "transport/GuardedWebDAVListener.h"
 #include "transport/ListenerErrors.h"
 
 VSResourceMenu::VSResourceMenu(QWidget* parent)
@@ -62,12 +64,39 @@ void VSResourceMenu::RefreshListing(qint64 selectID) {
     EndListing();
     return;
   }
-  GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-  if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(path, listener, generation)) {
-    listener->Discard();
+  if (!mEditorWindow) {
     DebugExtensions::Log(QStringLiteral("Listing of ") + path + QStringLiteral(" not sent"));
     EndListing();
+    return;
   }
+  // On the window's queue, behind the changes asked for before it and before those asked for
+  // after: a listing beside them could find a folder a renumbering is moving still at its old
+  // number, and take the row of its new one away.
+  const QVariant listing(generation);
+  mEditorWindow->AsyncAdd(AsyncItem::GetDirectory(
+      path,
+      [alive, folder = path, listing](const QString& name, const QDateTime& modified, qint64 size, bool isDirectory,
+                                      const QVariant&, qint64 result) {
+        if (!alive) return;
+        if (result == AsyncItem::kResultSuccess) {
+          const QString leaf = StringExtensions::PathLeaf(name.endsWith(u'/') ? name.chopped(1) : name);
+          if (!leaf.isEmpty())
+            alive->FILE_ReceiveDirectoryItem(folder + leaf + (isDirectory ? QStringLiteral("/") : QString()), modified,
+                                             size, isDirectory, listing);
+        } else if (result == AsyncItem::kResultEndOfListing) {
+          alive->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, listing);
+        } else {
+          alive->FILE_ReceiveError(result, folder, listing);
+        }
+      },
+      QVariant()));
+}
+
+void VSResourceMenu::ListBehindChange() {
+  if (!mListing) return;
+  // A listing of a new number: the replies of the one on its way change nothing.
+  mListing = false;
+  RefreshListing(std::exchange(mListAgainSelectID, -1));
 }
 
 void VSResourceMenu::FILE_ReceiveDirectoryItem(const QString& entryPath, const QDateTime&, qint64, bool isDirectory,

@@ -10,8 +10,9 @@
 // the user types while a read is on its way stays: the owner's FILE_ReceiveObjectData gets the
 // copy with the row's record as its user data, lets rereads().Take make it the row's record where
 // the page holds no edits of it (else clears the row's dirty flag), refreshes the row and asks for
-// the next. One listing runs at a time (a refresh asked for meanwhile lists once more after it); a
-// listing that fails ends with Loading(false); a refused load is asked again a little later.
+// the next. One listing runs at a time (a refresh asked for meanwhile lists once more after it),
+// on the window's queue, ordered with the changes of the folder; a listing that fails ends with
+// Loading(false); a refused load is asked again a little later.
 //
 // Rows are numbered from 0 over the menu's own rows: the unknown-value row and its separator that
 // the popup menu may put at its top (rowOffset) are not counted.
@@ -58,6 +59,10 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
 
   // Lists `path`; selectID: the number to select when it ends (-1: none).
   void RefreshListing(qint64 selectID);
+  // A change of the folder was asked for after the listing on its way, which lists the folder as
+  // it was before that change: its replies are dropped, and the folder is listed again behind the
+  // change. Nothing when no listing is on its way.
+  void ListBehindChange();
   // Adds the row of a new number in its place, or marks the row of a known one visited.
   void AddResourceWithID(qint64 number, std::shared_ptr<Resource> record, const QString& category, qint64 type,
                          const QDateTime& modified);

@@ -168,6 +168,9 @@ void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& chan
   ++mChangesUnderWay;
   ++mChangesStarted;
   change->Start(*window);
+  // A listing on its way lists the stations and pages as they were before this change.
+  mStationMenu->ListBehindChange();
+  mPageMenu->ListBehindChange();
 }
 
 void StationsEditorPanel::CreateControls() {

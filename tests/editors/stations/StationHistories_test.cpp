@@ -1654,6 +1654,35 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(stored.style(), QStringLiteral("Selvane"));
   }
 
+  // The stations listed anew by the page (as a dropped creation lists them), that listing's reply
+  // held, and station 3 renumbered 4 and applied meanwhile: once every reply has come the page
+  // lists station 4, shows it, and lists no 3. (The listing went beside the window's queue and
+  // brought the folder still at 3: the page listed 3 again and took away the row of 4.)
+  void renumberedWhileTheStationsAreListed() {
+    const QString moved = QStringLiteral("stations/4/station.cfg");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold stations/ HTTP"), QStringLiteral("HOLDING")));
+    panel->StationMenu()->RefreshListing(-1);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Lobby"));
+    QVERIFY(!show.Exists(QStringLiteral("stations/3/")));
+    QVERIFY(panel->StationMenu()->RowWithID(4) >= 0);
+    QCOMPARE(panel->StationMenu()->RowWithID(3), -1);
+    QCOMPARE(panel->mCurrentStationID(), 4);
+    QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Lobby"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
   // done, refused or not answered in time: the editor window closes its usual way, once the
   // creation has ended: gone when it went through, kept with the edits and the refusal told when
