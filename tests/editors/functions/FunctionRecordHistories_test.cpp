@@ -556,11 +556,14 @@ class FunctionRecordHistoriesTest : public QObject {
   // the user's under the name typed, still an edit; Revert goes back to what was stored, and
   // Apply again is refused as onto a name taken: the other client's file is never written over.
   // Closed at once, Close's store of the kept rename is refused so too: the question about the
-  // kept edits says why (the first refusal's reason was another).
+  // kept edits says why (the first refusal's reason was another). Applied again before the list is
+  // read again, the file of the new name is read first: not holding what was sent, it is another's,
+  // and the store is refused so too.
   void renameNotAnsweredInTimeOntoAnothersFile_data() {
     QTest::addColumn<QString>("then");
     QTest::newRow("reverted") << QStringLiteral("revert");
     QTest::newRow("applied again") << QStringLiteral("apply");
+    QTest::newRow("applied again before the list is read") << QStringLiteral("apply unread");
     QTest::newRow("closed") << QStringLiteral("close");
   }
   void renameNotAnsweredInTimeOntoAnothersFile() {
@@ -587,6 +590,15 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(Settled(show, false));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
     show.presenter.shown.clear();
+    if (then == QLatin1String("apply unread")) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY2(show.presenter.explanations().join(u'\n').contains(taken),
+               qPrintable(show.presenter.explanations().join(u'\n')));
+      QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
+      show.presenter.shown.clear();
+    }
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     // The other client's function, and the user's renamed one still kept at its old file; so at
