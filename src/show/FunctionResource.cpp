@@ -283,17 +283,27 @@ bool FunctionResourceManager::NameTaken(const QString& className, const QString&
     const auto* function = dynamic_cast<const FunctionResource*>(resource.get());
     if (function && function != except && has(*function)) return true;
   }
-  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(),
-                     [&](const std::shared_ptr<FunctionResource>& deleted) { return has(*deleted); });
+  // One listed again (kept for the edits it held) is asked as a listed one.
+  const auto deletedHas = [&](const std::shared_ptr<FunctionResource>& deleted) {
+    return deleted.get() != except && has(*deleted);
+  };
+  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(), deletedHas) ||
+         std::any_of(mDeletionsUnlisted.cbegin(), mDeletionsUnlisted.cend(), deletedHas);
 }
 
 void FunctionResourceManager::DeletionAsked(const std::shared_ptr<FunctionResource>& function) {
   mDeletionsOut.append(function);
 }
 
-void FunctionResourceManager::DeletionEnded(const FunctionResource& function) {
-  mDeletionsOut.removeIf([&function](const std::shared_ptr<FunctionResource>& out) { return out.get() == &function; });
+void FunctionResourceManager::DeletionEnded(const FunctionResource& function, bool made) {
+  const auto ended = std::find_if(mDeletionsOut.cbegin(), mDeletionsOut.cend(),
+                                  [&function](const std::shared_ptr<FunctionResource>& out) { return out.get() == &function; });
+  if (ended == mDeletionsOut.cend()) return;
+  if (!made) mDeletionsUnlisted.append(*ended);
+  mDeletionsOut.erase(ended);
 }
+
+void FunctionResourceManager::ListingEnded() { mDeletionsUnlisted.clear(); }
 
 std::shared_ptr<Resource> FunctionResourceManager::CreateResource(const QString& name, const QDateTime& modified,
                                                                   qint64, bool isDirectory) {

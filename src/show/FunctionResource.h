@@ -150,12 +150,18 @@ class FunctionResourceManager : public ResourceManager {
   // its file (MayHoldName), or one whose deletion is out is, which a deletion not made lists
   // again. What New, a copy's name, a rename and the event picker all ask.
   bool NameTaken(const QString& className, const QString& name, const Resource* except = nullptr) const;
-  // A deleted function's names stay taken from its deletion's asking to its end.
+  // A deleted function's names stay taken from its deletion's asking to its end; where it was not
+  // made (`made` false: refused, or not answered in time) its file may be there still, and they
+  // stay taken until a listing after that end has said what the folder holds.
   void DeletionAsked(const std::shared_ptr<FunctionResource>& function);
-  void DeletionEnded(const FunctionResource& function);
+  void DeletionEnded(const FunctionResource& function, bool made);
+
+ protected:
+  void ListingEnded() override;
 
  private:
   const bool mEventMode;
-  // Deleted, their deletions not answered yet.
+  // Deleted, their deletions not answered yet; and those not made, no listing having ended since.
   QList<std::shared_ptr<FunctionResource>> mDeletionsOut;
+  QList<std::shared_ptr<FunctionResource>> mDeletionsUnlisted;
 };
