@@ -182,7 +182,8 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
-  // it is made.
+  // it is made: refused later (given up at its check), it is so again.
+  op.wasHeldAsStored = rec.heldAsStored;
   if (!op.refused) rec.heldAsStored = false;
   rec.unreadSinceCut = false;
   if (!op.refused) {
@@ -701,8 +702,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           Op& carrier = mOps[next != answering.cend() ? *next : *out];
           carrier.carried << op.carried;
           carrier.wasNew = carrier.wasNew || op.wasNew;
+          carrier.wasHeldAsStored = carrier.wasHeldAsStored || op.wasHeldAsStored;
           break;
         }
+        if (op.wasHeldAsStored) rec->heldAsStored = true;
         if (!op.carried.isEmpty()) {
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();
