@@ -590,9 +590,12 @@ QString WalkModel::CheckGivenUp() {
 bool WalkModel::MayBeHeld(qint64 number) const {
   const bool listed = std::any_of(mRecs.cbegin(), mRecs.cend(),
                                   [&](const Rec& rec) { return rec.number == number || rec.to == number; });
+  // A record with no file of its own goes back, refused, to the number it was listed under.
   return listed || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
            const Op& out = mOps.at(index);
-           return out.kind == Kind::Store && out.from != out.target && (out.from == number || out.target == number);
+           const bool renumbers = out.from != out.target || out.listedAt != out.target;
+           return out.kind == Kind::Store && renumbers &&
+                  (out.from == number || out.listedAt == number || out.target == number);
          });
 }
 
