@@ -542,7 +542,9 @@ QString WalkModel::CheckGivenUp() {
   }
   if (first == mOutstanding.cend()) return QString();
   Op& op = mOps[*first];
-  if (op.refused || !(op.kind == Kind::Copy || (op.kind == Kind::Store && op.from != op.target))) return QString();
+  // One the controller would refuse lists the folder first all the same: given up there, it is
+  // answered as refused now, not when the replies are let go.
+  if (!(op.kind == Kind::Copy || (op.kind == Kind::Store && op.from != op.target))) return QString();
   // Nothing was sent: the change is as one refused. What its store was to do after the write (the
   // deletion of the old file) a later store of the record, out still, does as it goes: it checks
   // its number anew, from the file the record still has.
