@@ -106,6 +106,30 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
         then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
         return;
       }
+      // The file found under the name may be what a store of the record not answered in time
+      // made there: its own when it holds what that store sent.
+      QList<std::shared_ptr<Resource>> sentHere;
+      for (const std::shared_ptr<Resource>& copy : sentThere)
+        if (copy && copy->Path().compare(res->Path(), Qt::CaseInsensitive) == 0) sentHere << copy;
+      if (result == ListenerErrors::kNameTaken && !sentHere.isEmpty()) {
+        then(LoadFile(
+            res->Path(),
+            [res, replacedFiles, delegate, claimed, sentThere, sentHere, then](const QString&, const QByteArray& data,
+                                                                               const QVariant&, qint64 loaded) {
+              const std::shared_ptr<Resource> read = sentHere.first()->Clone();
+              if (read && loaded == kResultSuccess) read->SetStringValue(data);
+              if (read && loaded == kResultSuccess && SentUnanswered::Holds(*read, sentHere)) {
+                then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
+                return;
+              }
+              // Another's, or not read, so not known to be its own: nothing is written over it.
+              if (delegate)
+                delegate(res, loaded == kResultSuccess ? ListenerErrors::kNameTaken : ListenerErrors::kNameUnread,
+                         kResultSuccess, QStringList());
+            },
+            QVariant()));
+        return;
+      }
       // The check's own listing failing sent nothing to store: no store is out that may have
       // arrived.
       if (result != ListenerErrors::kNameTaken)

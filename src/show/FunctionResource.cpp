@@ -120,7 +120,8 @@ bool FunctionResource::Touched() const {
          className != original->className || parameters != original->parameters || returns != original->returns;
 }
 
-void FunctionResource::Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed) {
+void FunctionResource::Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed,
+                             const QList<std::shared_ptr<Resource>>& sentUnanswered) {
   if (!Touched()) {
     TakeSnapshot();
     if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get());
@@ -151,12 +152,13 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   // before, a refused first store none. A file a store ahead wrote nothing to is not this one's
   // to delete unless it is the file held then. Renamed or new, it never goes onto another
   // function's file unasked, one the list does not show included (made beside the program since
-  // it listed): a file of its new name is its own only where a store ahead may have made it.
-  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, listed = mListedPath,
+  // it listed): a file of its new name is its own only where a store ahead may have made it, or
+  // where one not answered in time did (read first: it holds what that store sent).
+  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, listed = mListedPath, sentUnanswered,
                                           claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
                                              const AsyncItem::Then& then) {
     return AsyncItem::Callback(
-        [copy, out, ended, listed, claimed, then](const QVariant&) {
+        [copy, out, ended, listed, claimed, sentUnanswered, then](const QVariant&) {
           const QString path = copy->Path();
           const QString held = out->previous ? out->previous->Path() : listed;
           const auto isHeld = [&held](const QString& file) { return file.compare(held, Qt::CaseInsensitive) == 0; };
@@ -179,7 +181,11 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           replaced.removeIf([&](const QString& file) {
             return file.compare(path, Qt::CaseInsensitive) == 0 && !isHeld(file);
           });
-          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed));
+          QList<std::shared_ptr<Resource>> sentHere = sentUnanswered;
+          sentHere.removeIf([&path](const std::shared_ptr<Resource>& sent) {
+            return !sent || sent->Path().compare(path, Qt::CaseInsensitive) != 0;
+          });
+          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed, sentHere));
         },
         QVariant());
   }));
@@ -277,17 +283,27 @@ bool FunctionResourceManager::NameTaken(const QString& className, const QString&
     const auto* function = dynamic_cast<const FunctionResource*>(resource.get());
     if (function && function != except && has(*function)) return true;
   }
-  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(),
-                     [&](const std::shared_ptr<FunctionResource>& deleted) { return has(*deleted); });
+  // One listed again (kept for the edits it held) is asked as a listed one.
+  const auto deletedHas = [&](const std::shared_ptr<FunctionResource>& deleted) {
+    return deleted.get() != except && has(*deleted);
+  };
+  return std::any_of(mDeletionsOut.cbegin(), mDeletionsOut.cend(), deletedHas) ||
+         std::any_of(mDeletionsUnlisted.cbegin(), mDeletionsUnlisted.cend(), deletedHas);
 }
 
 void FunctionResourceManager::DeletionAsked(const std::shared_ptr<FunctionResource>& function) {
   mDeletionsOut.append(function);
 }
 
-void FunctionResourceManager::DeletionEnded(const FunctionResource& function) {
-  mDeletionsOut.removeIf([&function](const std::shared_ptr<FunctionResource>& out) { return out.get() == &function; });
+void FunctionResourceManager::DeletionEnded(const FunctionResource& function, bool made) {
+  const auto ended = std::find_if(mDeletionsOut.cbegin(), mDeletionsOut.cend(),
+                                  [&function](const std::shared_ptr<FunctionResource>& out) { return out.get() == &function; });
+  if (ended == mDeletionsOut.cend()) return;
+  if (!made) mDeletionsUnlisted.append(*ended);
+  mDeletionsOut.erase(ended);
 }
+
+void FunctionResourceManager::ListingEnded() { mDeletionsUnlisted.clear(); }
 
 std::shared_ptr<Resource> FunctionResourceManager::CreateResource(const QString& name, const QDateTime& modified,
                                                                   qint64, bool isDirectory) {

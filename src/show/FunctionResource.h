@@ -49,8 +49,11 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
   // not refused), and the function counts as changed again. `done` hears how it ended (at once
-  // with 0 when there was nothing to store).
-  void Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed = nullptr);
+  // with 0 when there was nothing to store). `sentUnanswered`: what its stores not answered in time
+  // sent (FunctionResourceManager::UnansweredSent); a file of the new name holding one of them is
+  // its own, and the store goes onto it.
+  void Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed = nullptr,
+             const QList<std::shared_ptr<Resource>>& sentUnanswered = {});
   void Store() override { Store(nullptr); }
   // True without a snapshot or when any field differs from it. Texts compare exactly: scripts and
   // names tell letter case apart, so a change of case is a change to store.
@@ -147,12 +150,18 @@ class FunctionResourceManager : public ResourceManager {
   // its file (MayHoldName), or one whose deletion is out is, which a deletion not made lists
   // again. What New, a copy's name, a rename and the event picker all ask.
   bool NameTaken(const QString& className, const QString& name, const Resource* except = nullptr) const;
-  // A deleted function's names stay taken from its deletion's asking to its end.
+  // A deleted function's names stay taken from its deletion's asking to its end; where it was not
+  // made (`made` false: refused, or not answered in time) its file may be there still, and they
+  // stay taken until a listing after that end has said what the folder holds.
   void DeletionAsked(const std::shared_ptr<FunctionResource>& function);
-  void DeletionEnded(const FunctionResource& function);
+  void DeletionEnded(const FunctionResource& function, bool made);
+
+ protected:
+  void ListingEnded() override;
 
  private:
   const bool mEventMode;
-  // Deleted, their deletions not answered yet.
+  // Deleted, their deletions not answered yet; and those not made, no listing having ended since.
   QList<std::shared_ptr<FunctionResource>> mDeletionsOut;
+  QList<std::shared_ptr<FunctionResource>> mDeletionsUnlisted;
 };

@@ -369,6 +369,7 @@ void ResourceManager::EnumerationFinishedCallback() {
   mListUpdate.clear();
   mListRemove.clear();
   mListLoading.clear();
+  ListingEnded();
 }
 
 void ResourceManager::ListingFailed() {

@@ -118,6 +118,8 @@ class ResourceManager {
 
   // A listing of the directory reporting to `delegate`.
   virtual std::shared_ptr<AsyncItem> GetEnumeratorItem(ResourceEnumeratedDelegate delegate);
+  // A listing has ended and its list is told: what it found is what the folder holds.
+  virtual void ListingEnded() {}
   // The path under which a listing reports the resource, relative to the show: by default the
   // Path() of its snapshot (where it was last read or stored), else its own. A resource kept in a
   // folder of its own answers the folder's path.

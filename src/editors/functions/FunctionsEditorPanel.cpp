@@ -610,7 +610,7 @@ void FunctionsEditorPanel::ApplyChanges() {
         pending->Answer(result);
         if (self) self->StoreTypedMeanwhile();
       },
-      claimed);
+      claimed, manager ? manager->UnansweredSent(*function) : QList<std::shared_ptr<Resource>>());
   if (!self) return;
   // The buttons follow the snapshot the store took (Apply and Revert once it was stored).
   TouchedChanged(touched());

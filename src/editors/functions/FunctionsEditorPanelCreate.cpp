@@ -168,7 +168,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
       // is what the deletion was for: kept, the function would come back at the next store.
       const qint64 result = ListenerErrors::DeletionResult(answer);
       if (FunctionResourceManager* listed = ManagerOf(target ? &target->window() : nullptr, eventMode))
-        listed->DeletionEnded(*function);
+        listed->DeletionEnded(*function, result == 0);
       if (deleted && result == 0)
         SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
       if (deleted) pending->setFailureMessage(refusal(*deleted));

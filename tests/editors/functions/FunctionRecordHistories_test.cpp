@@ -556,11 +556,14 @@ class FunctionRecordHistoriesTest : public QObject {
   // the user's under the name typed, still an edit; Revert goes back to what was stored, and
   // Apply again is refused as onto a name taken: the other client's file is never written over.
   // Closed at once, Close's store of the kept rename is refused so too: the question about the
-  // kept edits says why (the first refusal's reason was another).
+  // kept edits says why (the first refusal's reason was another). Applied again before the list is
+  // read again, the file of the new name is read first: not holding what was sent, it is another's,
+  // and the store is refused so too.
   void renameNotAnsweredInTimeOntoAnothersFile_data() {
     QTest::addColumn<QString>("then");
     QTest::newRow("reverted") << QStringLiteral("revert");
     QTest::newRow("applied again") << QStringLiteral("apply");
+    QTest::newRow("applied again before the list is read") << QStringLiteral("apply unread");
     QTest::newRow("closed") << QStringLiteral("close");
   }
   void renameNotAnsweredInTimeOntoAnothersFile() {
@@ -587,6 +590,15 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(Settled(show, false));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
     show.presenter.shown.clear();
+    if (then == QLatin1String("apply unread")) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY2(show.presenter.explanations().join(u'\n').contains(taken),
+               qPrintable(show.presenter.explanations().join(u'\n')));
+      QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
+      show.presenter.shown.clear();
+    }
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     // The other client's function, and the user's renamed one still kept at its old file; so at
@@ -1078,14 +1090,20 @@ class FunctionRecordHistoriesTest : public QObject {
 
   // A handler deleted (typed on or not), the deletion's answer held, and the event picker opened
   // meanwhile: the handler is still in use there, for a deletion not made lists it again; once it
-  // was offered, and added again it was listed twice when the deletion was refused.
+  // was offered, and added again it was listed twice when the deletion was refused. So too once
+  // the deletion was refused, while the listing after it is on its way: the file is still there
+  // (once offered, and Add refused).
   void handlerInUseWhileItsDeletionIsOut_data() {
     QTest::addColumn<bool>("typed");
-    QTest::newRow("as stored") << false;
-    QTest::newRow("typed on") << true;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("as stored") << false << false;
+    QTest::newRow("typed on") << true << false;
+    QTest::newRow("as stored, refused, listed again") << false << true;
   }
   void handlerInUseWhileItsDeletionIsOut() {
     QFETCH(bool, typed);
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("handlers/Stage.onLevel.code");
     Files files = HistoryFiles();
     files.append({QStringLiteral("plugins/Lights/meta.json"), FunctionsEditorTest::kLightsMeta});
     files.append({QStringLiteral("plugins/Lights.conf"), FunctionsEditorTest::kLightsConf});
@@ -1098,9 +1116,19 @@ class FunctionRecordHistoriesTest : public QObject {
         [&] { return plugins->IsValid() && plugins->List().size() == 1 && plugins->List()[0]->valid; }, 15000));
     QVERIFY(Choose(panel, QStringLiteral("onLevel")));
     if (typed) TypeCode(panel, QStringLiteral(" 2"));
-    QVERIFY(show.Hold());
+    if (refused) {
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse DELETE /sdcard/") + show.kShow + file + u' ',
+                                 QStringLiteral("REFUSING")));
+      QVERIFY(show.proxy.Command(QStringLiteral("hold handlers/ HTTP"), QStringLiteral("HOLDING")));
+    } else {
+      QVERIFY(show.Hold());
+    }
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    if (refused) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("handlers/ HTTP")));
+      QVERIFY(show.presenter.messages().contains(QStringLiteral("The event handler \"Stage.onLevel\" could not be deleted.")));
+    }
     QVERIFY(!Names(panel->List()).contains(QStringLiteral("onLevel")));
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
     FunctionsAddEventWindow* picker = FunctionsEditorTest::Show::Picker();
@@ -1121,7 +1149,8 @@ class FunctionRecordHistoriesTest : public QObject {
     picker->reject();
     QVERIFY(show.Release());
     QVERIFY(Settled(show, true));
-    QVERIFY(!Now(show, QStringLiteral("handlers/Stage.onLevel.code")));
+    QCOMPARE(Now(show, file).has_value(), refused);
+    QCOMPARE(Names(panel->List()).count(QStringLiteral("onLevel")), refused ? 1 : 0);
   }
 
   // New, its name cell open, and the list read again without a function listed above the new one

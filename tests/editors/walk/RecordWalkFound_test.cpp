@@ -2027,6 +2027,35 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function renamed whose store under the new name, or the deletion of its old file after it,
+  // the controller made without answering in time; then another function chosen, which stores the
+  // rename again, and the list read again. The file under the new name holds what the rename sent:
+  // it is the function's own, so that store goes there (the user was once told the show already
+  // held a function of that name) and takes the old file away: the function is listed once.
+  void functionRenameNotAnsweredInTimeThenAnotherChosen_data() {
+    QTest::addColumn<QString>("held");
+    QTest::newRow("store") << QStringLiteral("PUT");
+    QTest::newRow("deletion") << QStringLiteral("DELETE");
+  }
+  void functionRenameNotAnsweredInTimeThenAnotherChosen() {
+    QFETCH(QString, held);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(7));
+    QVERIFY2(walk.LetGoUntilAwaiting(held), qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    if (!cut.contains(QStringLiteral("(%1 %2)").arg(held).arg(held == QLatin1String("PUT") ? 7 : 1)))
+      QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function typed on and deleted, the deletion refused: it is listed again with what was typed,
   // to be applied or let go (the next listing once brought back only what its file held).
   void functionTypedOnDeletionRefused() {

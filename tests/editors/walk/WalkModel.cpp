@@ -182,7 +182,8 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
-  // it is made.
+  // it is made: refused later (given up at its check), it is so again.
+  op.wasHeldAsStored = rec.heldAsStored;
   if (!op.refused) rec.heldAsStored = false;
   rec.unreadSinceCut = false;
   if (!op.refused) {
@@ -541,7 +542,9 @@ QString WalkModel::CheckGivenUp() {
   }
   if (first == mOutstanding.cend()) return QString();
   Op& op = mOps[*first];
-  if (op.refused || !(op.kind == Kind::Copy || (op.kind == Kind::Store && op.from != op.target))) return QString();
+  // One the controller would refuse lists the folder first all the same: given up there, it is
+  // answered as refused now, not when the replies are let go.
+  if (!(op.kind == Kind::Copy || (op.kind == Kind::Store && op.from != op.target))) return QString();
   // Nothing was sent: the change is as one refused. What its store was to do after the write (the
   // deletion of the old file) a later store of the record, out still, does as it goes: it checks
   // its number anew, from the file the record still has.
@@ -589,9 +592,12 @@ QString WalkModel::CheckGivenUp() {
 bool WalkModel::MayBeHeld(qint64 number) const {
   const bool listed = std::any_of(mRecs.cbegin(), mRecs.cend(),
                                   [&](const Rec& rec) { return rec.number == number || rec.to == number; });
+  // A record with no file of its own goes back, refused, to the number it was listed under.
   return listed || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
            const Op& out = mOps.at(index);
-           return out.kind == Kind::Store && out.from != out.target && (out.from == number || out.target == number);
+           const bool renumbers = out.from != out.target || out.listedAt != out.target;
+           return out.kind == Kind::Store && renumbers &&
+                  (out.from == number || out.listedAt == number || out.target == number);
          });
 }
 
@@ -701,8 +707,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           Op& carrier = mOps[next != answering.cend() ? *next : *out];
           carrier.carried << op.carried;
           carrier.wasNew = carrier.wasNew || op.wasNew;
+          carrier.wasHeldAsStored = carrier.wasHeldAsStored || op.wasHeldAsStored;
           break;
         }
+        if (op.wasHeldAsStored) rec->heldAsStored = true;
         if (!op.carried.isEmpty()) {
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();

@@ -118,8 +118,10 @@ class WalkModel {
     bool sends = false;
     // Delete: a cut's, whose listing is queued behind the changes after it.
     bool ofCut = false;
-    // Store: the record was one never stored as it went out.
+    // Store: the record was one never stored as it went out; or one whose file was taken away
+    // under the page, held as stored (Rec::heldAsStored), which a refusal leaves it as.
     bool wasNew = false;
+    bool wasHeldAsStored = false;
     // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
     // copy once the copy is answered as stored, if it is still listed there as it was.
     std::optional<QString> overShown;
