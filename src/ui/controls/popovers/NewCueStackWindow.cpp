@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "DialogLayout.h"
 #include "PlatformFonts.h"
@@ -69,8 +70,9 @@ QString NewCueStackWindow::TakenName(const QString& name, const QStringList& tak
   return {};
 }
 
-void NewCueStackWindow::setTakenNames(const QStringList& names) {
+void NewCueStackWindow::setTakenNames(const QStringList& names, TakenNote note) {
   mTaken = names;
+  mTakenNote = std::move(note);
   NameFieldTextChanged();
 }
 
@@ -78,7 +80,7 @@ void NewCueStackWindow::NameFieldTextChanged() {
   const QString name = mNameField->text();
   QString problem = NameProblem(name);
   if (const QString taken = TakenName(name, mTaken); problem.isEmpty() && !taken.isEmpty())
-    problem = TakenWords(mCueStack, taken);
+    problem = mTakenNote ? mTakenNote(taken) : TakenWords(mCueStack, taken);
   mNameNote->setText(problem);
   mCreateButton->setEnabled(!name.isEmpty() && problem.isEmpty());
 }
