@@ -45,6 +45,9 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
   column->addWidget(mNameField);
   QHBoxLayout* bottom = DialogLayout::ButtonRow({mCancelButton, mCreateButton});
   bottom->insertWidget(0, mNameNote, 1);
+  // The note takes the row's free room, not half of it beside the buttons' spacer: a long note
+  // would wrap to a word a line.
+  bottom->setStretch(1, 0);
   column->addLayout(bottom);
   setTabOrder(mNameField, mCreateButton);
   setTabOrder(mCreateButton, mCancelButton);
