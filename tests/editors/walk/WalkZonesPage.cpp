@@ -704,18 +704,18 @@ struct ZonesWalk {
           shown.explanation.contains(QLatin1String("could not be listed")))
         faults << QStringLiteral("told \"%1\" that a read failed, none was refused: %2").arg(shown.message, shown.explanation);
     }
-    QStringList inTheWayExpected = model.inTheWay;
-    inTheWay.sort();
-    inTheWayExpected.sort();
-    if (inTheWay != inTheWayExpected)
+    // Both in any order.
+    const auto same = [](QStringList seen, QStringList expected) {
+      seen.sort();
+      expected.sort();
+      return seen == expected;
+    };
+    if (!same(inTheWay, model.inTheWay))
       faults << QStringLiteral("told the folders of %1 stay in the way, the model has %2")
-                    .arg(inTheWay.join(u','), inTheWayExpected.join(u','));
-    QStringList expected = model.told;
-    told.sort();
-    expected.sort();
-    if (told != expected)
+                    .arg(inTheWay.join(u','), model.inTheWay.join(u','));
+    if (!same(told, model.told))
       faults << QStringLiteral("told \"%1\", the model has \"%2\"")
-                    .arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+                    .arg(told.join(QStringLiteral(" | ")), model.told.join(QStringLiteral(" | ")));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
     model.inTheWay.clear();
