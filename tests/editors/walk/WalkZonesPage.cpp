@@ -160,7 +160,8 @@ struct ZonesModel {
     before.insert(name, folders.contains(name) ? std::optional(folders.value(name)) : std::nullopt);
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
-      TellCreationFailed(name, true);
+      // Told as in the way, unless the folder's making is refused before anything looks at it.
+      TellCreationFailed(name, !refusing.contains(QStringLiteral("MKCOL ") + name));
       return;
     }
     if (refusing.contains(QStringLiteral("MKCOL ") + name)) {
