@@ -232,7 +232,9 @@ QString StringExtensions::PathInQuotes(const QString& path) { return u'"' + Show
 
 QString StringExtensions::InQuotes(const QString& text) { return u'"' + ShownText(text) + u'"'; }
 
-QString StringExtensions::AlreadyExists(const QString& thing) { return thing + QStringLiteral(" already exists."); }
+QString StringExtensions::AlreadyExists(const QString& thing, const QString& where) {
+  return thing + QStringLiteral(" already exists") + (where.isEmpty() ? QString() : u' ' + where) + u'.';
+}
 
 QString StringExtensions::CutText(const QString& text, qsizetype longest) {
   if (text.size() <= longest) return text;

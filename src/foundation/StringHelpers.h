@@ -54,8 +54,9 @@ QString ShownPath(const QString& path, qsizetype longest = kShownCharacters);
 // ShownPath in double quotes.
 QString PathInQuotes(const QString& path);
 // What the user reads of a thing refused because another has its name or number, wherever it is
-// refused: `thing` as messages name it ("Cue 3", "A zone \"Wash\"") and " already exists.".
-QString AlreadyExists(const QString& thing);
+// refused: `thing` as messages name it ("Cue 3", "A zone \"Wash\"") and " already exists.", with
+// `where` before the full stop when the message says where ("in this location", "at /home/…").
+QString AlreadyExists(const QString& thing, const QString& where = QString());
 // At most `longest` characters of `text` (at least 2): a longer one cut, never within a
 // character, and ended with "…".
 QString CutText(const QString& text, qsizetype longest);

@@ -232,19 +232,19 @@ Question QuestionFor(const QString& name, const QString& installedVersionText, c
   const quint64 incoming = StringConversions::VersionStringToNumber(newVersionText);
   if (installed < incoming)
     return {QStringLiteral("Update"),
-            QStringLiteral("An older version of ") + StringExtensions::InQuotes(name) +
-                QStringLiteral(" already exists. Do you want to update this plugin?"),
+            StringExtensions::AlreadyExists(QStringLiteral("An older version of ") + StringExtensions::InQuotes(name)) +
+                QStringLiteral(" Do you want to update this plugin?"),
             QStringLiteral("Version ") + installedVersion +
                 QStringLiteral(" is currently installed. You are updating to version ") + newVersion + u'.'};
   if (incoming < installed)
     return {QStringLiteral("Downgrade"),
-            QStringLiteral("A newer version of ") + StringExtensions::InQuotes(name) +
-                QStringLiteral(" already exists. Do you want to downgrade this plugin?"),
+            StringExtensions::AlreadyExists(QStringLiteral("A newer version of ") + StringExtensions::InQuotes(name)) +
+                QStringLiteral(" Do you want to downgrade this plugin?"),
             QStringLiteral("Version ") + installedVersion +
                 QStringLiteral(" is currently installed. You are downgrading to version ") + newVersion + u'.'};
   return {QStringLiteral("Replace"),
-          QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
-              QStringLiteral(" already exists. Do you want to replace it?"),
+          StringExtensions::AlreadyExists(QStringLiteral("The plugin ") + StringExtensions::InQuotes(name)) +
+              QStringLiteral(" Do you want to replace it?"),
           QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
 }
 

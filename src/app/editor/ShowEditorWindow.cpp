@@ -685,8 +685,8 @@ void ShowEditorWindow::SaveInto(const QString& destination, bool askToReplace) {
     if (askToReplace && QFileInfo::exists(target)) {
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Caution;
-      dialog.message = QStringLiteral("\"") + QFileInfo(target).fileName() +
-                       QStringLiteral("\" already exists. Do you want to replace it?");
+      dialog.message = StringExtensions::AlreadyExists(u'"' + QFileInfo(target).fileName() + u'"') +
+                       QStringLiteral(" Do you want to replace it?");
       dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
       dialog.actionCaption = QStringLiteral("Replace");
       dialog.cancelVisible = true;

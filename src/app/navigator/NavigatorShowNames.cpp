@@ -109,10 +109,10 @@ void NavigatorWindow::DoCreateNewDeviceShow(Vestro* vestro, const QString& name)
 void NavigatorWindow::DoCreateNewOfflineShow(const QString& destination) {
   const QFileInfo target(destination);
   if (target.exists() || target.isSymLink()) {
-    TellNameRefused(this,
-                    QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
-                        QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
-                        QStringLiteral(". It cannot be replaced"));
+    TellNameRefused(this, StringExtensions::AlreadyExists(
+                              target.isDir() ? QStringLiteral("A directory") : QStringLiteral("A file"),
+                              QStringLiteral("at ") + QDir::toNativeSeparators(target.absoluteFilePath())) +
+                              QStringLiteral(" It cannot be replaced"));
     return;
   }
   const QString templateFile =
@@ -201,8 +201,8 @@ bool NavigatorWindow::TargetFree(Vestro* project, const QString& newName) {
   const QFileInfo current(StringExtensions::PathStripTrailingSlash(project->localFile));
   const QFileInfo target(QDir(current.absolutePath()).filePath(newName));
   if ((target.exists() || target.isSymLink()) && target.fileName() != current.fileName()) {
-    TellNameRefused(this, QStringLiteral("A file with the name \"") + newName +
-                              QStringLiteral("\" already exists in this location."));
+    TellNameRefused(this, StringExtensions::AlreadyExists(QStringLiteral("A file with the name \"") + newName + u'"',
+                                                          QStringLiteral("in this location")));
     return false;
   }
   return true;

@@ -131,8 +131,9 @@ void NavigatorWindow::DoDownloadShow(Vestro* vestro, const QString& showPath, co
     if (QFileInfo::exists(file)) {
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Stop;
-      dialog.message = QStringLiteral("A file with the name \"") + name +
-                       QStringLiteral("\" already exists in this location.  Do you want to replace it?");
+      dialog.message = StringExtensions::AlreadyExists(QStringLiteral("A file with the name \"") + name + u'"',
+                                                       QStringLiteral("in this location")) +
+                       QStringLiteral("  Do you want to replace it?");
       dialog.actionCaption = QStringLiteral("Replace");
       dialog.cancelVisible = true;
       dialog.cancelDefault = true;

@@ -43,6 +43,7 @@
 #include "VSPatchConfig.h"
 #include "EditorWindow.h"
 #include "VSShowConfig.h"
+#include "base/GraphicsExtensions.h"
 #include "base/SuperListBox.h"
 #include "base/SystemBeep.h"
 #include "fixtures/FixtureLibrary.h"
@@ -69,6 +70,7 @@ qint64 PatchPrintRun(QPainter& g, qint64 x, qint64 y, qint64 limit, const QStrin
   if (x < 0) return -1;
   const QFontMetrics metrics = g.fontMetrics();
   const QString shown = StringExtensions::Truncate(text, metrics, std::max<qint64>(0, limit - x));
+  const GraphicsExtensions::TextDirection direction(g, text);
   g.drawText(QPointF(double(x), double(y)), shown);
   return shown == text ? x + metrics.horizontalAdvance(text) : -1;
 }
@@ -778,7 +780,9 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
       font.setItalic(true);
       g.setFont(font);
       const qint64 start = mList->LineTextStart(row, first, x) + CellStartIn(first, column);
-      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row, x));
+      const QString line = EmptyRowText(row, x);
+      const GraphicsExtensions::TextDirection direction(g, line);
+      g.drawText(QPointF(double(start), double(y)), line);
       return;
     }
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {

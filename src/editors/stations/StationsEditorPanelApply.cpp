@@ -186,7 +186,8 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const std::shared_ptr<Resource> holder = mStationMenu->GetResourceByID(wanted);
     if (holder && holder != station) {
       ApplyTell(this,
-                QStringLiteral("Station %1 can not be created because a Station with that ID already exists.").arg(wanted),
+                QStringLiteral("Station %1 can not be created because ").arg(wanted) +
+                    StringExtensions::AlreadyExists(QStringLiteral("a Station with that ID")),
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }

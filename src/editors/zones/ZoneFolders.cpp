@@ -1,6 +1,7 @@
 #include "ZoneFolders.h"
 
 #include "ListWords.h"
+#include "StringHelpers.h"
 #include "TalvicNames.h"
 
 namespace {
@@ -45,6 +46,18 @@ ZoneEntry EntryOfZoneFolder(const QString& path) {
   if (leaf.isEmpty() || leaf.contains(QLatin1Char('/'))) return {rest.left(slash), false};
   return {rest.left(slash), leaf.endsWith(QLatin1String(".preset"), Qt::CaseInsensitive)};
 }
+
+QString NoRecordHere(const QString& name) {
+  return QStringLiteral("The folder ") + StringExtensions::PathInQuotes(FolderOf(name).value_or(kZonePresets + name + u'/')) +
+         QStringLiteral(" holds no zone record (\"0.zone\"), so it is no zone.");
+}
+
+QString NoRecordRemedy() {
+  return QStringLiteral(
+      "Another client may be making one there; if not, Delete Zone takes the folder away with all it holds.");
+}
+
+QString NoRecordNote(const QString& name) { return NoRecordHere(name) + u' ' + NoRecordRemedy(); }
 
 QString Caption(qsizetype zones) {
   return ListWords::Caption(

@@ -27,6 +27,14 @@ struct ZoneEntry {
 };
 ZoneEntry EntryOfZoneFolder(const QString& path);
 
+// What the user reads of a folder of "presets/" without its zone record "0.zone" (no zone, though
+// its name is taken), wherever it is shown or refused: `Here` says so ("The folder "presets/Bar/"
+// holds no zone record ("0.zone"), so it is no zone."), `Remedy` what can be done with it.
+QString NoRecordHere(const QString& name);
+QString NoRecordRemedy();
+// Both, as a note or tip says them.
+QString NoRecordNote(const QString& name);
+
 // "No Zones (Click "+" to add a new Zone)", "1 zone", "4 zones".
 QString Caption(qsizetype zones);
 }  // namespace ZoneFolders

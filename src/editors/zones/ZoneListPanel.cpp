@@ -60,10 +60,11 @@ SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const 
 // A folder whose zone record was not stored would be listed as a zone that never reads: the next
 // step of the creation's run takes it away again while it holds nothing. One holding anything stays
 // as it is (offline a creation takes a folder that was there already); one not there needs nothing.
-// `ended` hears what the user is to read of the folder, and whether it is known to hold no zone
-// (found empty, or not there).
-std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncItem::Then& then,
-                                           const std::function<void(const QString& detail, bool none)>& ended) {
+// `ended` hears what the user is to read of the folder, whether it is known to hold no zone (found
+// empty, or not there), and whether it is (or may be) still there.
+std::shared_ptr<AsyncItem> UndoEmptyFolder(
+    const QString& folder, const AsyncItem::Then& then,
+    const std::function<void(const QString& detail, bool none, bool stays)>& ended) {
   auto empty = std::make_shared<bool>(true);
   return AsyncItem::GetDirectory(
       folder,
@@ -74,15 +75,19 @@ std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncIte
           return;
         }
         if (result == ListenerErrors::kNotFound) {
-          ended(QString(), true);
+          ended(QString(), true, false);
           return;
         }
         if (result == AsyncItem::kResultEndOfListing && !*empty) {
-          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder), false);
+          ended(QStringLiteral("Its folder \"%1\" stays.").arg(folder), false, true);
           return;
         }
         if (result != AsyncItem::kResultEndOfListing) {
-          ended(QStringLiteral("Its folder \"%1\" could not be listed, so it was left as it is.").arg(folder), false);
+          ended(result == ListenerErrors::kNoAnswer
+                    ? QStringLiteral("The listing of its folder \"%1\" was not answered in time, so it was left as it is.")
+                          .arg(folder)
+                    : QStringLiteral("Its folder \"%1\" could not be listed, so it was left as it is.").arg(folder),
+                false, true);
           return;
         }
         then(AsyncItem::DeleteFile(folder, QVariant(), [folder, ended](const QString&, qint64 deleted, const QVariant&) {
@@ -90,10 +95,19 @@ std::shared_ptr<AsyncItem> UndoEmptyFolder(const QString& folder, const AsyncIte
                 : deleted == ListenerErrors::kNoAnswer
                     ? QStringLiteral("Its empty folder \"%1\" may not have been taken away.").arg(folder)
                     : QStringLiteral("Its empty folder \"%1\" could not be taken away.").arg(folder),
-                true);
+                true, deleted != AsyncItem::kResultSuccess);
         }));
       },
       QVariant());
+}
+
+// What a creation refused over a folder already there tells of it: a zone, a folder without one,
+// or a folder whose record could not be looked for.
+QString FolderInTheWay(const QString& name, qint64 looked) {
+  if (looked == AsyncItem::kResultSuccess) return NewCueStackWindow::TakenWords(false, name);
+  if (looked == ListenerErrors::kNotFound) return ZoneFolders::NoRecordHere(name);
+  return QStringLiteral("A folder ") + StringExtensions::PathInQuotes(ZoneFolders::FolderOf(name).value_or(name)) +
+         QStringLiteral(" is there already.");
 }
 }  // namespace
 
@@ -392,7 +406,10 @@ void ZoneListPanel::DoNewZone() {
   // The zones listed are not offered again: the sheet says so as the name is typed.
   QStringList listed;
   for (const ZoneListRowData& row : mRows) listed << row.name;
-  dialog->setTakenNames(listed);
+  dialog->setTakenNames(listed, [this](const QString& taken) {
+    const qsizetype row = GetRowForZoneName(taken);
+    return row >= 0 && mRows[row].noRecord ? ZoneFolders::NoRecordNote(taken) : NewCueStackWindow::TakenWords(false, taken);
+  });
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
@@ -407,7 +424,11 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
     return;
   }
   if (const qsizetype listed = GetRowForZoneName(name); listed >= 0) {
-    ReportZoneFailure(NewCueStackWindow::TakenWords(false, mRows[listed].name));
+    const ZoneListRowData& row = mRows[listed];
+    if (row.noRecord)
+      ReportZoneFailure(ZoneFolders::NoRecordHere(row.name), ZoneFolders::NoRecordRemedy());
+    else
+      ReportZoneFailure(NewCueStackWindow::TakenWords(false, row.name));
     return;
   }
   EditorWindow* window = editorWindow();
@@ -426,57 +447,72 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   const QPointer<ZoneListPanel> self(this);
   // The ticket hears how the creation ended; the page, while it is there, lists the zones anew
   // once its folder was made (`made`), whatever became of it: a listing meanwhile may have seen it.
-  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool made) {
+  // Where a folder of the name stays, making the zone again is refused until it goes: `after` says
+  // so in place of the window's "make them again".
+  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool made, const QString& after) {
+    if (!after.isEmpty()) ticket->setRefusalEnd(after);
     ticket->Answer(result, false, detail);
     if (self) self->CreationEnded(key, made);
   };
+  const QString inTheWay = QStringLiteral("A zone of that name can be made once that folder is gone.");
   auto record = std::make_shared<ZoneResource>(-1);
   record->resID = 0;
   record->directory = key;
   // The steps are one run of the queue, so that nothing comes between the look for a record in the
   // folder and the store of the new one; they go on if the page goes.
-  const QString taken = NewCueStackWindow::TakenWords(false, name);
-  window->AsyncAdd(AsyncItem::Run([window, end, record, taken](const AsyncItem::Then& then) {
+  window->AsyncAdd(AsyncItem::Run([window, end, record, name, inTheWay](const AsyncItem::Then& then) {
     // A step that failed once the folder was made: the folder goes again while it is empty, and
     // the zones are listed once that is known. A step not answered in time whose folder is then
     // known to hold no zone did not make one.
-    const auto undo = [then, end, record](qint64 result, const QString& before) {
-      then(UndoEmptyFolder(record->directory, then, [end, result, before](const QString& detail, bool none) {
-        end(none && result == ListenerErrors::kNoAnswer ? ListenerErrors::kUndoneAfterNoAnswer : result,
-            before + (before.isEmpty() || detail.isEmpty() ? QString() : QStringLiteral(" ")) + detail, true);
-      }));
+    const auto undo = [then, end, record, inTheWay](qint64 result, const QString& before) {
+      then(UndoEmptyFolder(record->directory, then,
+                           [end, result, before, inTheWay](const QString& detail, bool none, bool stays) {
+                             end(none && result == ListenerErrors::kNoAnswer ? ListenerErrors::kUndoneAfterNoAnswer
+                                                                             : result,
+                                 before + (before.isEmpty() || detail.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                     detail,
+                                 true, stays ? inTheWay : QString());
+                           }));
     };
     const auto stored = [window, end, undo](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
       if (result == AsyncItem::kResultSuccess) {
         window->SendTalvic(QStringLiteral("LOAD ZONES"));
-        end(result, QString(), true);
+        end(result, QString(), true, QString());
       } else {
         undo(result, QString());
       }
     };
-    const auto lookedFor = [then, end, record, stored, undo, taken](const QString&, const QByteArray&,
-                                                                    const QVariant&, qint64 result) {
+    const auto lookedFor = [then, end, record, stored, undo, name, inTheWay](const QString&, const QByteArray&,
+                                                                             const QVariant&, qint64 result) {
       if (result == ListenerErrors::kNotFound)
         then(AsyncItem::StoreResource(record, QVariant(), stored));
       else if (result == AsyncItem::kResultSuccess)
         // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
-        end(ListenerErrors::kMethodNotAllowed, taken, false);
+        end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, result), false, inTheWay);
       else
-        undo(result, QStringLiteral("Its folder could not be read."));
+        undo(result, result == ListenerErrors::kNoAnswer
+                         ? QStringLiteral("The look for a zone record in its folder was not answered in time.")
+                         : QStringLiteral("Whether its folder holds a zone record could not be read."));
+    };
+    // The folder the controller refused to make is looked into, so that the user reads what is
+    // there: a zone, or a folder without one.
+    const auto refusedOver = [end, name, inTheWay](const QString&, const QByteArray&, const QVariant&, qint64 looked) {
+      end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), false,
+          looked == ListenerErrors::kNotFound ? ZoneFolders::NoRecordRemedy() : inTheWay);
     };
     return AsyncItem::CreateDirectory(
         record->directory,
-        [then, end, record, lookedFor, taken](const QString&, const QVariant&, qint64 result) {
+        [then, end, record, lookedFor, refusedOver](const QString&, const QVariant&, qint64 result) {
           // An existing folder is refused by the controller (405): its zone stays as it is. A
           // project folder takes it silently: a zone record in it is never replaced. A folder
           // not answered in time may have been made, by this or another client: nothing is taken
           // away, the zones are listed again.
           if (result == AsyncItem::kResultSuccess)
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
-          else if (result == ListenerErrors::kNoAnswer)
-            end(result, QString(), true);
+          else if (result == ListenerErrors::kMethodNotAllowed)
+            then(AsyncItem::LoadFile(record->Path(), refusedOver, QVariant()));
           else
-            end(result, result == ListenerErrors::kMethodNotAllowed ? taken : QString(), false);
+            end(result, QString(), result == ListenerErrors::kNoAnswer, QString());
         },
         QVariant());
   }));
@@ -496,11 +532,16 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
   const qint64 row = mList->selectedRow();
   if (row < 0 || row >= mRows.size() || !editorWindow()) return;
   const ZoneListRowData zone = mRows[row];
+  // A folder without a zone record is no zone: it is named as the folder it is.
+  const QString folder = StringExtensions::PathInQuotes(ZoneFolders::FolderOf(zone.name).value_or(zone.path));
   if (ask) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone.name);
-    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.message = zone.noRecord ? QStringLiteral("Do you want to delete the folder %1?").arg(folder)
+                                   : QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone.name);
+    dialog.explanation = zone.noRecord ? QStringLiteral("It holds no zone record; all it holds is deleted with it. "
+                                                        "This operation cannot be undone.")
+                                       : QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
@@ -508,7 +549,8 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
   }
   QPointer<ZoneListPanel> self(this);
   const std::shared_ptr<PendingStore> pending =
-      editorWindow()->BeginStore(QStringLiteral("The zone \"%1\" could not be deleted.").arg(zone.name));
+      editorWindow()->BeginStore(zone.noRecord ? QStringLiteral("The folder %1 could not be deleted.").arg(folder)
+                                               : QStringLiteral("The zone \"%1\" could not be deleted.").arg(zone.name));
   editorWindow()->AsyncAdd(
       AsyncItem::DeleteFile(zone.path, QVariant(), [self, pending](const QString&, qint64 result, const QVariant&) {
         pending->Answer(result, false);
@@ -536,11 +578,12 @@ void ZoneListPanel::OpenSelectedZone() {
   window->OpenZoneSettings(mRows[row].name);
 }
 
-void ZoneListPanel::ReportZoneFailure(const QString& message) {
+void ZoneListPanel::ReportZoneFailure(const QString& message, const QString& explanation) {
   DebugExtensions::Log(message);
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
+  dialog.explanation = explanation;
   DialogPresenter::AskAbout(this, dialog);
 }
 
@@ -579,12 +622,8 @@ QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
 }
 
 QString ZoneListPanel::NoRecordTip(const ZoneListRowData& zone) {
-  const QString folder = ZoneFolders::FolderOf(zone.name).value_or(zone.path);
   // The folder is named by whoever made it: a tip would read a name like "<b>Bar" as markup.
-  return PlainTextControls::Literal(
-      QStringLiteral("The folder %1 holds no zone record (\"0.zone\"), so it is no zone. Another client may be "
-                     "making one there; if not, Delete Zone takes the folder away with all it holds.")
-          .arg(StringExtensions::PathInQuotes(folder)));
+  return PlainTextControls::Literal(ZoneFolders::NoRecordNote(zone.name));
 }
 
 bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

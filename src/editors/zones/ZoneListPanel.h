@@ -103,7 +103,7 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void ZoneReadFailed(const QString& zone, qint64 code);
   void ZoneDeleted(qint64 result);
   // Tells the user why a zone is not made (its name), before anything is stored.
-  void ReportZoneFailure(const QString& message);
+  void ReportZoneFailure(const QString& message, const QString& explanation = QString());
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
   QList<ZoneListRowData> mRows;

@@ -1132,6 +1132,63 @@ class PatchPageTest : public QObject {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
+  // The runs the page draws itself are laid out in their own text's direction, whichever way the
+  // list is: cut, a Hebrew profile name's "…" stands at its left in a list laid out left to right,
+  // an empty band's line's (and a Latin name's) at its right in one laid out right to left.
+  void ownRunsInTheirTextsDirection_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a Hebrew profile name, left to right")
+        << false << QStringLiteral("פנס ראש נע עם שם ארוך מאוד מהספרייה של צוות הבית").repeated(4) << int(kFixtureLine);
+    QTest::newRow("a Latin profile name, right to left")
+        << true << QStringLiteral("Moving Head Spot with a long profile name from the library ").repeated(4)
+        << int(kFixtureLine);
+    QTest::newRow("an empty band's line, right to left")
+        << true << QStringLiteral("Spot") << int(kBandLine);
+  }
+  void ownRunsInTheirTextsDirection() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, profile);
+    QFETCH(int, kind);
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":16,"name":")" +
+                                   profile.toUtf8() + R"(","mode":"Standard"})"));
+    // No name: the profile's line runs on from the empty Name cell.
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    list->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(EventLoopWait::PostedHandled());
+    const qint64 row = FirstLineRow(page, kind);
+    QVERIFY(row < list->RowCount());
+    const auto strong = [](const QString& text) {
+      return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirL || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+      });
+    };
+    QStringList runs;
+    bool cut = false;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      const QRect line = list->visualRect(list->model()->index(int(row), 0));
+      if (text.box.center().y() < line.top() || text.box.center().y() > line.bottom()) continue;
+      cut = cut || text.text.contains(QChar(0x2026));
+      if (!strong(text.text)) continue;
+      runs << text.text;
+      const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+      QVERIFY2(text.direction == own, qPrintable(QStringLiteral("'%1' laid out %2 in a list laid out %3")
+                                                     .arg(text.text)
+                                                     .arg(text.direction == Qt::RightToLeft ? "right to left" : "left to right")
+                                                     .arg(rightToLeft ? "right to left" : "left to right")));
+    }
+    QVERIFY2(!runs.isEmpty(), "the row draws no text");
+    if (kind == kFixtureLine) QVERIFY2(cut, qPrintable(runs.join(u'|')));
+  }
+
   // Scrolled sideways (the Name column dragged wider, to the Profile cell past the view's edge), a
   // line across the list reads from the view's left edge, in the form that fits the view, not from
   // where it starts unscrolled, out of sight: a universe's heading across the row, an empty band's

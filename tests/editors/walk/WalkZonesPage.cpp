@@ -77,6 +77,14 @@ QString ZonesText(const PeerZones& folders) {
   return parts.join(QStringLiteral(", "));
 }
 
+// What the page says of a folder it lists without a zone record, in its row's tip and as New Zone
+// is typed on its name: what it is, and what can be done.
+QString NoRecordNote(const QString& name) {
+  return QStringLiteral("The folder \"%1%2/\" holds no zone record (\"0.zone\"), so it is no zone. Another client may "
+                        "be making one there; if not, Delete Zone takes the folder away with all it holds.")
+      .arg(kZonesFolder, name);
+}
+
 bool SameZoneName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The name in `names` that is `name` in any letter case; empty when none is.
@@ -107,6 +115,13 @@ struct ZonesModel {
   // section is left. Told once every reply is in, since the last quiet point.
   QStringList toldOut;
   QStringList told;
+  // The creations told as failed whose folder stays (their names), out and told alike: making the
+  // zone again is refused while it is there, so they never say to make it again.
+  QStringList inTheWayOut;
+  QStringList inTheWay;
+  // The deletions out: what their question and refusal call the folder (a zone, or a folder without
+  // a zone record).
+  QMap<QString, QString> deleting;
   // The zone the user chose, while the page lists it.
   std::optional<QString> chosen;
   // The zones whose records the walk made (each a new zone's); every other file below "presets/"
@@ -123,24 +138,43 @@ struct ZonesModel {
   static QString CreationFailed(const QString& name) {
     return QStringLiteral("The zone \"%1\" could not be created.").arg(name);
   }
+  void TellCreationFailed(const QString& name, bool stays) {
+    toldOut << CreationFailed(name);
+    if (stays) inTheWayOut << name;
+  }
+  bool UntellCreationFailed(const QString& name) {
+    inTheWayOut.removeOne(name);
+    return toldOut.removeOne(CreationFailed(name));
+  }
+  // A folder the page lists and has read, with no zone record in it.
+  bool ListedWithoutRecord(const QString& name) const {
+    const auto row = listed.constFind(name);
+    return row != listed.cend() && !row->record && !unread.contains(name);
+  }
+  // What a deletion of the row `name` calls it.
+  QString DeletedThing(const QString& name) const {
+    return ListedWithoutRecord(name) ? QStringLiteral("The folder \"%1%2/\"").arg(kZonesFolder, name)
+                                     : QStringLiteral("The zone \"%1\"").arg(name);
+  }
   void Create(const QString& name, bool offline) {
-    const QString failed = CreationFailed(name);
     before.insert(name, folders.contains(name) ? std::optional(folders.value(name)) : std::nullopt);
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
-      toldOut << failed;
+      // Told as in the way, unless the folder's making is refused before anything looks at it.
+      TellCreationFailed(name, !refusing.contains(QStringLiteral("MKCOL ") + name));
       return;
     }
     if (refusing.contains(QStringLiteral("MKCOL ") + name)) {
-      toldOut << failed;
+      TellCreationFailed(name, false);
       return;
     }
     if (refusing.contains(QStringLiteral("PUT ") + name)) {
       // Its record refused, the empty folder is taken away again; one whose deletion is refused
       // too stays, with no record. Either way the page lists the folders anew, since a listing
       // may have seen the folder meanwhile.
-      if (refusing.contains(QStringLiteral("DELETE ") + name)) folders[name].record = false;
-      toldOut << failed;
+      const bool stays = refusing.contains(QStringLiteral("DELETE ") + name);
+      if (stays) folders[name].record = false;
+      TellCreationFailed(name, stays);
       Relisted();
       return;
     }
@@ -150,8 +184,9 @@ struct ZonesModel {
   }
   // The deletion of the zone listed as `name`: its folder, with all it holds.
   void Delete(const QString& name) {
+    deleting.insert(name, DeletedThing(name));
     if (refusing.contains(QStringLiteral("DELETE ") + name))
-      toldOut << QStringLiteral("The zone \"%1\" could not be deleted.").arg(name);
+      toldOut << deleting.value(name) + QStringLiteral(" could not be deleted.");
     else
       Gone(name);
     // Answered either way, the page lists what the controller holds.
@@ -185,8 +220,9 @@ struct ZonesModel {
       } else if (method == QLatin1String("DELETE")) {
         // Done unless refused, as the model has it already; what the user reads is that it may not
         // have been. Given up, it lists the zones anew.
-        toldOut.removeOne(QStringLiteral("The zone \"%1\" could not be deleted.").arg(name));
-        toldOut << QStringLiteral("The zone \"%1\" may not have been deleted.").arg(name);
+        const QString thing = deleting.value(name, DeletedThing(name));
+        toldOut.removeOne(thing + QStringLiteral(" could not be deleted."));
+        toldOut << thing + QStringLiteral(" may not have been deleted.");
         Relisted();
       } else {
         unread << name;
@@ -200,7 +236,10 @@ struct ZonesModel {
   // stays. Once that is known the zones are listed again.
   void CreationCut(const QString& name, const QString& method, bool record) {
     const std::optional<PeerZone> was = before.value(name);
-    const bool refusedBefore = toldOut.removeOne(CreationFailed(name));
+    // The look into a folder that was there, whose making the controller refused: only a read,
+    // the refusal is told as it was.
+    if (was && method == QLatin1String("GET")) return;
+    const bool refusedBefore = UntellCreationFailed(name);
     if (was)
       folders.insert(name, *was);
     else
@@ -208,7 +247,7 @@ struct ZonesModel {
     made.remove(name);
     // The empty folder's listing, after its record was refused: the folder stays, told as refused.
     if (method == QLatin1String("PROPFIND")) {
-      if (refusedBefore) toldOut << CreationFailed(name);
+      if (refusedBefore) TellCreationFailed(name, true);
       folders[name].record = false;
       return;
     }
@@ -224,17 +263,20 @@ struct ZonesModel {
       toldOut << unknown;
       return;
     }
-    if (refusing.contains(QStringLiteral("DELETE ") + name))
+    const bool stays = refusing.contains(QStringLiteral("DELETE ") + name);
+    if (stays)
       folders[name] = PeerZone{false, 0};
     else
       folders.remove(name);
-    toldOut << CreationFailed(name);
+    TellCreationFailed(name, stays);
   }
   // A refusal is out: the window keeps the page when its section is left.
   bool RefusalOut() const { return !toldOut.isEmpty(); }
   // Every reply is in: a choice whose zone the new listing lacks is gone with its row.
   void Answered() {
     told << std::exchange(toldOut, {});
+    inTheWay << std::exchange(inTheWayOut, {});
+    deleting.clear();
     creating.clear();
     before.clear();
     if (listing) {
@@ -377,7 +419,10 @@ struct ZonesWalk {
     // listed zone's words; it keeps Create off for those alone.
     const QString note = sheet->NameNote()->text();
     const bool refused = bad || !listed.isEmpty();
-    if (bad ? note.isEmpty() : note != (listed.isEmpty() ? QString() : NewCueStackWindow::TakenWords(false, listed)))
+    const QString listedNote = listed.isEmpty()                         ? QString()
+                               : model.ListedWithoutRecord(listed) ? NoRecordNote(listed)
+                                                                   : NewCueStackWindow::TakenWords(false, listed);
+    if (bad ? note.isEmpty() : note != listedNote)
       return QStringLiteral("FAULT: %1: the sheet notes \"%2\", the model has %3")
           .arg(done, note,
                bad ? QStringLiteral("why the name cannot be") : listed.isEmpty() ? QStringLiteral("nothing")
@@ -462,7 +507,9 @@ struct ZonesWalk {
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.presenter.answer = answer;
     QTest::mouseClick(Panel()->deleteButton(), Qt::LeftButton);
-    const QString question = QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
+    const QString question = model.ListedWithoutRecord(name)
+                                 ? QStringLiteral("Do you want to delete the folder \"%1%2/\"?").arg(kZonesFolder, name)
+                                 : QStringLiteral("Do you want to delete zone \"%1\"?").arg(name);
     QStringList answered;
     for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
       answered << walk.show.presenter.shown.at(index).message;
@@ -639,7 +686,10 @@ struct ZonesWalk {
     faults << NoRecordFaults();
     // Told exactly the refusals, each once; the answers of the steps are the steps'. A creation
     // told as failed whose folder stays is not told that what it made is not there.
+    // One whose folder stays never says to make it again (that is refused until the folder goes),
+    // and one given up as the rest does; as the walk refuses no read, none says a read failed.
     QStringList told;
+    QStringList inTheWay;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
       if (stepAnswers.contains(index)) continue;
       const MessageDialog& shown = walk.show.presenter.shown.at(index);
@@ -648,15 +698,28 @@ struct ZonesWalk {
         if (shown.message == ZonesModel::CreationFailed(name) && shown.explanation.contains(QStringLiteral("is not there")))
           faults << QStringLiteral("told \"%1\" that what it made is not there, its folder stays: %2")
                         .arg(shown.message, shown.explanation);
+      if (!shown.message.endsWith(QLatin1String("could not be created."))) continue;
+      if (!shown.explanation.contains(QLatin1String("make them again")))
+        inTheWay << shown.message.section(u'"', 1, -2);
+      if (shown.explanation.contains(QLatin1String("could not be read")) ||
+          shown.explanation.contains(QLatin1String("could not be listed")))
+        faults << QStringLiteral("told \"%1\" that a read failed, none was refused: %2").arg(shown.message, shown.explanation);
     }
-    QStringList expected = model.told;
-    told.sort();
-    expected.sort();
-    if (told != expected)
+    // Both in any order.
+    const auto same = [](QStringList seen, QStringList expected) {
+      seen.sort();
+      expected.sort();
+      return seen == expected;
+    };
+    if (!same(inTheWay, model.inTheWay))
+      faults << QStringLiteral("told the folders of %1 stay in the way, the model has %2")
+                    .arg(inTheWay.join(u','), model.inTheWay.join(u','));
+    if (!same(told, model.told))
       faults << QStringLiteral("told \"%1\", the model has \"%2\"")
-                    .arg(told.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+                    .arg(told.join(QStringLiteral(" | ")), model.told.join(QStringLiteral(" | ")));
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
+    model.inTheWay.clear();
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
@@ -670,8 +733,7 @@ struct ZonesWalk {
       const auto listed = model.listed.constFind(name);
       const bool noRecord = listed != model.listed.cend() && !listed->record && !model.unread.contains(name);
       const QString tip = list->CellValue(row, 0, Qt::ToolTipRole).toString();
-      const QString says = QStringLiteral("The folder \"%1%2/\" holds no zone record").arg(kZonesFolder, name);
-      if (noRecord != tip.startsWith(says))
+      if (noRecord != (tip == NoRecordNote(name)))
         faults << QStringLiteral("the row \"%1\" (%2) tells \"%3\"")
                       .arg(name, noRecord ? QStringLiteral("no record") : QStringLiteral("a zone"), tip);
     }
@@ -714,7 +776,7 @@ struct ZonesWalk {
 };
 
 // The step a history names: "new <name>" (typed into the sheet, created where Create is on),
-// "choose <row>", "delete" (the row chosen, its question answered Delete), "away" (another
+// "choose <row>" (or the row of a zone's name), "delete" (the row chosen, its question answered Delete), "away" (another
 // section and back), "refuse <method> <zone>" and "allow <method> <zone>" (MKCOL, PUT, DELETE),
 // "change <zone>" (another client makes it or takes it away), "let go", "let go until <method>"
 // (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
@@ -723,7 +785,11 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
   const QString verb = step.section(u' ', 0, 0);
   const QString rest = step.section(u' ', 1);
   if (verb == QLatin1String("new")) return zones.New(rest);
-  if (verb == QLatin1String("choose")) return zones.Choose(rest.toLongLong());
+  if (verb == QLatin1String("choose")) {
+    bool number = false;
+    const qint64 row = rest.toLongLong(&number);
+    return zones.Choose(number ? row : zones.Panel()->GetRowForZoneName(rest));
+  }
   if (verb == QLatin1String("delete")) return zones.Delete(Button::Action);
   if (verb == QLatin1String("away")) return zones.AwayAndBack();
   if (verb == QLatin1String("refuse") || verb == QLatin1String("allow"))

@@ -35,6 +35,15 @@ class ZonesWalkFoundTest : public QObject {
         // A name the page lists, in its letter case or another: the sheet says the zone exists
         // already and keeps Create off.
         {"a zone listed is refused by the sheet as it is typed", {"new stage", "new House", "check"}},
+        // A folder listed without a zone record is named as that folder: the sheet notes it as the
+        // name is typed, and Delete Zone asks about it and tells its refusal.
+        {"a folder listed without a record is no zone to the sheet and to Delete Zone",
+         {"refuse PUT Bar", "refuse DELETE Bar", "new Bar", "check", "away", "check", "new bar", "choose Bar", "delete",
+          "check"},
+         Online},
+        // Another client's zone made after the listing: its creation is refused, told as a zone
+        // there, never to be made again while its folder stays.
+        {"a zone made after the listing is told as there", {"change Lobby", "new Lobby", "check"}},
         // A zone whose record is refused: told, and its empty folder taken away again, so that
         // no row of a zone never made is listed; its deletion refused too, the folder stays.
         {"a zone whose record is refused leaves no folder", {"refuse PUT Bar", "new Bar", "check", "away", "check"}},

@@ -3,7 +3,10 @@
 // "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
 // file; failures reported; a folder without a zone record listed as no zone, saying so; the
 // presets page's way to the zone list.
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "ZoneTestSupport.h"
 #include "base/SuperListBox.h"
 #include "base/SuperSpriteButton.h"
+#include "popovers/NewCueStackWindow.h"
 
 using ZoneTest::ZoneFile;
 using ZoneTest::ZoneShow;
@@ -49,6 +53,8 @@ class ZoneListPanelTest : public QObject {
   void existingZoneIsNeverReplacedOffline();
   void failuresAreReported_data();
   void failuresAreReported();
+  void refusedCreationSaysWhatIsThere_data();
+  void refusedCreationSaysWhatIsThere();
   void folderWithoutRecordSaysWhatItIs_data();
   void folderWithoutRecordSaysWhatItIs();
   void markedZoneIsReadAgain();
@@ -264,6 +270,89 @@ void ZoneListPanelTest::failuresAreReported() {
   QVERIFY2(show.presenter.explanations().first().startsWith(
                QStringLiteral("The controller did not store it: HTTP status 403 (Forbidden).")),
            qPrintable(show.presenter.explanations().first()));
+}
+
+void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("late");
+  QTest::addColumn<QStringList>("refusals");
+  QTest::addColumn<QString>("step");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("explanation");
+  const QString barHere =
+      QStringLiteral("The folder \"presets/Bar/\" holds no zone record (\"0.zone\"), so it is no zone.");
+  const QString remedy =
+      QStringLiteral("Another client may be making one there; if not, Delete Zone takes the folder away with all it holds.");
+  const QString inTheWay = QStringLiteral("A zone of that name can be made once that folder is gone.");
+  const QString refused = QStringLiteral("The controller did not store it: HTTP status 405 (Method Not Allowed). ");
+  const QString forbidden = QStringLiteral("The controller did not store it: HTTP status 403 (Forbidden). ");
+  const QStringList none;
+  // A folder listed without a record: the sheet notes it as the name is typed, a creation asked
+  // for all the same is refused at once, and Delete Zone asks about the folder.
+  QTest::newRow("listed without a record, typed")
+      << "presets/Bar/1.preset" << false << none << "type" << "bar" << QString(barHere + u' ' + remedy) << QString();
+  QTest::newRow("listed without a record, created")
+      << "presets/Bar/1.preset" << false << none << "create" << "Bar" << barHere << remedy;
+  QTest::newRow("listed without a record, deleted")
+      << "presets/Bar/1.preset" << false << none << "delete" << "Bar"
+      << "Do you want to delete the folder \"presets/Bar/\"?"
+      << "It holds no zone record; all it holds is deleted with it. This operation cannot be undone.";
+  // Made after the listing: the controller refuses the folder, and the user reads what is in it.
+  QTest::newRow("a folder without a record made after the listing")
+      << "presets/Bar/1.preset" << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
+      << QString(refused + barHere + u' ' + remedy);
+  QTest::newRow("a zone made after the listing")
+      << "presets/Bar/0.zone" << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
+      << QString(refused + "A zone \"Bar\" already exists. " + inTheWay);
+  // Its record and the empty folder's deletion refused: the folder is in the way.
+  QTest::newRow("its record and the folder's deletion refused")
+      << QString() << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
+      << "The zone \"Bar\" could not be created."
+      << QString(forbidden + "Its empty folder \"presets/Bar/\" could not be taken away. " + inTheWay);
+}
+
+// What the user reads of a zone New Zone cannot make, or of a folder Delete Zone would take, is
+// true to what is there: a zone, or a folder without a zone record, and what can be done.
+void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
+  QFETCH(QString, file);
+  QFETCH(bool, late);
+  QFETCH(QStringList, refusals);
+  QFETCH(QString, step);
+  QFETCH(QString, name);
+  QFETCH(QString, message);
+  QFETCH(QString, explanation);
+  ZoneShow show;
+  const QByteArray data = file.endsWith(QLatin1String(".zone")) ? ZoneFile(1, {3}) : QByteArray("P");
+  QList<std::pair<QString, QByteArray>> files = kZoneFiles;
+  if (!file.isEmpty() && !late) files.append({file, data});
+  QVERIFY(show.Start(files, refusals));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  if (late) QVERIFY(show.apache.WriteFile(show.kShow + file, data));
+  if (step == QLatin1String("type")) {
+    QTest::mouseClick(panel->newButton(), Qt::LeftButton);
+    NewCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until([&] { return (sheet = show.window->findChild<NewCueStackWindow*>()) != nullptr; }));
+    QTest::keyClicks(sheet->NameField(), name);
+    QCOMPARE(sheet->NameNote()->text(), message);
+    QVERIFY(!sheet->CreateButton()->isEnabled());
+    sheet->reject();
+    QVERIFY(show.presenter.shown.isEmpty());
+    return;
+  }
+  if (step == QLatin1String("delete")) {
+    panel->objectList()->setSelectedRow(panel->GetRowForZoneName(name));
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    panel->DeleteSelectedZone();
+  } else {
+    panel->CreateNewZoneHandler(name);
+  }
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(show.presenter.messages(), QStringList{message});
+  QCOMPARE(show.presenter.explanations(), QStringList{explanation});
+  // What was there stays as it was.
+  if (!file.isEmpty()) QCOMPARE(show.File(file), data);
 }
 
 void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs_data() {

@@ -2018,10 +2018,8 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   double x = SuperListBox::kTextInset;
   for (int column = 0; column < columnCount(); ++column) {
     // Only what the picture can show is laid out, however long the cell's text.
-    if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
-      g.drawText(QPointF(qint64(x), kDragBaseline),
-                 StringExtensions::ShowablePrefix(CellText(row, column), picture.width() - qint64(x)));
-    }
+    if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true)))
+      DrawCellText(g, qint64(x), kDragBaseline, CellText(row, column));
     const QString field = column < fields.size() ? fields[column].trimmed() : QString();
     const double width =
         field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100 : LeadingNumber(field);

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "DialogLayout.h"
 #include "PlatformFonts.h"
@@ -44,6 +45,9 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
   column->addWidget(mNameField);
   QHBoxLayout* bottom = DialogLayout::ButtonRow({mCancelButton, mCreateButton});
   bottom->insertWidget(0, mNameNote, 1);
+  // The note takes the row's free room, not half of it beside the buttons' spacer: a long note
+  // would wrap to a word a line.
+  bottom->setStretch(1, 0);
   column->addLayout(bottom);
   setTabOrder(mNameField, mCreateButton);
   setTabOrder(mCreateButton, mCancelButton);
@@ -69,8 +73,9 @@ QString NewCueStackWindow::TakenName(const QString& name, const QStringList& tak
   return {};
 }
 
-void NewCueStackWindow::setTakenNames(const QStringList& names) {
+void NewCueStackWindow::setTakenNames(const QStringList& names, TakenNote note) {
   mTaken = names;
+  mTakenNote = std::move(note);
   NameFieldTextChanged();
 }
 
@@ -78,7 +83,7 @@ void NewCueStackWindow::NameFieldTextChanged() {
   const QString name = mNameField->text();
   QString problem = NameProblem(name);
   if (const QString taken = TakenName(name, mTaken); problem.isEmpty() && !taken.isEmpty())
-    problem = TakenWords(mCueStack, taken);
+    problem = mTakenNote ? mTakenNote(taken) : TakenWords(mCueStack, taken);
   mNameNote->setText(problem);
   mCreateButton->setEnabled(!name.isEmpty() && problem.isEmpty());
 }

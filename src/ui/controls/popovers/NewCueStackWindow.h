@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -27,8 +28,11 @@ class NewCueStackWindow : public QDialog {
   // The first of `taken` that is `name` in any letter case (the controller's card does not tell
   // names apart by case); empty when none is.
   static QString TakenName(const QString& name, const QStringList& taken);
+  // What the sheet notes of a name taken (as listed): TakenWords unless its opener knows better
+  // (a zone's folder with no zone in it).
+  using TakenNote = std::function<QString(const QString& taken)>;
   // The stacks or zones the show has: none of their names is offered for the new one.
-  void setTakenNames(const QStringList& names);
+  void setTakenNames(const QStringList& names, TakenNote note = {});
 
   QLabel* Caption() const { return mCaption; }
   QLineEdit* NameField() const { return mNameField; }
@@ -45,6 +49,7 @@ class NewCueStackWindow : public QDialog {
 
   const bool mCueStack;
   QStringList mTaken;
+  TakenNote mTakenNote;
   QLabel* mCaption = nullptr;
   QLineEdit* mNameField = nullptr;
   QLabel* mNameNote = nullptr;

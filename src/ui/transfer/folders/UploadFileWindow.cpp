@@ -287,8 +287,10 @@ void UploadFileWindow::AskToReplace() {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message =
-      QStringLiteral("A folder named \"%1\" already exists in \"%2\". Do you want to replace it?")
-          .arg(name, StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(mCurrent.devicePath)));
+      StringExtensions::AlreadyExists(
+          QStringLiteral("A folder named \"%1\"").arg(name),
+          QStringLiteral("in \"%1\"").arg(StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(mCurrent.devicePath)))) +
+      QStringLiteral(" Do you want to replace it?");
   dialog.explanation = QStringLiteral(
                            "Replacing it deletes the folder with everything in it. Skipping it uploads "
                            "nothing of the dropped folder \"%1\".")
