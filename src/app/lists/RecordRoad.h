@@ -421,9 +421,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
   QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
   void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
-  // Whether its file is gone only a listing tells (a deletion not answered in time): the row's
-  // stored copy is noted as sent, so a listing finding the file holding it takes it as the record's.
-  void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record);
+  // Whether its file at `path` is gone only a listing tells (a deletion not answered in time): what
+  // was stored there is noted as sent, so a listing finding the file holding it takes it as the
+  // record's.
+  void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path);
   // Whether one of them went to `path`: the record may have a file there.
   bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.

@@ -584,7 +584,7 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // record anew, and refused, leaves it one never stored until a listing finds the file still
   // holding what was stored (else a later store would ask about a file that is not there).
   if (deleted && Storing(deleted.get())) {
-    NoteStoredCopyMaybeThere(deleted);
+    NoteStoredCopyMaybeThere(deleted, path);
     StoresAnewFrom(path, deleted);
   }
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
@@ -600,7 +600,7 @@ bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr
   if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
-    NoteStoredCopyMaybeThere(record);
+    NoteStoredCopyMaybeThere(record, path);
     mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
     // Shown, it holds kept work as one never stored does: Apply and Revert at hand, and a leave
@@ -714,9 +714,20 @@ void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, 
   sent.copies << copy;
 }
 
-void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record) {
-  if (const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record)))
-    if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
+void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path) {
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
+  if (!rd) return;
+  // A store of it out from that path holds in the row what it is to store: the file there holds
+  // what was stored before it went (nothing, for a record that had no file).
+  const auto first =
+      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
+  const bool storedFrom = first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+  const std::shared_ptr<Resource> stored = storedFrom ? (*first)->previousCopy : mRows.StoredCopy(*rd);
+  if (!stored) return;
+  NoteSentWithoutAnswer(record, stored);
+  // The listing that tells whether the file is still there reads it, whatever its date.
+  mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
 }
 
 bool RecordRoad::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {

@@ -630,9 +630,14 @@ class RecordWalkFoundTest : public QObject {
   // refused. A listing then shows the old file gone: the record is one never stored, its edits
   // kept, and a cut of it takes it off the page with no request. The page once went back to the
   // stored copy of the file the deletion took, so the cut sent a deletion and the record came back
-  // listed under the number refused.
-  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() { WalkRows::RecordPages(); }
+  // listed under the number refused. When the listing finds the old file still holding what was
+  // stored, the record is stored there again, and its cut deletes that file: the page once took it
+  // as never stored, so the cut left the file to come back at the next listing.
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() {
+    WalkRows::RecordPagesBy("file", {"gone", "still stored"});
+  }
   void cutAfterItsRenumberingBehindItsDeletionGaveUp() {
+    QFETCH(QString, file);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     const qint64 unit = walk.page.numbers.first();
     QVERIFY(walk.Open({{unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {9 * unit}));
@@ -641,6 +646,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.Renumber(9 * unit));
     WALK_STEP(walk, walk.TimeOut());
+    if (file == QLatin1String("still stored")) WALK_STEP(walk, walk.Change(unit, QStringLiteral("One")));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
