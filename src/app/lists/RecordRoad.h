@@ -475,11 +475,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
   void NoteAsDeleted(const std::shared_ptr<Resource>& record);
-  // Whether what the page shows of the record goes with the window as it ends unasked, stored
-  // nowhere: a store given up ahead of its deletion put it back (NoteShownBehindDeletion), that
-  // deletion was not answered in time, and nothing was typed on it since. The deletion may have
-  // been done: storing it again would bring back the record the user cut or deleted there (and,
-  // renumbered, take its file under the old key away), with nobody there to be told.
+  // Whether what the page shows of the record is held back from the window's leaves: a store given
+  // up ahead of its deletion put it back (NoteShownBehindDeletion), that deletion was not answered
+  // in time, and nothing was typed on it since. The deletion may have been done: storing it again
+  // unasked would bring back the record the user cut or deleted there (and, renumbered, take its
+  // file under the old key away). The window holds it as kept work, which a Close, Quit or Save
+  // asks about; only the user's own Apply stores it.
+  bool HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const;
+  // Such a record goes with the window as it ends unasked, stored nowhere: nobody is there to ask.
   bool GoesWithTheWindow(const std::shared_ptr<Resource>& record) const;
   // What the page shows of the record is the user's work again, whatever its deletion's end: a
   // store of it has been sent since.

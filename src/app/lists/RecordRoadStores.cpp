@@ -38,8 +38,9 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
   // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
-  // entry's end), nothing is stored of what goes with it, and nothing stops the end.
-  if (GoesWithTheWindow(record)) return true;
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does a
+  // leave with the user there store it: the window asks about it as kept work.
+  if (GoesWithTheWindow(record) || (leaving && HeldBackBehindDeletion(record))) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
@@ -544,11 +545,15 @@ void RecordRoad::NoLongerBehindUnansweredDeletion(const std::shared_ptr<Resource
     asked->unanswered = false;
 }
 
+bool RecordRoad::HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const {
+  const auto asked = mAsDeleted.constFind(record.get());
+  return asked != mAsDeleted.cend() && asked->record.lock() == record && asked->behindGivenUp && asked->unanswered &&
+         !TypedSinceShownDeleted(record);
+}
+
 bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) const {
   const EditorWindow* editor = mPanel.editorWindow();
-  const auto asked = mAsDeleted.constFind(record.get());
-  return editor && editor->EndsUnasked() && asked != mAsDeleted.cend() && asked->record.lock() == record &&
-         asked->behindGivenUp && asked->unanswered && !TypedSinceShownDeleted(record);
+  return editor && editor->EndsUnasked() && HeldBackBehindDeletion(record);
 }
 
 bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,
@@ -580,6 +585,12 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // page holds beside it, as edits.
   if (deleted && deleted == mShown) CheckTouched();
   if (result != ListenerErrors::kNoAnswer) return false;
+  // What a store given up ahead of it put back under its old key is kept by the window, for the
+  // user to apply or discard: no leave stores it unasked.
+  if (deleted && deleted->Path().compare(path, Qt::CaseInsensitive) != 0 && HeldBackBehindDeletion(deleted)) {
+    ticket.setRecord(KeptRecord(deleted));
+    return true;
+  }
   // Its stores behind the deletion went out from a file that may be gone: the first stores the
   // record anew, and refused, leaves it one never stored until a listing finds the file still
   // holding what was stored (else a later store would ask about a file that is not there).
