@@ -415,7 +415,13 @@ bool RecordRoad::StorePendingEdits() {
   return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, true); }) == true;
 }
 
-bool RecordRoad::HasPendingEdits() const { return mPanel.touched() || !mPendingStores.isEmpty(); }
+bool RecordRoad::HasPendingEdits() const {
+  // The record shown held back behind its deletion is the window's kept work, which the leave asks
+  // about; as the window ends unasked nobody is asked, and the page holds what it did not store.
+  const EditorWindow* editor = mPanel.editorWindow();
+  const bool kept = mShown && editor && !editor->EndsUnasked() && HeldBackBehindDeletion(mShown);
+  return (mPanel.touched() && !kept) || !mPendingStores.isEmpty();
+}
 
 void RecordRoad::ShowKept(const QString& record) {
   // Chosen as the user chooses it: the record shown before is applied first.

@@ -421,9 +421,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
   QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
   void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
-  // Whether its file is gone only a listing tells (a deletion not answered in time): the row's
-  // stored copy is noted as sent, so a listing finding the file holding it takes it as the record's.
-  void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record);
+  // Whether its file at `path` is gone only a listing tells (a deletion not answered in time): what
+  // was stored there is noted as sent, so a listing finding the file holding it takes it as the
+  // record's.
+  void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path);
   // Whether one of them went to `path`: the record may have a file there.
   bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
@@ -474,11 +475,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
   void NoteAsDeleted(const std::shared_ptr<Resource>& record);
-  // Whether what the page shows of the record goes with the window as it ends unasked, stored
-  // nowhere: a store given up ahead of its deletion put it back (NoteShownBehindDeletion), that
-  // deletion was not answered in time, and nothing was typed on it since. The deletion may have
-  // been done: storing it again would bring back the record the user cut or deleted there (and,
-  // renumbered, take its file under the old key away), with nobody there to be told.
+  // Whether what the page shows of the record is held back from the window's leaves: a store given
+  // up ahead of its deletion put it back (NoteShownBehindDeletion), that deletion was not answered
+  // in time, and nothing was typed on it since. The deletion may have been done: storing it again
+  // unasked would bring back the record the user cut or deleted there (and, renumbered, take its
+  // file under the old key away). The window holds it as kept work, which a Close, Quit or Save
+  // asks about; only the user's own Apply stores it.
+  bool HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const;
+  // Such a record goes with the window as it ends unasked, stored nowhere: nobody is there to ask.
   bool GoesWithTheWindow(const std::shared_ptr<Resource>& record) const;
   // What the page shows of the record is the user's work again, whatever its deletion's end: a
   // store of it has been sent since.

@@ -38,8 +38,9 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
   // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
-  // entry's end), nothing is stored of what goes with it, and nothing stops the end.
-  if (GoesWithTheWindow(record)) return true;
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does a
+  // leave with the user there store it: the window asks about it as kept work.
+  if (GoesWithTheWindow(record) || (leaving && HeldBackBehindDeletion(record))) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
@@ -544,11 +545,15 @@ void RecordRoad::NoLongerBehindUnansweredDeletion(const std::shared_ptr<Resource
     asked->unanswered = false;
 }
 
+bool RecordRoad::HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const {
+  const auto asked = mAsDeleted.constFind(record.get());
+  return asked != mAsDeleted.cend() && asked->record.lock() == record && asked->behindGivenUp && asked->unanswered &&
+         !TypedSinceShownDeleted(record);
+}
+
 bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) const {
   const EditorWindow* editor = mPanel.editorWindow();
-  const auto asked = mAsDeleted.constFind(record.get());
-  return editor && editor->EndsUnasked() && asked != mAsDeleted.cend() && asked->record.lock() == record &&
-         asked->behindGivenUp && asked->unanswered && !TypedSinceShownDeleted(record);
+  return editor && editor->EndsUnasked() && HeldBackBehindDeletion(record);
 }
 
 bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,
@@ -580,11 +585,17 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // page holds beside it, as edits.
   if (deleted && deleted == mShown) CheckTouched();
   if (result != ListenerErrors::kNoAnswer) return false;
+  // What a store given up ahead of it put back under its old key is kept by the window, for the
+  // user to apply or discard: no leave stores it unasked.
+  if (deleted && deleted->Path().compare(path, Qt::CaseInsensitive) != 0 && HeldBackBehindDeletion(deleted)) {
+    ticket.setRecord(KeptRecord(deleted));
+    return true;
+  }
   // Its stores behind the deletion went out from a file that may be gone: the first stores the
   // record anew, and refused, leaves it one never stored until a listing finds the file still
   // holding what was stored (else a later store would ask about a file that is not there).
   if (deleted && Storing(deleted.get())) {
-    NoteStoredCopyMaybeThere(deleted);
+    NoteStoredCopyMaybeThere(deleted, path);
     StoresAnewFrom(path, deleted);
   }
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
@@ -600,7 +611,7 @@ bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr
   if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
-    NoteStoredCopyMaybeThere(record);
+    NoteStoredCopyMaybeThere(record, path);
     mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
     // Shown, it holds kept work as one never stored does: Apply and Revert at hand, and a leave
@@ -714,9 +725,20 @@ void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, 
   sent.copies << copy;
 }
 
-void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record) {
-  if (const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record)))
-    if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
+void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path) {
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
+  if (!rd) return;
+  // A store of it out from that path holds in the row what it is to store: the file there holds
+  // what was stored before it went (nothing, for a record that had no file).
+  const auto first =
+      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
+  const bool storedFrom = first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+  const std::shared_ptr<Resource> stored = storedFrom ? (*first)->previousCopy : mRows.StoredCopy(*rd);
+  if (!stored) return;
+  NoteSentWithoutAnswer(record, stored);
+  // The listing that tells whether the file is still there reads it, whatever its date.
+  mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
 }
 
 bool RecordRoad::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {

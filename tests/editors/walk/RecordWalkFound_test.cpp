@@ -625,9 +625,14 @@ class RecordWalkFoundTest : public QObject {
   // refused. A listing then shows the old file gone: the record is one never stored, its edits
   // kept, and a cut of it takes it off the page with no request. The page once went back to the
   // stored copy of the file the deletion took, so the cut sent a deletion and the record came back
-  // listed under the number refused.
-  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() { WalkRows::RecordPages(); }
+  // listed under the number refused. When the listing finds the old file still holding what was
+  // stored, the record is stored there again, and its cut deletes that file: the page once took it
+  // as never stored, so the cut left the file to come back at the next listing.
+  void cutAfterItsRenumberingBehindItsDeletionGaveUp_data() {
+    WalkRows::RecordPagesBy("file", {"gone", "still stored"});
+  }
   void cutAfterItsRenumberingBehindItsDeletionGaveUp() {
+    QFETCH(QString, file);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     const qint64 unit = walk.page.numbers.first();
     QVERIFY(walk.Open({{unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {9 * unit}));
@@ -636,6 +641,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.Renumber(9 * unit));
     WALK_STEP(walk, walk.TimeOut());
+    if (file == QLatin1String("still stored")) WALK_STEP(walk, walk.Change(unit, QStringLiteral("One")));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
@@ -954,8 +960,11 @@ class RecordWalkFoundTest : public QObject {
   // the user's last word: nothing is stored (a store of the renumbering behind it would bring the
   // record cut back); a Close or Quit goes, or asks about what the window keeps. Refused, or not
   // answered in time either, the record is back under its old number with the renumbering as
-  // the user's work: a Close or Quit stays, told, and the next one stores it or asks (a question
-  // kept by Cancel stores nothing). A quit or session end stores it once the deletion is
+  // the user's work: a Close or Quit stays, told. Refused, the next one stores it or asks (a
+  // question kept by Cancel stores nothing); not answered in time, the cut may have landed, and
+  // the next one asks about it as the window's kept work, storing nothing unasked (it once
+  // stored it, bringing the record cut back under the number applied), Discard letting the
+  // window go with nothing stored. A quit or session end stores it once the deletion is
   // refused, unless the page asks first (the refusal leaves the file the given-up store made under
   // the number applied); not answered in time, the cut may have landed, and the end stores
   // nothing behind it. A session's end once went without the refused one, the deletion's time-out
@@ -1072,6 +1081,21 @@ class RecordWalkFoundTest : public QObject {
     const qsizetype again = walk.show.presenter.shown.size();
     const QString second = away(false);
     QVERIFY2(second.isEmpty(), qPrintable(walk.Account(second)));
+    if (!refused) {
+      // Not answered in time, the cut may have landed: the next way out stores nothing of it
+      // unasked, and asks about it as the window's kept work; discarded, the window goes with
+      // nothing stored, the record under its old number and on the clipboard.
+      QVERIFY2(window && !window->closed() && askedFrom(again) && StoresAsked(walk, 8 * unit) == storesBefore,
+               qPrintable(walk.Account(QStringLiteral("the next way out stored the renumbering unasked"))));
+      walk.show.presenter.answer = RecordWalk::Button::Alternate;
+      const QString third = away(false);
+      QVERIFY2(third.isEmpty(), qPrintable(walk.Account(third)));
+      const QMap<QString, QByteArray> left = ShowFilesSnapshot::Files(walk.show.Folder());
+      QVERIFY2(!walk.show.window && StoresAsked(walk, 8 * unit) == storesBefore && !left.contains(walk.Path(8 * unit)) &&
+                   left.contains(walk.Path(unit)) && ClipboardHoldsTheCut(),
+               qPrintable(walk.Account(QStringLiteral("discarded, the renumbering was stored or the window stayed"))));
+      return;
+    }
     if (window && !window->closed()) {
       QVERIFY2(askedFrom(again), qPrintable(walk.Account(QStringLiteral("the next way out stayed, asking nothing"))));
       QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore,
@@ -1080,6 +1104,53 @@ class RecordWalkFoundTest : public QObject {
     }
     QVERIFY2(StoresAsked(walk, 8 * unit) > storesBefore,
              qPrintable(walk.Account(QStringLiteral("the window went without the renumbering"))));
+  }
+
+  // The same history, the deletion not answered in time while the user is there, then another
+  // section chosen and the page again: that leave stores nothing of the renumbering (it once
+  // stored it, bringing the record cut back under the number applied and deleting its old file,
+  // untold). A Close then asks about it as the window's kept work; the user's own Apply stores it.
+  void leftForAnotherSectionAfterItsCutWentUnanswered_data() { WalkRows::RecordPagesBy("then", {"Close", "Apply"}); }
+  void leftForAnotherSectionAfterItsCutWentUnanswered() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")), qPrintable(walk.Account(QStringLiteral("no deletion"))));
+    WALK_STEP(walk, walk.TimeOut());
+    QVERIFY(walk.Settle());
+    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
+    ShowEditorWindow* window = walk.show.window;
+    window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QVERIFY2(walk.RunUntil([&] { return !window->leavingSection() && walk.Out() == 0; }),
+             qPrintable(walk.Account(QStringLiteral("the leave never ended"))));
+    QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore,
+             qPrintable(walk.Account(QStringLiteral("another section stored the renumbering unasked"))));
+    window->SelectItemByName(walk.item, walk.page.section);
+    QVERIFY2(walk.RunUntil([&] { return !window->leavingSection(); }), "the page never came back");
+    walk.panel = window->currentPanel();
+    QVERIFY(walk.Settle());
+    if (then == QLatin1String("Apply")) {
+      QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+      QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+      QVERIFY(walk.Settle());
+      const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+      QVERIFY2(StoresAsked(walk, 8 * unit) > storesBefore && held.contains(walk.Path(8 * unit)),
+               qPrintable(walk.Account(QStringLiteral("the user's Apply did not store the renumbering"))));
+      return;
+    }
+    const qsizetype from = walk.show.presenter.shown.size();
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY2(walk.RunUntil([&] { return walk.show.presenter.shown.size() > from; }), "the Close said nothing");
+    QVERIFY2(walk.show.window && !window->closed() && walk.show.presenter.shown.at(from).cancelVisible &&
+                 StoresAsked(walk, 8 * unit) == storesBefore,
+             qPrintable(walk.Account(QStringLiteral("the Close did not ask about the renumbering kept"))));
   }
 
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,

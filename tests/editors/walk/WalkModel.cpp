@@ -272,6 +272,7 @@ QString WalkModel::Delete(Rec& rec, bool cut) {
   // What is under its number is its own only where it stored it, or was listed from it; a file
   // of it elsewhere (where a renumbering on its way left it) stays its own.
   if (rec.own >= 0 && rec.own == op.target) {
+    op.content = mFiles.value(op.target);
     op.effects << Remove(op.target);
     rec.own = -1;
   }
@@ -507,12 +508,18 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   }
   if (cut.isEmpty()) return account;
   Replay();
-  for (const int index : std::as_const(cut))
-    if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
-      if (Rec* rec = Find(op.rec)) {
-        rec->unreadSinceCut = true;
-        rec->sentUnanswered << op.content;
-      }
+  for (const int index : std::as_const(cut)) {
+    const Op& op = mOps.at(index);
+    Rec* rec = Find(op.rec);
+    if (!rec) continue;
+    if (op.kind == Kind::Store && !op.refused) {
+      rec->unreadSinceCut = true;
+      rec->sentUnanswered << op.content;
+    }
+    // A deletion of its file not answered in time leaves the page not knowing whether the file is
+    // gone: found still holding what it held, it is the record's stored copy again.
+    if (op.kind == Kind::Delete && !op.effects.isEmpty()) rec->leftByDeletion << op.content;
+  }
   // A renumbered record's old file stays where its deletion never went out: its own again, and
   // what the store made no record's own until a listing finds it; unless a later store of the
   // record, out still, replaces them as it goes.
@@ -960,14 +967,26 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   // Holding anything else, it is another's.
   if (!onlyCut)
     for (Rec& rec : mRecs) {
-      if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
+      if (Out(rec)) continue;
+      const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
+        return other.id != rec.id && other.own == rec.number;
+      });
+      // What a deletion not answered in time may have left is known once a listing finds a file
+      // under the record's number: holding what it held, it is the record's stored copy again.
+      if (!rec.leftByDeletion.isEmpty()) {
+        if (!rec.neverStored || rec.own >= 0) {
+          rec.leftByDeletion.clear();
+        } else if (mFiles.contains(rec.number) && !mUnlisted.contains(rec.number)) {
+          if (!ownedElsewhere && rec.leftByDeletion.contains(mFiles.value(rec.number)))
+            rec.sentUnanswered << mFiles.value(rec.number);
+          rec.leftByDeletion.clear();
+        }
+      }
+      if (rec.sentUnanswered.isEmpty()) continue;
       // A store made but not answered in time can leave the file under the record's number to no
       // record (a renumbering whose old file was taken meanwhile, a first store, a later
       // renumbering refused): found holding what was sent, the page shows it as the record's
       // stored copy, which Revert brings back and a deletion removes.
-      const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
-        return other.id != rec.id && other.own == rec.number;
-      });
       if (rec.own < 0 && !ownedElsewhere && mFiles.contains(rec.number) &&
           rec.sentUnanswered.contains(mFiles.value(rec.number)))
         rec.own = rec.number;

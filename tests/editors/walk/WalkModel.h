@@ -56,6 +56,9 @@ class WalkModel {
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
+    // What its file held as a deletion of it went out that was not answered in time: the page
+    // keeps it as maybe there until a listing finds a file under the record's number.
+    QStringList leftByDeletion;
     // A listing since such a store, while the record was listed under another number than the one
     // a refusal brings it back to, gave the file under that number a row of its own, which the
     // page reads only behind the changes out: a store of the record made since finds that row
