@@ -79,9 +79,11 @@ void VSResourceMenu::RefreshListing(qint64 selectID) {
                                       const QVariant&, qint64 result) {
         if (!alive) return;
         if (result == AsyncItem::kResultSuccess) {
-          const QString leaf = StringExtensions::PathLeaf(name.endsWith(u'/') ? name.chopped(1) : name);
-          if (!leaf.isEmpty())
-            alive->FILE_ReceiveDirectoryItem(folder + leaf + (isDirectory ? QStringLiteral("/") : QString()), modified,
+          // The name as the reply gave it, relative to the folder: an entry deeper down than the
+          // one level asked for keeps its "/" and stays out (ApplyEntry).
+          const QString entry = name.endsWith(u'/') ? name.chopped(1) : name;
+          if (!entry.isEmpty())
+            alive->FILE_ReceiveDirectoryItem(folder + entry + (isDirectory ? QStringLiteral("/") : QString()), modified,
                                              size, isDirectory, listing);
         } else if (result == AsyncItem::kResultEndOfListing) {
           alive->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, listing);
