@@ -92,6 +92,8 @@ class PagelessEditorWindow : public EditorWindow {
   bool isActive() const override { return false; }
   bool closing() const override { return false; }
   bool EndsUnasked() const override { return false; }
+  bool abandoned() const override { return false; }
+  QString LeaveConsequence() const override { return QString(); }
   QString projectFile() const override { return QString(); }
   VSShowConfig* showConfig() const override { return nullptr; }
   void StoreConfig() override {}

@@ -107,14 +107,14 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   mPassReadOut = false;
-  // A station whose file holds settings this program does not understand was not read: the page
-  // holds nothing of what the file holds, as when its read failed.
-  if (menu == mStationMenu && !record->valid) {
+  // A station or page whose file holds settings this program does not understand was not read:
+  // the page holds nothing of what the file holds, as when its read failed.
+  if (menu && !record->valid) {
     menu->rereads().Drop(rowRecord.get());
-    SettingsUnread(rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(rowRecord->resID));
+    SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord));
     return;
   }
-  if (menu == mStationMenu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
+  if (menu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
   if (menu) {
     // A station or page is read into a copy, which becomes the row's record where the page holds
     // no edits of it: a name typed while the read was on its way stays, to be applied.
@@ -276,7 +276,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   mPassReadOut = false;
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
-    SettingsUnread(station, StationChange::ConfigReadMessage(station, code));
+    SettingsUnread(mStationMenu, station, StationChange::ConfigReadMessage(station, code));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -306,15 +306,15 @@ bool StationsEditorPanel::UnreadToldAlready(const VSResourceListRowDataPtr& row,
   return again;
 }
 
-void StationsEditorPanel::SettingsUnread(qint64 station, const QString& message) {
+void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message) {
   // Read again at a visit and failing as before, it is not told again.
-  if (const VSResourceListRowDataPtr shown = mStationMenu->rowData(mStationMenu->RowWithID(station));
+  if (const VSResourceListRowDataPtr shown = menu->rowData(menu->RowWithID(number));
       !shown || !UnreadToldAlready(shown, message)) {
     MessageDialog dialog;
     dialog.message = message;
     if (!DialogPresenter::AskAbout(this, dialog)) return;
   }
-  if (const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(station))) {
+  if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithID(number))) {
     rd->dirty = false;
     rd->loading = false;
     if (rd->res()) {
@@ -331,6 +331,8 @@ void StationsEditorPanel::SettingsUnread(qint64 station, const QString& message)
       if (rd == mLastRowData) setTouched(RowDiffers(*rd));
     }
   }
+  // A page not read still has its folder and buttons.
+  if (menu == mPageMenu) FirstPageSettled();
   CheckForDirtyRows();
 }
 
