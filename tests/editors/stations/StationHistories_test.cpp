@@ -1714,7 +1714,16 @@ class StationHistoriesTest : public QObject {
     QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
     QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The stations as the page lists them once the listing out has ended, before anything else
+    // the page does after it.
+    bool listed = false;
+    panel->StationMenu()->WhenListed([&listed](bool) { listed = true; });
     QVERIFY(show.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(listed, 15000);
+    QList<qint64> rows;
+    for (qint64 row = 0; row < panel->StationMenu()->MenuRowCount(); ++row)
+      rows << panel->StationMenu()->rowData(row)->resID();
+    QCOMPARE(rows, (QList<qint64>{1, 4, 5}));
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
     QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Lobby"));
