@@ -190,6 +190,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceAdd();
   void DoResourceDelete();
   void EnumerateButtonResources();
+  // A listing of the page's buttons on its way lists them as they were before the change just
+  // asked for: its replies are dropped, and the buttons listed again behind the change.
+  void ListButtonsBehindChange();
 
   // Rows are being read, a page's buttons listed or a change of the panel's runs.
   bool busy() const;
@@ -401,6 +404,8 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mSubscribed = false;
   // A listing of a page's button files is out.
   bool mListingButtons = false;
+  // The number of the last listing of the page's buttons asked for.
+  quint64 mButtonListing = 0;
   // New Station or New Page waits for its menu's listing.
   bool mNewWaitsForListing = false;
   bool mLayoutPageLaunched = false;

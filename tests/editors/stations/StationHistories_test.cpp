@@ -1735,6 +1735,59 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // The buttons of station 5's page 1 listed anew by the page, that listing's reply held, and a
+  // button added (New) or button 3 deleted meanwhile: once every reply has come the page lists
+  // the buttons the folder holds, no more and no fewer. (The listing went beside the window's
+  // queue and brought the folder as it was before: the new button's row went, and the deleted
+  // one's came back.)
+  void buttonsChangedWhileTheyAreListed_data() {
+    QTest::addColumn<bool>("added");
+    QTest::addRow("a button added") << true;
+    QTest::addRow("button 3 deleted") << false;
+  }
+  void buttonsChangedWhileTheyAreListed() {
+    QFETCH(bool, added);
+    const QString folder = QStringLiteral("stations/5/p1/");
+    Files files = HistoryFiles();
+    files.append({folder + QStringLiteral("3.button"), StationsEditorTest::TriggerFile(3, TriggerResource::kButton,
+                                                                                        QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    // The numbers of the button rows the page lists.
+    const auto buttonRows = [panel] {
+      QList<qint64> numbers;
+      VSResourceListBox* list = panel->NavigationList();
+      for (qint64 row = 0; row < list->RowCount(); ++row) {
+        const VSResourceListRowDataPtr rd = list->rowData(row);
+        const auto trigger = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
+        if (trigger && trigger->resType == TriggerResource::kButton) numbers << rd->resID();
+      }
+      return numbers;
+    };
+    QCOMPARE(buttonRows(), QList<qint64>{3});
+    if (!added) {
+      panel->SelectButtonWithID(3);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + folder + QStringLiteral(" HTTP"), QStringLiteral("HOLDING")));
+    panel->EnumerateButtonResources();
+    QVERIFY(ReplyHeldAtProxy(show.proxy, folder + QStringLiteral(" HTTP")));
+    QTest::mouseClick(added ? panel->ResourceAddButton() : panel->ResourceDeleteButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    const QList<qint64> stored = added ? QList<qint64>{3, 4} : QList<qint64>{};
+    QCOMPARE(buttonRows(), stored);
+    for (const qint64 number : {3, 4})
+      QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
+  }
+
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
   // done, refused or not answered in time: the editor window closes its usual way, once the
   // creation has ended: gone when it went through, kept with the edits and the refusal told when
