@@ -103,6 +103,13 @@ class EditorWindow : protected ShowFolder {
   // nobody goes back to a page to apply or mend anything. As the program quits the user may still
   // be there and is told what is lost; at the session's end nobody is.
   virtual bool EndsUnasked() const = 0;
+  // The window ends with nothing more packed or removed (the session's end, or a quit that went
+  // on without it): an offline project's file stays as it was, and its working folder, offered
+  // back at the next start, keeps what is stored into it from then on.
+  virtual bool abandoned() const = 0;
+  // What a store that does not happen means for the window's leaves waiting now, as the sentence
+  // that ends a message; empty when none waits, or nobody is there to read it.
+  virtual QString LeaveConsequence() const = 0;
   // The offline project's file; empty for a show on a controller.
   virtual QString projectFile() const = 0;
 

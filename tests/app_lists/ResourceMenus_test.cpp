@@ -254,6 +254,27 @@ class ResourceMenusTest : public QObject {
     QCOMPARE(show.menu.MenuRowCount(), qint64(1));
   }
 
+  // A listing reply that answers with a folder deeper down than the one level asked for adds no
+  // row: "stations/a/12/" is no station 12, "stations/3/old/p4/" no page 4. (Such an entry was once
+  // taken by its last part.)
+  void deeperEntriesAddNoRow() {
+    MenuShow<VSStationMenu> stations("stations/");
+    for (const char* folder : {"stations/", "stations/3/", "stations/a/", "stations/a/12/"}) stations.Folder(folder);
+    stations.window.deeperEntries.insert("stations/", "stations/a/12/");
+    stations.owner.loadRows = false;
+    QVERIFY(stations.Refresh());
+    QCOMPARE(stations.menu.MenuRowCount(), qint64(1));
+    QCOMPARE(stations.menu.rowData(0)->resID(), qint64(3));
+    MenuShow<VSPageMenu> pages("stations/3/");
+    for (const char* folder : {"stations/3/", "stations/3/p1/", "stations/3/old/", "stations/3/old/p4/"})
+      pages.Folder(folder);
+    pages.window.deeperEntries.insert("stations/3/", "stations/3/old/p4/");
+    pages.owner.loadRows = false;
+    QVERIFY(pages.Refresh());
+    QCOMPARE(pages.menu.PageCount(), qint64(1));
+    QCOMPARE(pages.menu.PageNumberByIndex(0), qint64(1));
+  }
+
   // A reread whose reply no menu took (its row had gone) is nothing on its way once its record has
   // gone, also for a record made later in the same place.
   void goneRecordHasNoRereadOnItsWay() {

@@ -92,6 +92,8 @@ class PagelessEditorWindow : public EditorWindow {
   bool isActive() const override { return false; }
   bool closing() const override { return false; }
   bool EndsUnasked() const override { return false; }
+  bool abandoned() const override { return false; }
+  QString LeaveConsequence() const override { return QString(); }
   QString projectFile() const override { return QString(); }
   VSShowConfig* showConfig() const override { return nullptr; }
   void StoreConfig() override {}
@@ -300,6 +302,9 @@ class QueueEditorWindow : public QueueWindow {
   // folder not in here fails with 404. Listed dates come from `modified` (invalid when missing).
   QSet<QString> directories;
   QMap<QString, QDateTime> modified;
+  // Folders a listing of the key also answers with, deeper than the one level asked for, as a
+  // server that does not keep to the depth may.
+  QMultiMap<QString, QString> deeperEntries;
   // Create-directory, delete, move and store-resource requests fail with these numbers, by path
   // (a move by its source); listings with listErrors. False: those requests are not taken.
   QMap<QString, qint64> requestErrors;
@@ -389,6 +394,8 @@ class QueueEditorWindow : public QueueWindow {
         if (dir.startsWith(path) && !rest.isEmpty() && rest.indexOf('/') == rest.size() - 1)
           listener->FILE_ReceiveDirectoryItem(dir, modified.value(dir), 0, true, userData);
       }
+      for (const QString& dir : deeperEntries.values(path))
+        listener->FILE_ReceiveDirectoryItem(dir, QDateTime(), 0, true, userData);
       for (auto it = vestro->files.cbegin(); it != vestro->files.cend(); ++it) {
         const QString rest = it.key().mid(path.size());
         if (it.key().startsWith(path) && !rest.isEmpty() && !rest.contains('/'))

@@ -185,11 +185,12 @@ class ShowEditorWindow : public QMainWindow,
   bool closed() const { return mClosed; }
   // True once a quit went on without the window (AbandonForQuit): it closes when asked, storing
   // and packing nothing more.
-  bool abandoned() const { return mAbandoned; }
+  bool abandoned() const override { return mAbandoned; }
   // True from CloseWindow until the window is gone, or until the shown page refused the close: a
   // list is not read again meanwhile, since no reply may reach a window that closes.
   bool closing() const override { return mClosing || mCloseAsked; }
   bool EndsUnasked() const override { return mQuitting || mAbandoned; }
+  QString LeaveConsequence() const override;
   // True while a section switch waits for the shown page's stores.
   bool leavingSection() const { return mLeavingSection; }
 
@@ -457,8 +458,6 @@ class ShowEditorWindow : public QMainWindow,
   void RevealKeptRecord();
   // The navigation path of the item shown: where a store begun now was made.
   QString ShownItemPath() const;
-  // What a refused store means for the leaves waiting now, as the sentence that ends its message.
-  QString LeaveConsequence() const;
   // The application's quit joins the close under way: the close's leave is told as the quit's.
   void QuitAwaitedClose();
   // The keyboard focus back on the page, where it was before a leave that did not happen.

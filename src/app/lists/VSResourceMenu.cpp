@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "Resource.h"
 #include "StringHelpers.h"
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
+#include "lists/QueuedListing.h"
 #include "transport/ListenerErrors.h"
 
 VSResourceMenu::VSResourceMenu(QWidget* parent)
@@ -69,27 +69,9 @@ void VSResourceMenu::RefreshListing(qint64 selectID) {
     EndListing();
     return;
   }
-  // On the window's queue, behind the changes asked for before it and before those asked for
-  // after: a listing beside them could find a folder a renumbering is moving still at its old
+  // On the window's queue: a listing beside a renumbering could find the folder still at its old
   // number, and take the row of its new one away.
-  const QVariant listing(generation);
-  mEditorWindow->AsyncAdd(AsyncItem::GetDirectory(
-      path,
-      [alive, folder = path, listing](const QString& name, const QDateTime& modified, qint64 size, bool isDirectory,
-                                      const QVariant&, qint64 result) {
-        if (!alive) return;
-        if (result == AsyncItem::kResultSuccess) {
-          const QString leaf = StringExtensions::PathLeaf(name.endsWith(u'/') ? name.chopped(1) : name);
-          if (!leaf.isEmpty())
-            alive->FILE_ReceiveDirectoryItem(folder + leaf + (isDirectory ? QStringLiteral("/") : QString()), modified,
-                                             size, isDirectory, listing);
-        } else if (result == AsyncItem::kResultEndOfListing) {
-          alive->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, listing);
-        } else {
-          alive->FILE_ReceiveError(result, folder, listing);
-        }
-      },
-      QVariant()));
+  QueuedListing::Add(*mEditorWindow, path, this, this, QVariant(generation));
 }
 
 void VSResourceMenu::ListBehindChange() {

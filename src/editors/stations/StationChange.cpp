@@ -12,6 +12,7 @@
 #include "StringHelpers.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "PageResource.h"
 #include "Resource.h"
 #include "StationCommands.h"
 #include "dialogs/FileQueueProgressWindow.h"
@@ -444,8 +445,20 @@ QString StationChange::ConfigReadMessage(qint64 station, qint64 code) {
       .arg(FailureReason(code));
 }
 
-QString StationChange::ConfigNotUnderstoodMessage(qint64 station) {
-  return QStringLiteral("The configuration data of station %1 could not be read: its file holds settings Vestro "
-                        "Studio does not understand.")
-      .arg(station);
+QString StationChange::ConfigNotUnderstoodMessage(const Resource& record) {
+  return UnreadSettingsOf(record) +
+         QStringLiteral(" could not be read: its file holds settings Vestro Studio does not understand.");
+}
+
+QString StationChange::UnreadSettingsOf(const Resource& record) {
+  return (dynamic_cast<const PageResource*>(&record) ? QStringLiteral("The settings of ")
+                                                      : QStringLiteral("The configuration data of ")) +
+         RecordName(record);
+}
+
+QString StationChange::RecordName(const Resource& record) {
+  // A page lives in its station's folder, "stations/5/p2/".
+  if (dynamic_cast<const PageResource*>(&record))
+    return QStringLiteral("page %1 of station %2").arg(record.resID).arg(record.directory.section(u'/', 1, 1));
+  return QStringLiteral("station %1").arg(record.resID);
 }

@@ -118,8 +118,14 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // What the user is told when a station's "station.cfg" cannot be read: a missing file says the
   // station is missing its configuration data; any other failure says what went wrong.
   static QString ConfigReadMessage(qint64 station, qint64 code);
-  // So when it was read and holds settings this program does not understand.
-  static QString ConfigNotUnderstoodMessage(qint64 station);
+  // So when a station's or page's file was read and holds settings this program does not
+  // understand.
+  static QString ConfigNotUnderstoodMessage(const Resource& record);
+  // What of a station or page could not be read, as a question about replacing it names it:
+  // "The configuration data of station 3", "The settings of page 2 of station 5".
+  static QString UnreadSettingsOf(const Resource& record);
+  // The station or page as a sentence names it: "station 3", "page 2 of station 5".
+  static QString RecordName(const Resource& record);
 
  private:
   enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Listing, Move, StoreFile, StoreRecord };

@@ -171,6 +171,7 @@ void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& chan
   // A listing on its way lists the stations and pages as they were before this change.
   mStationMenu->ListBehindChange();
   mPageMenu->ListBehindChange();
+  ListButtonsBehindChange();
 }
 
 void StationsEditorPanel::CreateControls() {

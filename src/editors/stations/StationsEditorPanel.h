@@ -47,6 +47,7 @@ class SuperSpriteButton;
 class TriggerResource;
 class VSPageMenu;
 class VSResourceListBox;
+class VSResourceMenu;
 class VSStationMenu;
 
 class StationsEditorPanel : public VSEditorPanel,
@@ -189,6 +190,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceAdd();
   void DoResourceDelete();
   void EnumerateButtonResources();
+  // A listing of the page's buttons on its way lists them as they were before the change just
+  // asked for: its replies are dropped, and the buttons listed again behind the change.
+  void ListButtonsBehindChange();
 
   // Rows are being read, a page's buttons listed or a change of the panel's runs.
   bool busy() const;
@@ -279,16 +283,20 @@ class StationsEditorPanel : public VSEditorPanel,
   // takes what its file holds as its stored copy, under the edits kept).
   void ReadStoredAgain(const VSResourceListRowDataPtr& row);
   void FirstPageSettled();
-  // The station's settings could not be read (refused, missing, not answered in time, or a file
-  // this program does not understand): the user is told `message`, and the row holds as stored
-  // what a station not read shows, marked unread.
-  void SettingsUnread(qint64 station, const QString& message);
+  // The settings of the station or page numbered `number` in `menu` could not be read (refused,
+  // missing, not answered in time, or a file this program does not understand): the user is told
+  // `message`, and the row holds as stored what a record not read shows, marked unread.
+  void SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message);
   // True when the read is tried again; false once the row is given up.
   bool ReadFailed(const std::shared_ptr<Resource>& record);
 
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
+  // Whether the station's or page's settings, which could not be read, are replaced by what the
+  // row shows: true when they were read, or once the user agrees (or nobody needs asking: the
+  // window ended offline); nullopt when the page went while it was asked.
+  std::optional<bool> ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
   // none of those went through, else a change from the last that did (StationChange::AddChoice);
   // nothing when the station was dropped from the page meanwhile (refused and reverted). Renumbered
@@ -396,6 +404,8 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mSubscribed = false;
   // A listing of a page's button files is out.
   bool mListingButtons = false;
+  // The number of the last listing of the page's buttons asked for.
+  quint64 mButtonListing = 0;
   // New Station or New Page waits for its menu's listing.
   bool mNewWaitsForListing = false;
   bool mLayoutPageLaunched = false;
@@ -415,13 +425,13 @@ class StationsEditorPanel : public VSEditorPanel,
     bool name = false, pin = false, zone = false, rules = false;
   };
   QHash<const Resource*, TypedUnread> mTypedUnread;
-  // Why each station row not read could not be read, as last told.
+  // Why each station or page row not read could not be read, as last told.
   struct UnreadTold {
     std::weak_ptr<VSResourceListRowData> row;
     QString message;
   };
   QHash<const VSResourceListRowData*, UnreadTold> mUnreadTold;
-  // Notes the message told of the station row; true when it was told so already.
+  // Notes the message told of the row; true when it was told so already.
   bool UnreadToldAlready(const VSResourceListRowDataPtr& row, const QString& message);
   // Notes which fields an edit of a page not read yet wrote.
   void NoteTypedUnread(const std::shared_ptr<Resource>& record);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "DebugExtensions.h"
 #include "DefinitionCounts.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
@@ -246,29 +247,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     station->newResID = typed;
     station->directory = StationStore::StationFolder(renumberedFrom);
   };
-  // Its settings could not be read: stored only once the user knows they are replaced; declined,
-  // nothing typed on it is lost (and a leave does not happen).
-  if (rowData->resCopy && !rowData->resCopy->valid) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The configuration data of station %1 could not be read.").arg(station->resID);
-    dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
-    // Nobody comes back to the page as the program quits: a Cancel loses what was typed.
-    if (leaving && editorWindow()->EndsUnasked())
-      dialog.explanation += QStringLiteral(
-          " Vestro Studio is quitting, and this window closes: if you cancel, the file is left as it is and the "
-          "changes typed on station %1 are lost.")
-                                .arg(station->resID);
-    dialog.actionCaption = QStringLiteral("Replace");
-    dialog.cancelVisible = true;
-    dialog.cancelDefault = true;
-    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    // No answer: the page went while it was asked, and nothing of it may be touched.
-    if (!answer) return;
-    if (*answer != DialogPresenter::Button::Action) {
-      keepTyped();
-      return;
-    }
+  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) {
+    if (replaces) keepTyped();
+    return;
   }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
@@ -291,6 +272,37 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   queue.ShowProgress(QStringLiteral("Updating Station…"));
   HandOver(rowData, queue);
   StartChange(change);
+}
+
+std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
+  if (!rowData->resCopy || rowData->resCopy->valid) return true;
+  EditorWindow& window = *editorWindow();
+  // Past the window's end nothing is packed: the project's file keeps what it holds, and its
+  // working folder, offered back at the next start, keeps what was typed, as every page's.
+  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
+  const QString name = StationChange::RecordName(*rowData->res());
+  const QString lost =
+      QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) + QStringLiteral(" could not be read.");
+  dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+  // Nobody comes back to the page as the window ends: a Cancel loses what was typed.
+  if (leaving && window.EndsUnasked())
+    dialog.explanation += u' ' + QStringList{window.LeaveConsequence(), lost}.join(u' ').trimmed();
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  // No answer: the page went while it was asked, and nothing of it may be touched.
+  if (!answer) return std::nullopt;
+  const bool replaces = *answer == DialogPresenter::Button::Action;
+  // At the session's end nobody saw the question: the loss is at least written down.
+  if (!replaces && leaving && window.abandoned())
+    DebugExtensions::Log(QStringLiteral("The changes typed on %1 are lost: the window ended, and its settings file, "
+                                        "which could not be read, is left as it is.")
+                             .arg(name));
+  return replaces;
 }
 
 void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
@@ -390,6 +402,9 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
 void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply,
                                           bool leaving) {
   const std::shared_ptr<Resource> record = rowData->res();
+  // A page's settings not read are replaced only as a station's are; declined, what was typed stays.
+  if (std::dynamic_pointer_cast<PageResource>(record))
+    if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) return;
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
   // The record's own station: the menu may show another station by now (its edits are stored

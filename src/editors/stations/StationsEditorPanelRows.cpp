@@ -17,6 +17,7 @@
 #include "TriggerResource.h"
 #include "base/RecordNumberField.h"
 #include "base/SystemBeep.h"
+#include "lists/QueuedListing.h"
 #include "lists/RecordRereads.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -26,6 +27,12 @@
 namespace {
 // The user data of the listing of a page's button files.
 const QString kRowsButtonListing = QStringLiteral("FETCH_BUTTONS");
+// A listing of the page's buttons carries its number: the replies of one dropped for a later one
+// change nothing.
+QString RowsButtonListingTag(quint64 listing) { return kRowsButtonListing + u' ' + QString::number(listing); }
+bool RowsIsButtonListing(const QVariant& userData) {
+  return userData.toString().startsWith(kRowsButtonListing + u' ');
+}
 
 bool RowsIsButton(const std::shared_ptr<Resource>& record) {
   const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record);
@@ -107,14 +114,14 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   mPassReadOut = false;
-  // A station whose file holds settings this program does not understand was not read: the page
-  // holds nothing of what the file holds, as when its read failed.
-  if (menu == mStationMenu && !record->valid) {
+  // A station or page whose file holds settings this program does not understand was not read:
+  // the page holds nothing of what the file holds, as when its read failed.
+  if (menu && !record->valid) {
     menu->rereads().Drop(rowRecord.get());
-    SettingsUnread(rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(rowRecord->resID));
+    SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord));
     return;
   }
-  if (menu == mStationMenu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
+  if (menu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
   if (menu) {
     // A station or page is read into a copy, which becomes the row's record where the page holds
     // no edits of it: a name typed while the read was on its way stays, to be applied.
@@ -249,7 +256,7 @@ void StationsEditorPanel::NoteTypedUnread(const std::shared_ptr<Resource>& recor
 }
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
-  if (userData.toString() == kRowsButtonListing) mListingButtons = false;
+  if (userData.toString() == RowsButtonListingTag(mButtonListing)) mListingButtons = false;
   const auto rowRecord = userData.value<std::shared_ptr<Resource>>();
   // A station's or page's read is told below, by its path, as the pass reads them.
   if (VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, rowRecord)) {
@@ -268,7 +275,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     }
     return;
   }
-  if (userData.toString() == kRowsButtonListing) {
+  if (RowsIsButtonListing(userData)) {
     // A listing: the pass is not concerned.
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     return;
@@ -276,7 +283,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   mPassReadOut = false;
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
-    SettingsUnread(station, StationChange::ConfigReadMessage(station, code));
+    SettingsUnread(mStationMenu, station, StationChange::ConfigReadMessage(station, code));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -306,15 +313,15 @@ bool StationsEditorPanel::UnreadToldAlready(const VSResourceListRowDataPtr& row,
   return again;
 }
 
-void StationsEditorPanel::SettingsUnread(qint64 station, const QString& message) {
+void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message) {
   // Read again at a visit and failing as before, it is not told again.
-  if (const VSResourceListRowDataPtr shown = mStationMenu->rowData(mStationMenu->RowWithID(station));
+  if (const VSResourceListRowDataPtr shown = menu->rowData(menu->RowWithID(number));
       !shown || !UnreadToldAlready(shown, message)) {
     MessageDialog dialog;
     dialog.message = message;
     if (!DialogPresenter::AskAbout(this, dialog)) return;
   }
-  if (const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(station))) {
+  if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithID(number))) {
     rd->dirty = false;
     rd->loading = false;
     if (rd->res()) {
@@ -331,6 +338,8 @@ void StationsEditorPanel::SettingsUnread(qint64 station, const QString& message)
       if (rd == mLastRowData) setTouched(RowDiffers(*rd));
     }
   }
+  // A page not read still has its folder and buttons.
+  if (menu == mPageMenu) FirstPageSettled();
   CheckForDirtyRows();
 }
 
@@ -540,12 +549,21 @@ void StationsEditorPanel::EnumerateButtonResources() {
       rd->setVisited(false);
     }
   }
-  if (editorWindow()) mListingButtons = editorWindow()->GetDirectoryListingFromPath(mPagePath(), this, kRowsButtonListing);
+  // On the window's queue, as the stations and pages are listed: a listing beside a button's store
+  // or deletion would bring the folder as it was before it, and take the new button's row away
+  // or bring the deleted one's back.
+  mListingButtons = editorWindow() != nullptr;
+  if (editorWindow())
+    QueuedListing::Add(*editorWindow(), mPagePath(), this, this, RowsButtonListingTag(++mButtonListing));
+}
+
+void StationsEditorPanel::ListButtonsBehindChange() {
+  if (mListingButtons) EnumerateButtonResources();
 }
 
 void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool,
                                                     const QVariant& userData) {
-  if (userData.toString() != kRowsButtonListing) return;
+  if (userData.toString() != RowsButtonListingTag(mButtonListing)) return;
   const qint64 heading = ButtonsHeadingRow();
   if (path.isEmpty()) {
     mListingButtons = false;

@@ -66,6 +66,13 @@ Files NotUnderstoodFiles() {
   files[1].second = kNotUnderstood;
   return files;
 }
+// A page file whose header is no page's, in station 5's page 2.
+const QByteArray kPageNotUnderstood = QByteArrayLiteral("Lights, as another program wrote it\n");
+Files PageNotUnderstoodFiles() {
+  Files files = HistoryFiles();
+  files[4].second = kPageNotUnderstood;
+  return files;
+}
 
 // The record a history types on: a station's settings, or a page's of station 5.
 struct HistoryRecord {
@@ -1506,70 +1513,93 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front"));
   }
 
-  // Station 3's settings file holds what this program does not understand: choosing the station
-  // tells it, as a failed read is told; left untyped, Close asks nothing and writes nothing; its
-  // name typed on, Close asks before the file is replaced, a Cancel leaves it as it is, and an
-  // Apply agreed to stores what is shown. (Such a file was once taken as read: Close replaced it
-  // with the blank fields and the name, asking nothing.)
+  // Station 3's settings file (or page 2's of station 5) holds what this program does not
+  // understand: choosing the station or page tells it, as a failed read is told; left untyped,
+  // Close asks nothing and writes nothing; its name typed on, Close asks before the file is
+  // replaced, a Cancel leaves it as it is, and an Apply agreed to stores what is shown. (Such a
+  // file was once taken as read: Close replaced it with the blank fields and the name, asking
+  // nothing.)
   void settingsNotUnderstoodNeverStoredUnasked_data() {
     QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("typed");
     for (const bool offline : {false, true})
-      for (const bool typed : {false, true})
-        QTest::addRow("%s, %s", offline ? "offline" : "online", typed ? "typed on" : "nothing typed")
-            << offline << typed;
+      for (const bool page : {false, true})
+        for (const bool typed : {false, true})
+          QTest::addRow("%s, %s, %s", offline ? "offline" : "online", page ? "page" : "station",
+                        typed ? "typed on" : "nothing typed")
+              << offline << page << typed;
   }
   void settingsNotUnderstoodNeverStoredUnasked() {
     QFETCH(bool, offline);
+    QFETCH(bool, page);
     QFETCH(bool, typed);
-    const QString file = QStringLiteral("stations/3/station.cfg");
-    QCOMPARE(StoredName(kNotUnderstood, false), QStringLiteral("<unreadable>"));
+    const QString file = page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/3/station.cfg");
+    const QByteArray held = page ? kPageNotUnderstood : kNotUnderstood;
+    const QString unread = page ? QStringLiteral("The settings of page 2 of station 5 could not be read")
+                                : QStringLiteral("The configuration data of station 3 could not be read");
+    QCOMPARE(StoredName(held, page), QStringLiteral("<unreadable>"));
     EditorWayOut::Show show(offline);
-    QVERIFY(show.Start(NotUnderstoodFiles()));
+    QVERIFY(show.Start(page ? PageNotUnderstoodFiles() : NotUnderstoodFiles()));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
-    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(ChooseMenu(panel, false, page ? 5 : 3));
     QVERIFY(Settled(show, panel));
+    if (page) {
+      QVERIFY(ChooseMenu(panel, true, 2));
+      QVERIFY(Settled(show, panel));
+      StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+      QVERIFY(panel->pagePanel);
+    }
     const QStringList told = show.presenter.messages();
-    QVERIFY2(!told.isEmpty() && std::all_of(told.cbegin(), told.cend(), [](const QString& each) {
-               return each.startsWith(QLatin1String("The configuration data of station 3 could not be read: "));
+    QVERIFY2(!told.isEmpty() && std::all_of(told.cbegin(), told.cend(), [&unread](const QString& each) {
+               return each.startsWith(unread + QLatin1String(": "));
              }),
              qPrintable(told.join(u'|')));
-    if (typed) QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    if (typed) QVERIFY(Type(NameField(panel, page), QStringLiteral("Foyer")));
     QCOMPARE(panel->HasPendingEdits(), typed);
     const QStringList asked = CloseAsked(show);
     if (!typed) {
       QCOMPARE(asked, QStringList{});
       QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
-      QCOMPARE(Kept(show, file), std::optional<QByteArray>(kNotUnderstood));
+      QCOMPARE(Kept(show, file), std::optional<QByteArray>(held));
       return;
     }
-    QCOMPARE(asked, QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+    QCOMPARE(asked, QStringList{unread + u'.'});
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(show.window);
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(kNotUnderstood));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(held));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), asked);
-    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+    QCOMPARE(StoredName(Now(show, file), page), QStringLiteral("Foyer"));
   }
 
-  // The program quits under the window (nobody comes back to its page) over station 3, whose
-  // settings could not be read, its name typed on: the question before the file is replaced says
-  // that a Cancel loses what was typed, and Cancel leaves the file as it is. (The window once went
-  // with the typed name, nothing said of it.)
+  // The program quits under the window, or the session ends (nobody comes back to its page), over
+  // station 3, whose settings could not be read, its name typed on. As the program quits, the
+  // question before the file is replaced says what the window's end means and that a Cancel loses
+  // what was typed, and Cancel leaves the file as it is. At the session's end nobody answers: on a
+  // controller the file is left as it is; offline the working folder, offered back at the next
+  // start, keeps what was typed, the project's file as it was. (The window once went with the
+  // typed name, nothing said of it; then, at the session's end, the question said the program was
+  // quitting and the typed name went, even offline.)
   void quitOverUnreadSettingsSaysWhatIsLost_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refused");
-    QTest::addRow("online, its read refused") << false << true;
-    QTest::addRow("online, not understood") << false << false;
-    QTest::addRow("offline, not understood") << true << false;
+    QTest::addColumn<bool>("sessionEnds");
+    for (const bool sessionEnds : {false, true}) {
+      const char* end = sessionEnds ? "session ends" : "quit";
+      QTest::addRow("online, its read refused, %s", end) << false << true << sessionEnds;
+      QTest::addRow("online, not understood, %s", end) << false << false << sessionEnds;
+      QTest::addRow("offline, not understood, %s", end) << true << false << sessionEnds;
+    }
   }
   void quitOverUnreadSettingsSaysWhatIsLost() {
     QFETCH(bool, offline);
     QFETCH(bool, refused);
+    QFETCH(bool, sessionEnds);
     const QString file = QStringLiteral("stations/3/station.cfg");
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(refused ? HistoryFiles() : NotUnderstoodFiles()));
@@ -1584,14 +1614,27 @@ class StationHistoriesTest : public QObject {
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
     const QPointer<ShowEditorWindow> window(show.window);
-    ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
-    QVERIFY(!window || window->closed());
-    QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
-    const QString explained = show.presenter.explanations().constFirst();
-    QVERIFY2(explained.contains(QLatin1String("if you cancel, the file is left as it is and the changes typed on "
-                                              "station 3 are lost")),
-             qPrintable(explained));
+    bool kept = false;
+    if (sessionEnds) {
+      window->KeepForSessionEnd(true, [&kept] { kept = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
+    } else {
+      ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
+      QVERIFY(!window || window->closed());
+    }
+    const QString lost =
+        QStringLiteral("If you cancel, the file is left as it is and the changes typed on station 3 are lost.");
+    if (sessionEnds && offline) {
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+    } else {
+      QCOMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+      const QString explained = show.presenter.explanations().constFirst();
+      QVERIFY2(explained.endsWith(lost), qPrintable(explained));
+      // Quitting is said once, as the window says it; at the session's end it is not said.
+      QCOMPARE(explained.count(QLatin1String("quitting")), sessionEnds ? 0 : 1);
+    }
     // The program's end: its window goes with it.
     show.window = nullptr;
     delete window.data();
@@ -1671,7 +1714,16 @@ class StationHistoriesTest : public QObject {
     QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
     QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The stations as the page lists them once the listing out has ended, before anything else
+    // the page does after it.
+    bool listed = false;
+    panel->StationMenu()->WhenListed([&listed](bool) { listed = true; });
     QVERIFY(show.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(listed, 15000);
+    QList<qint64> rows;
+    for (qint64 row = 0; row < panel->StationMenu()->MenuRowCount(); ++row)
+      rows << panel->StationMenu()->rowData(row)->resID();
+    QCOMPARE(rows, (QList<qint64>{1, 4, 5}));
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
     QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Lobby"));
@@ -1681,6 +1733,59 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(panel->mCurrentStationID(), 4);
     QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Lobby"));
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // The buttons of station 5's page 1 listed anew by the page, that listing's reply held, and a
+  // button added (New) or button 3 deleted meanwhile: once every reply has come the page lists
+  // the buttons the folder holds, no more and no fewer. (The listing went beside the window's
+  // queue and brought the folder as it was before: the new button's row went, and the deleted
+  // one's came back.)
+  void buttonsChangedWhileTheyAreListed_data() {
+    QTest::addColumn<bool>("added");
+    QTest::addRow("a button added") << true;
+    QTest::addRow("button 3 deleted") << false;
+  }
+  void buttonsChangedWhileTheyAreListed() {
+    QFETCH(bool, added);
+    const QString folder = QStringLiteral("stations/5/p1/");
+    Files files = HistoryFiles();
+    files.append({folder + QStringLiteral("3.button"), StationsEditorTest::TriggerFile(3, TriggerResource::kButton,
+                                                                                        QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    // The numbers of the button rows the page lists.
+    const auto buttonRows = [panel] {
+      QList<qint64> numbers;
+      VSResourceListBox* list = panel->NavigationList();
+      for (qint64 row = 0; row < list->RowCount(); ++row) {
+        const VSResourceListRowDataPtr rd = list->rowData(row);
+        const auto trigger = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
+        if (trigger && trigger->resType == TriggerResource::kButton) numbers << rd->resID();
+      }
+      return numbers;
+    };
+    QCOMPARE(buttonRows(), QList<qint64>{3});
+    if (!added) {
+      panel->SelectButtonWithID(3);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + folder + QStringLiteral(" HTTP"), QStringLiteral("HOLDING")));
+    panel->EnumerateButtonResources();
+    QVERIFY(ReplyHeldAtProxy(show.proxy, folder + QStringLiteral(" HTTP")));
+    QTest::mouseClick(added ? panel->ResourceAddButton() : panel->ResourceDeleteButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    const QList<qint64> stored = added ? QList<qint64>{3, 4} : QList<qint64>{};
+    QCOMPARE(buttonRows(), stored);
+    for (const qint64 number : {3, 4})
+      QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
