@@ -108,9 +108,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
       }
       // The file found under the name may be what a store of the record not answered in time
       // made there: its own when it holds what that store sent.
-      QList<std::shared_ptr<Resource>> sentHere;
-      for (const std::shared_ptr<Resource>& copy : sentThere)
-        if (copy && copy->Path().compare(res->Path(), Qt::CaseInsensitive) == 0) sentHere << copy;
+      const QList<std::shared_ptr<Resource>> sentHere = SentUnanswered::To(res->Path(), sentThere);
       if (result == ListenerErrors::kNameTaken && !sentHere.isEmpty()) {
         then(LoadFile(
             res->Path(),
@@ -728,7 +726,7 @@ void AsyncStoreRecord::RemoveNextFile() {
     return;
   }
   const QString path = mReplaced.at(mNextRemoval++);
-  if (const QList<std::shared_ptr<Resource>> sent = SentTo(path); !sent.isEmpty()) {
+  if (const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere); !sent.isEmpty()) {
     ShowFolder* show = folder();
     mReading = sent.first()->Clone();
     if (!mReading) {
@@ -747,13 +745,6 @@ void AsyncStoreRecord::Delete(const QString& path) {
   (void)RequestStarted(show && show->RequestDeletePath(path, this, QVariant()), path, QVariant());
 }
 
-QList<std::shared_ptr<Resource>> AsyncStoreRecord::SentTo(const QString& path) const {
-  QList<std::shared_ptr<Resource>> sent;
-  for (const std::shared_ptr<Resource>& copy : mSentThere)
-    if (copy && copy->Path().compare(path, Qt::CaseInsensitive) == 0) sent << copy;
-  return sent;
-}
-
 void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVariant&) {
   const std::shared_ptr<Resource> read = data.value<std::shared_ptr<Resource>>();
   if (!mStored || !mReading || read != mReading) return;
@@ -761,7 +752,7 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
   // Holding anything but what was sent, the file is another's (another client wrote it, or the
   // request never arrived and something else was there): it stays.
   mReading.reset();
-  if (!SentUnanswered::Holds(*read, SentTo(path))) {
+  if (!SentUnanswered::Holds(*read, SentUnanswered::To(path, mSentThere))) {
     RemoveNextFile();
     return;
   }

@@ -471,8 +471,6 @@ class AsyncStoreRecord : public AsyncItem {
   // After the store: deletes the next replaced file, or reports once none is left.
   void RemoveNextFile();
   void Delete(const QString& path);
-  // The copies sent without an answer to that file.
-  QList<std::shared_ptr<Resource>> SentTo(const QString& path) const;
   // An item of the window made after this store has put `path`, or a folder above it, on the
   // show.
   bool WrittenSince(const QString& path) const;

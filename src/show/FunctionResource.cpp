@@ -6,6 +6,7 @@
 #include "AsyncItem.h"
 #include "EditorWindow.h"
 #include "JsonReading.h"
+#include "SentUnanswered.h"
 #include "StringHelpers.h"
 #include "transport/ListenerErrors.h"
 
@@ -76,8 +77,10 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
         FunctionResource& record = **self;
         record.fileGone = result == ListenerErrors::kNotFound;
         if (record.fileGone) record.mListedPath.clear();
-        // A failed load arrives as empty data, which is no JSON object.
-        if (record.ReadJSON(data)) {
+        // A failed load arrives as empty data, which is no JSON object. The bytes are kept as read:
+        // whether the file holds what a store not answered in time sent is decided on them.
+        record.SetStringValue(data);
+        if (record.mImageRead) {
           record.valid = true;
           record.TakeSnapshot();
         }
@@ -181,11 +184,8 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           replaced.removeIf([&](const QString& file) {
             return file.compare(path, Qt::CaseInsensitive) == 0 && !isHeld(file);
           });
-          QList<std::shared_ptr<Resource>> sentHere = sentUnanswered;
-          sentHere.removeIf([&path](const std::shared_ptr<Resource>& sent) {
-            return !sent || sent->Path().compare(path, Qt::CaseInsensitive) != 0;
-          });
-          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed, sentHere));
+          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed,
+                                                  SentUnanswered::To(path, sentUnanswered)));
         },
         QVariant());
   }));

@@ -93,10 +93,13 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
  protected:
   // The file image is the JSON text.
   QByteArray EncodeImage() const override { return JSONText(); }
-  void DecodeImage(const QByteArray& image) override { (void)ReadJSON(image); }
+  void DecodeImage(const QByteArray& image) override { mImageRead = ReadJSON(image); }
 
  private:
   void TakeSnapshot();
+
+  // The last image assigned was a function's JSON object.
+  bool mImageRead = false;
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
   // refusal puts back, and the files stores ahead of it that failed wrote or may have written, or

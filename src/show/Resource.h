@@ -140,6 +140,8 @@ class Resource {
   std::optional<ByteRange> StoreRange() const;
   // The length of the last image assigned with SetStringValue(); -1 before the first.
   qint64 LoadedImageLength() const { return mLoadedImage ? mLoadedImage->size() : -1; }
+  // The last image assigned with SetStringValue(); none before the first.
+  const std::optional<QByteArray>& LoadedImage() const { return mLoadedImage; }
 
   qint64 resID = 0;       // the number in the file name; -1 for a record made by a factory
   qint64 newResID = -1;   // a number typed and not applied yet; -1 when none (a store writes Path())
@@ -163,8 +165,6 @@ class Resource {
   // The two halves of the file image. The base encodes to nothing and ignores what it is given.
   virtual QByteArray EncodeImage() const { return QByteArray(); }
   virtual void DecodeImage(const QByteArray& image) { Q_UNUSED(image); }
-  // The last image assigned with SetStringValue(); none before the first.
-  const std::optional<QByteArray>& LoadedImage() const { return mLoadedImage; }
 
  private:
   std::optional<QByteArray> mLoadedImage;

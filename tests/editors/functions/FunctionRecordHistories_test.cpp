@@ -561,18 +561,38 @@ class FunctionRecordHistoriesTest : public QObject {
   // and the store is refused so too.
   void renameNotAnsweredInTimeOntoAnothersFile_data() {
     QTest::addColumn<QString>("then");
-    QTest::newRow("reverted") << QStringLiteral("revert");
-    QTest::newRow("applied again") << QStringLiteral("apply");
-    QTest::newRow("applied again before the list is read") << QStringLiteral("apply unread");
-    QTest::newRow("closed") << QStringLiteral("close");
+    // What the other client wrote under the new name.
+    QTest::addColumn<QByteArray>("others");
+    // The functions listed while the rename is kept at the old file: a file that is no function
+    // is not listed at first, and listed by its name once its read failed.
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("listedAgain");
+    const QByteArray function = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
+    const QStringList both{"dim", "dim", "level"};
+    QTest::newRow("reverted") << QStringLiteral("revert") << function << both << both;
+    QTest::newRow("applied again") << QStringLiteral("apply") << function << both << both;
+    // Files that read as nothing, or as just what was sent, are still another's.
+    QTest::newRow("applied again before the list is read, not a function")
+        << QStringLiteral("apply unread") << QByteArray("not a function, another tool's file")
+        << QStringList{"dim", "level"} << both;
+    QTest::newRow("applied again before the list is read, empty")
+        << QStringLiteral("apply unread") << QByteArray() << QStringList{"dim", "level"} << both;
+    QTest::newRow("applied again before the list is read, what was sent and more")
+        << QStringLiteral("apply unread")
+        << QByteArray(R"({"class":"","code":"GO","language":"Talvic","name":"dim","params":"","returns":"",)"
+                      R"("author":"another tool"})")
+        << both << both;
+    QTest::newRow("closed") << QStringLiteral("close") << function << both << both;
   }
   void renameNotAnsweredInTimeOntoAnothersFile() {
     QFETCH(QString, then);
+    QFETCH(QByteArray, others);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, listedAgain);
     const bool revert = then == QLatin1String("revert");
     const QString taken = QStringLiteral("The show already holds a function of that name: choose another name.");
     const QString oldFile = QStringLiteral("functions/fade.code");
     const QString newFile = QStringLiteral("functions/dim.code");
-    const QByteArray others = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
@@ -603,10 +623,10 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(Settled(show, false));
     // The other client's function, and the user's renamed one still kept at its old file; so at
     // every listing after.
-    QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
+    QCOMPARE(Sorted(Names(panel->List())), listed);
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
-    QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
+    QCOMPARE(Sorted(Names(panel->List())), listedAgain);
     QVERIFY(panel->shownFunction());
     QCOMPARE(panel->shownFunction()->Path(), newFile);
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));

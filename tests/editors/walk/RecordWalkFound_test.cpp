@@ -1219,9 +1219,11 @@ class RecordWalkFoundTest : public QObject {
   // A new record applied, its store not answered in time though made, then renumbered: the file
   // that store made holds what it sent, so it is the record's and goes with it (it once stayed
   // behind, listing the record twice, and the next listing showed a record the user never made).
-  // What another client put there since, or took away, is no file of the record's: it stays.
+  // What another client put there since, or took away, is no file of the record's: it stays. So
+  // does a file that reads as no record at all (damaged, or another tool's), whatever it leaves of
+  // the copy read into.
   void renumberedAfterItsFirstStoreWentUnanswered_data() {
-    WalkRows::RecordPagesBy("since", {"nothing", "another's", "taken away"});
+    WalkRows::RecordPagesBy("since", {"nothing", "another's", "taken away", "damaged"});
   }
   void renumberedAfterItsFirstStoreWentUnanswered() {
     QFETCH(QString, since);
@@ -1236,9 +1238,18 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TimeOut());
     if (since == QLatin1String("another's")) WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
     if (since == QLatin1String("taken away")) WALK_STEP(walk, walk.Change(made, std::nullopt));
+    // No record of any kind: the model knows no such file, so the folder is asked.
+    const QByteArray damaged("not a record, another tool's file");
+    const bool isDamaged = since == QLatin1String("damaged");
+    if (isDamaged) QVERIFY(walk.show.Change(walk.Path(made), damaged));
     WALK_STEP(walk, walk.Renumber(8 * unit));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
+    if (isDamaged) {
+      QVERIFY2(walk.show.Exists(walk.Path(made)), "the damaged file was deleted");
+      QCOMPARE(walk.show.File(walk.Path(made)), damaged);
+      return;
+    }
     WALK_CHECK(walk, walk.Check());
   }
 

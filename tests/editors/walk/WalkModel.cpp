@@ -717,7 +717,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           carrier.wasHeldAsStored = carrier.wasHeldAsStored || op.wasHeldAsStored;
           break;
         }
-        if (op.wasHeldAsStored) rec->heldAsStored = true;
+        // Given up at its check it sent nothing: the record is held as the stored one it read, as
+        // before it went out. One cut short may have made its file: not held so.
+        if (op.wasHeldAsStored && op.checkGivenUp) rec->heldAsStored = true;
         if (!op.carried.isEmpty()) {
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();
