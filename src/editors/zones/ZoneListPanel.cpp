@@ -243,10 +243,15 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
         // The window reads its zones again once for all the zones this listing found.
         if (std::exchange(mZonesAdded, false))
           if (EditorWindow* window = editorWindow()) window->RefreshCueStacks();
+        mFiles = std::exchange(mFilesListing, {});
         RemoveUnvisitedZones();
         RefreshDirtyZones();
-      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
-        VisitZone(path, name);
+      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, true); !name.isEmpty()) {
+        // A file directly in "presets/" is no zone, though its name takes a zone folder's place.
+        if (isDirectory)
+          VisitZone(path, name);
+        else
+          mFilesListing.insert(name.toLower());
       }
       break;
     case kListZone: {
@@ -434,6 +439,13 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       ReportZoneFailure(ZoneFolders::NoRecordHere(row.name), ZoneFolders::NoRecordRemedy());
     else
       ReportZoneFailure(NewCueStackWindow::TakenWords(false, row.name));
+    return;
+  }
+  if (mFiles.contains(name.toLower())) {
+    ReportZoneFailure(QStringLiteral("A file ") +
+                          StringExtensions::PathInQuotes(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name) +
+                          QStringLiteral(" is where the zone's folder would be."),
+                      QStringLiteral("A zone of that name can be made once that file is gone."));
     return;
   }
   EditorWindow* window = editorWindow();

@@ -318,6 +318,11 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
   QTest::newRow("a zone made after the listing")
       << QStringList{"presets/Bar/0.zone"} << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
       << QString(refused + "A zone \"Bar\" already exists. " + inTheWay);
+  // A file where the zone's folder would be.
+  QTest::newRow("a file of the name listed")
+      << QStringList{"presets/Foo"} << false << none << "create" << "Foo"
+      << "A file \"presets/Foo\" is where the zone's folder would be."
+      << "A zone of that name can be made once that file is gone.";
   // Its record and the empty folder's deletion refused: the folder is in the way.
   QTest::newRow("its record and the folder's deletion refused")
       << none << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
@@ -370,7 +375,8 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   QCOMPARE(show.presenter.explanations(), QStringList{explanation});
   // What was there stays as it was, and is listed: the row the user is told of is there.
   for (const QString& file : files) QCOMPARE(show.File(file), data(file));
-  QVERIFY(EventLoopWait::Until([&] { return panel->GetRowForZoneName(name) >= 0; }));
+  if (!files.contains(QStringLiteral("presets/") + name))
+    QVERIFY(EventLoopWait::Until([&] { return panel->GetRowForZoneName(name) >= 0; }));
 }
 
 void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs_data() {
