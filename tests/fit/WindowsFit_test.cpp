@@ -367,6 +367,21 @@ class WindowsFitTest : public QObject {
           return Made(host.window, new NewCueStackWindow(true, host.window));
         },
         own);
+    // A taken name's long note, as typed: it has the sheet's whole width, above the buttons.
+    FitRows::Add(
+        QStringLiteral("new-zone-long-note"),
+        [] {
+          FitPopoverHost host;
+          auto* sheet = new NewCueStackWindow(false, host.window);
+          sheet->setTakenNames({QStringLiteral("Bar")}, [](const QString&) {
+            return QStringLiteral("The folder \"presets/Bar/\" holds no zone record (\"0.zone\"), so it is no zone. "
+                                  "Another client may be making one there; if not, Delete Zone takes the folder away "
+                                  "with all it holds.");
+          });
+          QTest::keyClicks(sheet->NameField(), QStringLiteral("Bar"));
+          return Made(host.window, sheet);
+        },
+        own);
   }
   void popovers() { FitRows::Check(); }
 

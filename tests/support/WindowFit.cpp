@@ -259,7 +259,10 @@ class WindowFitInkEngine : public QPaintEngine {
 
 class WindowFitInkDevice : public QPaintDevice {
  public:
-  WindowFitInkDevice(const QWidget& like) : mLike(like) { mEngine.mArea = QRect(QPoint(), like.size()); }
+  WindowFitInkDevice(const QWidget& like, const QSize& size = QSize())
+      : mLike(like), mSize(size.isValid() ? size : like.size()) {
+    mEngine.mArea = QRect(QPoint(), mSize);
+  }
   QPaintEngine* paintEngine() const override { return &mEngine; }
   mutable WindowFitInkEngine mEngine;
 
@@ -267,9 +270,9 @@ class WindowFitInkDevice : public QPaintDevice {
   int metric(PaintDeviceMetric metric) const override {
     switch (metric) {
       case PdmWidth:
-        return mLike.width();
+        return mSize.width();
       case PdmHeight:
-        return mLike.height();
+        return mSize.height();
       case PdmDevicePixelRatio:
         return 1;
       case PdmDevicePixelRatioScaled:
@@ -297,6 +300,7 @@ class WindowFitInkDevice : public QPaintDevice {
 
  private:
   const QWidget& mLike;
+  QSize mSize;
 };
 
 // Whether a layout (or one nested in it) places the widget.
@@ -356,6 +360,24 @@ bool WindowFitBreaks(const QString& text) {
   for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
     if (at < text.size()) return true;
   return false;
+}
+
+// A wrapped label that shares a row with other widgets (a note beside a sheet's buttons) and
+// takes more than three lines there: squeezed to a few words a line, it belongs on a row of its own.
+void WindowFitCheckBesideRow(const QLabel& label, QStringList& problems) {
+  const QWidget* parent = label.parentWidget();
+  if (!label.wordWrap() || label.text().isEmpty() || !parent || !parent->layout()) return;
+  const auto* row = qobject_cast<const QBoxLayout*>(WindowFitInnermost(*parent->layout(), label));
+  if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)) return;
+  bool shared = false;
+  for (int i = 0; i < row->count(); ++i)
+    if (const QWidget* beside = row->itemAt(i)->widget(); beside && beside != &label && beside->isVisible())
+      shared = true;
+  const int lines = label.heightForWidth(label.width()) / std::max(1, label.fontMetrics().lineSpacing());
+  if (shared && lines > 3)
+    problems << WindowFitLine(label, QStringLiteral("its text takes %1 lines of %2 px beside the other widgets of its row")
+                                         .arg(lines)
+                                         .arg(label.width()));
 }
 
 // A one-line label cut with "…" whose tool tip holds the whole of what it cut (the program's cut
@@ -1036,6 +1058,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (const auto* label = qobject_cast<const QLabel*>(child)) {
       WindowFitCheckLabel(*label, problems);
       WindowFitCheckCut(*label, problems);
+      WindowFitCheckBesideRow(*label, problems);
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(child)) WindowFitCheckButton(*button, problems);
     if (const auto* box = qobject_cast<const QGroupBox*>(child)) WindowFitCheckGroupBox(*box, problems);
@@ -1089,11 +1112,24 @@ QStringList WindowFit::Problems(const QWidget& window) {
   return problems;
 }
 
-QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
-  QList<DrawnText> texts;
-  for (const WindowFitInk& ink : WindowFitInks(widget))
+namespace {
+QList<WindowFit::DrawnText> WindowFitTextsOf(const QList<WindowFitInk>& inks) {
+  QList<WindowFit::DrawnText> texts;
+  for (const WindowFitInk& ink : inks)
     if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box, ink.font, ink.direction});
   return texts;
+}
+}  // namespace
+
+QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) { return WindowFitTextsOf(WindowFitInks(widget)); }
+
+QList<WindowFit::DrawnText> WindowFit::DrawnTexts(const QWidget& like, const QSize& size,
+                                                  const std::function<void(QPainter&)>& paint) {
+  WindowFitInkDevice device(like, size);
+  QPainter painter(&device);
+  paint(painter);
+  painter.end();
+  return WindowFitTextsOf(device.mEngine.inks);
 }
 
 namespace {

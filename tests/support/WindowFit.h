@@ -4,7 +4,8 @@
 // room its text needs in its font, unless it ends in "…" (but a label cut so whose tool tip holds
 // the whole, and whose room would hold it or three more of its letters, or whose whole text could
 // break onto another line, unless it is an ElidingLabel), and no caption covered by a neighbour of its layout. A list of one
-// column cuts none of its texts with "…".
+// column cuts none of its texts with "…". A wrapped label beside other widgets of its row takes
+// no more than three lines.
 //
 // Typical use in a table test:
 //
@@ -94,6 +95,9 @@ struct DrawnText {
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the line it was laid out in
 };
 QList<DrawnText> DrawnTexts(QWidget& widget);
+// The texts `paint` draws on a picture of `size` with the screen of `like`, its painter as one
+// begun on a picture is (in the application's layout direction).
+QList<DrawnText> DrawnTexts(const QWidget& like, const QSize& size, const std::function<void(QPainter&)>& paint);
 
 // What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
 // where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by

@@ -26,8 +26,10 @@ QString NameProblem(const QString& name) {
 
 std::optional<QString> FolderOf(const QString& name) {
   if (!NameProblem(name).isEmpty()) return std::nullopt;
-  return kZonePresets + name + QLatin1Char('/');
+  return FolderShown(name);
 }
+
+QString FolderShown(const QString& name) { return kZonePresets + name + QLatin1Char('/'); }
 
 QString ZoneOfListedFolder(const QString& path, bool isDirectory) {
   if (!isDirectory || !path.startsWith(kZonePresets, Qt::CaseInsensitive)) return QString();
@@ -42,13 +44,14 @@ ZoneEntry EntryOfZoneFolder(const QString& path) {
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   if (slash <= 0) return {};
   const QString leaf = rest.mid(slash + 1);
-  // An entry of a sub-folder, or the sub-folder itself, is no preset of this zone.
-  if (leaf.isEmpty() || leaf.contains(QLatin1Char('/'))) return {rest.left(slash), false};
-  return {rest.left(slash), leaf.endsWith(QLatin1String(".preset"), Qt::CaseInsensitive)};
+  // The folder itself and what its sub-folders hold are neither; a sub-folder is no preset.
+  if (leaf.isEmpty() || ZonePathWithoutSlash(leaf).contains(QLatin1Char('/'))) return {rest.left(slash)};
+  const bool preset = !leaf.endsWith(QLatin1Char('/')) && leaf.endsWith(QLatin1String(".preset"), Qt::CaseInsensitive);
+  return {rest.left(slash), preset, !preset};
 }
 
 QString NoRecordHere(const QString& name) {
-  return QStringLiteral("The folder ") + StringExtensions::PathInQuotes(FolderOf(name).value_or(kZonePresets + name + u'/')) +
+  return QStringLiteral("The folder ") + StringExtensions::PathInQuotes(FolderShown(name)) +
          QStringLiteral(" holds no zone record (\"0.zone\"), so it is no zone.");
 }
 
@@ -58,6 +61,19 @@ QString NoRecordRemedy() {
 }
 
 QString NoRecordNote(const QString& name) { return NoRecordHere(name) + u' ' + NoRecordRemedy(); }
+
+QString NoRecordGoes(bool listed, qint64 presets, qint64 others) {
+  const QString head = QStringLiteral("It holds no zone record; ");
+  if (!listed) return head + QStringLiteral("all it holds is deleted with it.");
+  if (presets == 0 && others == 0) return QStringLiteral("It holds no zone record, and nothing else.");
+  const auto counted = [](qint64 count, const char* one) {
+    return QString::number(count) + u' ' + QLatin1String(one) + (count == 1 ? QString() : QStringLiteral("s"));
+  };
+  QString goes = presets > 0 ? counted(presets, "preset") : QString();
+  if (others > 0) goes += (goes.isEmpty() ? QString() : QStringLiteral(" and ")) + counted(others, presets > 0 ? "other file" : "file");
+  return head + QStringLiteral("its ") + goes + QStringLiteral(" ") + (presets + others == 1 ? QStringLiteral("is") : QStringLiteral("are")) +
+         QStringLiteral(" deleted with it.");
+}
 
 QString Caption(qsizetype zones) {
   return ListWords::Caption(

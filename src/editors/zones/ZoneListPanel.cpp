@@ -106,7 +106,7 @@ std::shared_ptr<AsyncItem> UndoEmptyFolder(
 QString FolderInTheWay(const QString& name, qint64 looked) {
   if (looked == AsyncItem::kResultSuccess) return NewCueStackWindow::TakenWords(false, name);
   if (looked == ListenerErrors::kNotFound) return ZoneFolders::NoRecordHere(name);
-  return QStringLiteral("A folder ") + StringExtensions::PathInQuotes(ZoneFolders::FolderOf(name).value_or(name)) +
+  return QStringLiteral("A folder ") + StringExtensions::PathInQuotes(ZoneFolders::FolderShown(name)) +
          QStringLiteral(" is there already.");
 }
 }  // namespace
@@ -243,10 +243,15 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
         // The window reads its zones again once for all the zones this listing found.
         if (std::exchange(mZonesAdded, false))
           if (EditorWindow* window = editorWindow()) window->RefreshCueStacks();
+        mFiles = std::exchange(mFilesListing, {});
         RemoveUnvisitedZones();
         RefreshDirtyZones();
-      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
-        VisitZone(path, name);
+      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, true); !name.isEmpty()) {
+        // A file directly in "presets/" is no zone, though its name takes a zone folder's place.
+        if (isDirectory)
+          VisitZone(path, name);
+        else
+          mFilesListing.insert(name.toLower());
       }
       break;
     case kListZone: {
@@ -259,7 +264,10 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
         return;
       }
       const ZoneFolders::ZoneEntry entry = ZoneFolders::EntryOfZoneFolder(path);
-      if (row >= 0 && entry.preset && entry.zone.compare(zone, Qt::CaseInsensitive) == 0) ++mRows[row].presets;
+      if (row >= 0 && entry.zone.compare(zone, Qt::CaseInsensitive) == 0) {
+        mRows[row].presets += entry.preset;
+        mRows[row].others += entry.other;
+      }
       break;
     }
     default:
@@ -298,7 +306,7 @@ void ZoneListPanel::RefreshDirtyZones() {
       continue;
     }
     if (row.dirtyDirectory) {
-      row.presets = 0;
+      row.presets = row.others = 0;
       const QString zone = row.name;
       mReading = Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
         return window.GetDirectoryListingFromPath(*folder, listener, ZoneRequest(kListZone, zone));
@@ -406,9 +414,11 @@ void ZoneListPanel::DoNewZone() {
   // The zones listed are not offered again: the sheet says so as the name is typed.
   QStringList listed;
   for (const ZoneListRowData& row : mRows) listed << row.name;
-  dialog->setTakenNames(listed, [this](const QString& taken) {
-    const qsizetype row = GetRowForZoneName(taken);
-    return row >= 0 && mRows[row].noRecord ? ZoneFolders::NoRecordNote(taken) : NewCueStackWindow::TakenWords(false, taken);
+  // The sheet may outlive the page.
+  dialog->setTakenNames(listed, [self = QPointer<ZoneListPanel>(this)](const QString& taken) {
+    const qsizetype row = self ? self->GetRowForZoneName(taken) : -1;
+    return row >= 0 && self->mRows[row].noRecord ? ZoneFolders::NoRecordNote(taken)
+                                                  : NewCueStackWindow::TakenWords(false, taken);
   });
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
@@ -431,6 +441,13 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       ReportZoneFailure(NewCueStackWindow::TakenWords(false, row.name));
     return;
   }
+  if (mFiles.contains(name.toLower())) {
+    ReportZoneFailure(QStringLiteral("A file ") +
+                          StringExtensions::PathInQuotes(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name) +
+                          QStringLiteral(" is where the zone's folder would be."),
+                      QStringLiteral("A zone of that name can be made once that file is gone."));
+    return;
+  }
   EditorWindow* window = editorWindow();
   if (!window) return;
   // From its folder to its record the zone is one store, which the window tells if it fails.
@@ -446,13 +463,14 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name));
   const QPointer<ZoneListPanel> self(this);
   // The ticket hears how the creation ended; the page, while it is there, lists the zones anew
-  // once its folder was made (`made`), whatever became of it: a listing meanwhile may have seen it.
+  // (`relist`) once its folder was made, whatever became of it (a listing meanwhile may have seen
+  // it), or was found there already: the row the user is told of is then shown.
   // Where a folder of the name stays, making the zone again is refused until it goes: `after` says
   // so in place of the window's "make them again".
-  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool made, const QString& after) {
+  const auto end = [self, key, ticket](qint64 result, const QString& detail, bool relist, const QString& after) {
     if (!after.isEmpty()) ticket->setRefusalEnd(after);
     ticket->Answer(result, false, detail);
-    if (self) self->CreationEnded(key, made);
+    if (self) self->CreationEnded(key, relist);
   };
   const QString inTheWay = QStringLiteral("A zone of that name can be made once that folder is gone.");
   auto record = std::make_shared<ZoneResource>(-1);
@@ -488,7 +506,7 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
         then(AsyncItem::StoreResource(record, QVariant(), stored));
       else if (result == AsyncItem::kResultSuccess)
         // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
-        end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, result), false, inTheWay);
+        end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, result), true, inTheWay);
       else
         undo(result, result == ListenerErrors::kNoAnswer
                          ? QStringLiteral("The look for a zone record in its folder was not answered in time.")
@@ -497,7 +515,7 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
     // The folder the controller refused to make is looked into, so that the user reads what is
     // there: a zone, or a folder without one.
     const auto refusedOver = [end, name, inTheWay](const QString&, const QByteArray&, const QVariant&, qint64 looked) {
-      end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), false,
+      end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), true,
           looked == ListenerErrors::kNotFound ? ZoneFolders::NoRecordRemedy() : inTheWay);
     };
     return AsyncItem::CreateDirectory(
@@ -523,9 +541,9 @@ bool ZoneListPanel::Creating(const QString& folder) const {
                      [&folder](const QString& out) { return out.compare(folder, Qt::CaseInsensitive) == 0; });
 }
 
-void ZoneListPanel::CreationEnded(const QString& folder, bool made) {
+void ZoneListPanel::CreationEnded(const QString& folder, bool relist) {
   mCreations.remove(folder);
-  if (made) RefreshListing();
+  if (relist) RefreshListing();
 }
 
 void ZoneListPanel::DeleteSelectedZone(bool ask) {
@@ -533,15 +551,15 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
   if (row < 0 || row >= mRows.size() || !editorWindow()) return;
   const ZoneListRowData zone = mRows[row];
   // A folder without a zone record is no zone: it is named as the folder it is.
-  const QString folder = StringExtensions::PathInQuotes(ZoneFolders::FolderOf(zone.name).value_or(zone.path));
+  const QString folder = StringExtensions::PathInQuotes(ZoneFolders::FolderShown(zone.name));
   if (ask) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = zone.noRecord ? QStringLiteral("Do you want to delete the folder %1?").arg(folder)
                                    : QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone.name);
-    dialog.explanation = zone.noRecord ? QStringLiteral("It holds no zone record; all it holds is deleted with it. "
-                                                        "This operation cannot be undone.")
-                                       : QStringLiteral("This operation cannot be undone.");
+    dialog.explanation = (zone.noRecord ? ZoneFolders::NoRecordGoes(!zone.dirtyDirectory, zone.presets, zone.others) + u' '
+                                        : QString()) +
+                         QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;

@@ -32,6 +32,8 @@ struct ZoneListRowData {
   QString path;
   qint64 playback = 0;
   qint64 presets = 0;
+  // The files and folders in its folder that are no presets, as its listing found them.
+  qint64 others = 0;
   bool visited = false;
 };
 
@@ -94,9 +96,9 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void RefreshDirtyZones();
   void ShowRows();
   void EnableControls();
-  // The creation of the zone in the folder (ending in "/") has ended; `made`: its folder was made,
-  // so that the zones are listed anew.
-  void CreationEnded(const QString& folder, bool made);
+  // The creation of the zone in the folder (ending in "/") has ended; `relist`: a folder of its name
+  // is (or may be) there, so that the zones are listed anew.
+  void CreationEnded(const QString& folder, bool relist);
   // Whether the page is creating a zone in the folder (ending in "/"), in any letter case.
   bool Creating(const QString& folder) const;
   // A zone's folder or record could not be read.
@@ -116,6 +118,10 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   bool mListing = false;
   bool mReading = false;
   bool mZonesAdded = false;
+  // The files directly in "presets/" (names in lower case), as the last listing ended with them
+  // and as the one out finds them: a zone of such a name has its folder's place taken.
+  QSet<QString> mFiles;
+  QSet<QString> mFilesListing;
   SuperListBox* mList = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;

@@ -160,8 +160,11 @@ struct ZonesModel {
     before.insert(name, folders.contains(name) ? std::optional(folders.value(name)) : std::nullopt);
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
-      // Told as in the way, unless the folder's making is refused before anything looks at it.
-      TellCreationFailed(name, !refusing.contains(QStringLiteral("MKCOL ") + name));
+      // Told as in the way, unless the folder's making is refused before anything looks at it;
+      // the folder found is listed, so that the row the user is told of is there.
+      const bool looked = !refusing.contains(QStringLiteral("MKCOL ") + name);
+      TellCreationFailed(name, looked);
+      if (looked) Relisted();
       return;
     }
     if (refusing.contains(QStringLiteral("MKCOL ") + name)) {

@@ -64,23 +64,28 @@ void ZoneFoldersTest::zoneFolderEntries_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("zone");
   QTest::addColumn<bool>("preset");
-  QTest::newRow("preset") << QStringLiteral("presets/Stage/1.preset") << QStringLiteral("Stage") << true;
-  QTest::newRow("upper case") << QStringLiteral("presets/Stage/2.PRESET") << QStringLiteral("Stage") << true;
-  QTest::newRow("zone record") << QStringLiteral("presets/Stage/0.zone") << QStringLiteral("Stage") << false;
-  QTest::newRow("other file") << QStringLiteral("presets/Stage/notes.txt") << QStringLiteral("Stage") << false;
+  QTest::addColumn<bool>("other");
+  QTest::newRow("preset") << QStringLiteral("presets/Stage/1.preset") << QStringLiteral("Stage") << true << false;
+  QTest::newRow("upper case") << QStringLiteral("presets/Stage/2.PRESET") << QStringLiteral("Stage") << true << false;
+  QTest::newRow("zone record") << QStringLiteral("presets/Stage/0.zone") << QStringLiteral("Stage") << false << true;
+  QTest::newRow("other file") << QStringLiteral("presets/Stage/notes.txt") << QStringLiteral("Stage") << false << true;
   QTest::newRow("folder named like a preset")
-      << QStringLiteral("presets/Stage/x.preset/") << QStringLiteral("Stage") << false;
-  QTest::newRow("in a sub-folder") << QStringLiteral("presets/Stage/x/3.preset") << QStringLiteral("Stage") << false;
-  QTest::newRow("outside") << QStringLiteral("cues/Stage/1.preset") << QString() << false;
+      << QStringLiteral("presets/Stage/x.preset/") << QStringLiteral("Stage") << false << true;
+  QTest::newRow("in a sub-folder") << QStringLiteral("presets/Stage/x/3.preset") << QStringLiteral("Stage") << false
+                                   << false;
+  QTest::newRow("the folder itself") << QStringLiteral("presets/Stage/") << QStringLiteral("Stage") << false << false;
+  QTest::newRow("outside") << QStringLiteral("cues/Stage/1.preset") << QString() << false << false;
 }
 
 void ZoneFoldersTest::zoneFolderEntries() {
   QFETCH(QString, path);
   QFETCH(QString, zone);
   QFETCH(bool, preset);
+  QFETCH(bool, other);
   const ZoneFolders::ZoneEntry entry = ZoneFolders::EntryOfZoneFolder(path);
   QCOMPARE(entry.zone, zone);
   QCOMPARE(entry.preset, preset);
+  QCOMPARE(entry.other, other);
 }
 
 void ZoneFoldersTest::captions() {

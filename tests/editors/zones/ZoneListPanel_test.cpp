@@ -273,7 +273,7 @@ void ZoneListPanelTest::failuresAreReported() {
 }
 
 void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
-  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("files");
   QTest::addColumn<bool>("late");
   QTest::addColumn<QStringList>("refusals");
   QTest::addColumn<QString>("step");
@@ -291,23 +291,41 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
   // A folder listed without a record: the sheet notes it as the name is typed, a creation asked
   // for all the same is refused at once, and Delete Zone asks about the folder.
   QTest::newRow("listed without a record, typed")
-      << "presets/Bar/1.preset" << false << none << "type" << "bar" << QString(barHere + u' ' + remedy) << QString();
+      << QStringList{"presets/Bar/1.preset"} << false << none << "type" << "bar" << QString(barHere + u' ' + remedy) << QString();
   QTest::newRow("listed without a record, created")
-      << "presets/Bar/1.preset" << false << none << "create" << "Bar" << barHere << remedy;
+      << QStringList{"presets/Bar/1.preset"} << false << none << "create" << "Bar" << barHere << remedy;
   QTest::newRow("listed without a record, deleted")
-      << "presets/Bar/1.preset" << false << none << "delete" << "Bar"
+      << QStringList{"presets/Bar/1.preset"} << false << none << "delete" << "Bar"
       << "Do you want to delete the folder \"presets/Bar/\"?"
-      << "It holds no zone record; all it holds is deleted with it. This operation cannot be undone.";
+      << "It holds no zone record; its 1 preset is deleted with it. This operation cannot be undone.";
+  QTest::newRow("listed without a record, its presets deleted")
+      << QStringList{"presets/Bar/1.preset", "presets/Bar/2.preset"} << false << none << "delete" << "Bar"
+      << "Do you want to delete the folder \"presets/Bar/\"?"
+      << "It holds no zone record; its 2 presets are deleted with it. This operation cannot be undone.";
+  QTest::newRow("listed without a record, its presets and a file deleted")
+      << QStringList{"presets/Bar/1.preset", "presets/Bar/2.preset", "presets/Bar/notes.txt"} << false << none
+      << "delete" << "Bar" << "Do you want to delete the folder \"presets/Bar/\"?"
+      << "It holds no zone record; its 2 presets and 1 other file are deleted with it. This operation cannot be "
+         "undone.";
+  QTest::newRow("listed without a record, its files deleted")
+      << QStringList{"presets/Bar/a.txt", "presets/Bar/b.txt"} << false << none << "delete" << "Bar"
+      << "Do you want to delete the folder \"presets/Bar/\"?"
+      << "It holds no zone record; its 2 files are deleted with it. This operation cannot be undone.";
   // Made after the listing: the controller refuses the folder, and the user reads what is in it.
   QTest::newRow("a folder without a record made after the listing")
-      << "presets/Bar/1.preset" << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
+      << QStringList{"presets/Bar/1.preset"} << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
       << QString(refused + barHere + u' ' + remedy);
   QTest::newRow("a zone made after the listing")
-      << "presets/Bar/0.zone" << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
+      << QStringList{"presets/Bar/0.zone"} << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
       << QString(refused + "A zone \"Bar\" already exists. " + inTheWay);
+  // A file where the zone's folder would be.
+  QTest::newRow("a file of the name listed")
+      << QStringList{"presets/Foo"} << false << none << "create" << "Foo"
+      << "A file \"presets/Foo\" is where the zone's folder would be."
+      << "A zone of that name can be made once that file is gone.";
   // Its record and the empty folder's deletion refused: the folder is in the way.
   QTest::newRow("its record and the folder's deletion refused")
-      << QString() << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
+      << none << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
       << "The zone \"Bar\" could not be created."
       << QString(forbidden + "Its empty folder \"presets/Bar/\" could not be taken away. " + inTheWay);
 }
@@ -315,7 +333,7 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
 // What the user reads of a zone New Zone cannot make, or of a folder Delete Zone would take, is
 // true to what is there: a zone, or a folder without a zone record, and what can be done.
 void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
-  QFETCH(QString, file);
+  QFETCH(QStringList, files);
   QFETCH(bool, late);
   QFETCH(QStringList, refusals);
   QFETCH(QString, step);
@@ -323,13 +341,17 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   QFETCH(QString, message);
   QFETCH(QString, explanation);
   ZoneShow show;
-  const QByteArray data = file.endsWith(QLatin1String(".zone")) ? ZoneFile(1, {3}) : QByteArray("P");
-  QList<std::pair<QString, QByteArray>> files = kZoneFiles;
-  if (!file.isEmpty() && !late) files.append({file, data});
-  QVERIFY(show.Start(files, refusals));
+  const auto data = [](const QString& file) {
+    return file.endsWith(QLatin1String(".zone")) ? ZoneFile(1, {3}) : QByteArray("P");
+  };
+  QList<std::pair<QString, QByteArray>> start = kZoneFiles;
+  if (!late)
+    for (const QString& file : files) start.append({file, data(file)});
+  QVERIFY(show.Start(start, refusals));
   ZoneListPanel* panel = show.Zones();
   QVERIFY(panel);
-  if (late) QVERIFY(show.apache.WriteFile(show.kShow + file, data));
+  if (late)
+    for (const QString& file : files) QVERIFY(show.apache.WriteFile(show.kShow + file, data(file)));
   if (step == QLatin1String("type")) {
     QTest::mouseClick(panel->newButton(), Qt::LeftButton);
     NewCueStackWindow* sheet = nullptr;
@@ -351,8 +373,10 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   QVERIFY(EditorTest::WaitIdle(show.window));
   QCOMPARE(show.presenter.messages(), QStringList{message});
   QCOMPARE(show.presenter.explanations(), QStringList{explanation});
-  // What was there stays as it was.
-  if (!file.isEmpty()) QCOMPARE(show.File(file), data);
+  // What was there stays as it was, and is listed: the row the user is told of is there.
+  for (const QString& file : files) QCOMPARE(show.File(file), data(file));
+  if (!files.contains(QStringLiteral("presets/") + name))
+    QVERIFY(EventLoopWait::Until([&] { return panel->GetRowForZoneName(name) >= 0; }));
 }
 
 void ZoneListPanelTest::folderWithoutRecordSaysWhatItIs_data() {

@@ -3,7 +3,8 @@
 // scroll bar because its columns reach past it; the texts an owner draws (SuperListBox::DrawCellText)
 // as the list's own, after as much of the text as that room holds. Scrolled sideways, the view is
 // drawn anew, so no "…" stays where the edge was, and a section's heading reads from the view's edge.
-// A cell's text is laid out in its own direction, cut at its reading end in a list laid out either way.
+// A cell's text is laid out in its own direction, cut at its reading end in a list laid out either way,
+// and so is a dragged row's picture of it.
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QString>
 #include <QTest>
 
@@ -155,6 +158,42 @@ class ListCellCutTest : public QObject {
     }
     const QString problem = WindowFit::CutProblem(name, runs, shown - 2 * SuperListBox::kTextInset);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // A dragged row's picture lays its text out as the cell does, in the text's own direction
+  // whichever way the list and the application are, cut at its reading end where the picture ends.
+  void dragPictureInItsTextsDirection_data() { cutAtItsReadingEnd_data(); }
+  void dragPictureInItsTextsDirection() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, name);
+    // Longer than the picture is wide many times over: what it cannot show is not laid out.
+    const QString whole = (name + u' ').repeated(20);
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    const Qt::LayoutDirection way = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    QGuiApplication::setLayoutDirection(way);
+    const auto restore = qScopeGuard([before] { QGuiApplication::setLayoutDirection(before); });
+    SuperListBox list;
+    list.setLayoutDirection(way);
+    list.setColumnCount(2);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.AddRows({{QStringLiteral("1"), whole}});
+    list.resize(kChannelWidth + 200, 120);
+    list.SetColumnWidths(QStringLiteral("%1,*").arg(kChannelWidth));
+    list.show();
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    const QSize picture = list.DragPicture(0).size();
+    QString drawn;
+    for (const WindowFit::DrawnText& run :
+         WindowFit::DrawnTexts(*list.viewport(), picture, [&list](QPainter& g) { list.PaintDragPicture(g, 0); })) {
+      if (run.text == QLatin1String("1")) continue;
+      const Qt::LayoutDirection own = name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+      QVERIFY2(run.direction == own,
+               qPrintable(QStringLiteral("'%1' laid out %2").arg(run.text, run.direction == Qt::RightToLeft
+                                                                               ? QStringLiteral("right to left")
+                                                                               : QStringLiteral("left to right"))));
+      drawn += run.text;
+    }
+    QVERIFY2(!drawn.isEmpty() && drawn.size() < whole.size() && whole.startsWith(drawn), qPrintable(drawn));
   }
 
   // Scrolled sideways, the view shows what drawing it afresh shows: no "…" left behind where the

@@ -2013,6 +2013,11 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   QPixmap picture(viewport()->width(), int(RowHeight()));
   picture.fill(Qt::transparent);
   QPainter g(&picture);
+  PaintDragPicture(g, row);
+  return picture;
+}
+
+void SuperListBox::PaintDragPicture(QPainter& g, qint64 row) {
   g.setFont(QApplication::font());
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
   double x = SuperListBox::kTextInset;
@@ -2025,7 +2030,6 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
         field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100 : LeadingNumber(field);
     x = double(qint64(x + width));
   }
-  return picture;
 }
 
 bool SuperListBox::HandleDragRow(QDrag& drag, qint64 row) {

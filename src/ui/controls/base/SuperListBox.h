@@ -325,8 +325,10 @@ class SuperListBox : public QTableView {
   virtual bool EditCopy();
   virtual bool EditCut();
   virtual bool EditPaste();
-  // The picture of a row's cells shown while it is dragged.
+  // The picture of a row's cells shown while it is dragged, and what paints it on a painter of
+  // that picture's size.
   QPixmap DragPicture(qint64 row);
+  void PaintDragPicture(QPainter& g, qint64 row);
 
  signals:
   void ButtonAction(qint64 row);

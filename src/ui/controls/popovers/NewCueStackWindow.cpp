@@ -43,12 +43,10 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
   QVBoxLayout* column = DialogLayout::Column(this);
   column->addWidget(mCaption);
   column->addWidget(mNameField);
-  QHBoxLayout* bottom = DialogLayout::ButtonRow({mCancelButton, mCreateButton});
-  bottom->insertWidget(0, mNameNote, 1);
-  // The note takes the row's free room, not half of it beside the buttons' spacer: a long note
-  // would wrap to a word a line.
-  bottom->setStretch(1, 0);
-  column->addLayout(bottom);
+  // The note has the sheet's whole width, above the buttons: beside them a long note would wrap
+  // to a few words a line.
+  column->addWidget(mNameNote);
+  column->addLayout(DialogLayout::ButtonRow({mCancelButton, mCreateButton}));
   setTabOrder(mNameField, mCreateButton);
   setTabOrder(mCreateButton, mCancelButton);
 }
