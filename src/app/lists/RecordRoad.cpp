@@ -584,7 +584,7 @@ void RecordRoad::DeleteSelected() {
     const bool unanswered = result == ListenerErrors::kNoAnswer;
     // Not made, or maybe not: what was typed on the record is kept on the page again.
     const bool kept =
-        guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket);
+        guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket, false);
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (!unanswered) GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});

@@ -319,9 +319,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
                             PendingStore& ticket);
   // A deletion (a delete's, a cut's) of `deleted` at `path` ended not done (`result`): the record
   // shown, untouched while it was out, holds its edits again for the page; one not answered in
-  // time keeps what was typed (KeepTypedOnUndeleted). True when kept.
+  // time keeps what was typed (KeepTypedOnUndeleted). True when kept. The rows' own deletion is a
+  // cut; the road's a delete (`cut` false).
   bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits, qint64 result,
-                       PendingStore& ticket) override;
+                       PendingStore& ticket) override {
+    return DeletionNotDone(path, deleted, heldEdits, result, ticket, true);
+  }
+  bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits, qint64 result,
+                       PendingStore& ticket, bool cut);
   // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.

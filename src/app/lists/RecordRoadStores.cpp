@@ -578,7 +578,7 @@ bool RecordRoad::EditedSinceDealtWith() const {
 }
 
 bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
-                                 qint64 result, PendingStore& ticket) {
+                                 qint64 result, PendingStore& ticket, bool cut) {
   // Not answered in time, it may have been done all the same (GoesWithTheWindow).
   if (const auto asked = mAsDeleted.find(deleted.get()); asked != mAsDeleted.end() && asked->record.lock() == deleted)
     asked->unanswered = result == ListenerErrors::kNoAnswer;
@@ -590,6 +590,13 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // user to apply or discard: no leave stores it unasked.
   if (deleted && deleted->Path().compare(path, Qt::CaseInsensitive) != 0 && HeldBackBehindDeletion(deleted)) {
     ticket.setRecord(KeptRecord(deleted));
+    const QString applied = mPage.RecordName(mPage.TypedKeyOf(*deleted));
+    ticket.setKeptWords(
+        (cut ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")
+             : QStringLiteral("%1 was deleted; its file may be gone."))
+            .arg(applied) +
+        QStringLiteral(" Applied again, it comes back as %1; discarded, it stays listed under its old number, as %2.")
+            .arg(applied, mPage.RecordName(mPage.KeyOf(*deleted))));
     return true;
   }
   // Its stores behind the deletion went out from a file that may be gone: the first stores the
