@@ -509,8 +509,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // behind the deletion stores it anew; listed nowhere, it is one never stored.
   void FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
   // The file at `path` is gone, or may be (its deletion not answered in time), under the record's
-  // stores on their way: the first, if it went out from there, stores the record anew.
-  void StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record);
+  // stores on their way: the first, if it went out from there, stores the record anew. `maybeThere`:
+  // whether it is gone only a listing tells; what was stored there is noted first
+  // (NoteStoredCopyMaybeThere), before that store forgets it.
+  void StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record, bool maybeThere = false);
+  // The first of the record's stores on their way, if it went out from the file at `path`.
+  AppliedStore* FirstStoreFrom(const QString& path, const std::shared_ptr<Resource>& record) const;
 
   VSEditorPanel& mPanel;
   Page& mPage;
