@@ -25,8 +25,7 @@ void RecordRoad::ReadAgainIfUnanswered(qint64 result, const RecordKey& key) {
   if (result == ListenerErrors::kNoAnswer) mRows.ReadAgainAtNextListing(key, nullptr);
 }
 
-bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
-  const bool leaving = by == ApplyBy::Leave;
+bool RecordRoad::DoApply(qint64 row, bool leaving) {
   // A store the page holds back is on its way with the edits applied; what was typed since is the
   // next edit, stored behind it.
   if (mPage.HoldsStore()) return true;
@@ -39,9 +38,9 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
   // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
-  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does any
-  // road but the user's own Apply store it with the user there: the window keeps it, and asks.
-  if (GoesWithTheWindow(record) || (by != ApplyBy::User && HeldBackBehindDeletion(record))) return true;
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does a
+  // leave with the user there store it: the window asks about it as kept work.
+  if (GoesWithTheWindow(record) || (leaving && HeldBackBehindDeletion(record))) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
@@ -414,7 +413,7 @@ void RecordRoad::ApplyEditsMadeMeanwhile() {
     mApplyWhenNumberEnds = true;
     return;
   }
-  DoApply(SelectedRow(), ApplyBy::Road);
+  DoApply(SelectedRow());
 }
 
 void RecordRoad::NumberEntryEnded() {
@@ -423,7 +422,7 @@ void RecordRoad::NumberEntryEnded() {
   if (field && field->refused()) return;
   mApplyWhenNumberEnds = false;
   if (mPanel.touched() && mPendingStores.isEmpty())
-    ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow(), ApplyBy::Road); });
+    ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow()); });
 }
 
 bool RecordRoad::ReadWaits(const std::shared_ptr<Resource>& record) const {

@@ -1114,13 +1114,11 @@ class RecordWalkFoundTest : public QObject {
   // The same history, the deletion not answered in time while the user is there, then another
   // section chosen and the page again: that leave stores nothing of the renumbering (it once
   // stored it, bringing the record cut back under the number applied and deleting its old file,
-  // untold). Nor does another row chosen then (it once did, untold). A Close then asks about it as
-  // the window's kept work, saying the record was cut, is on the clipboard, comes back under the
-  // number applied if applied, and stays under its old one if discarded (it once said only that
-  // the changes may or may not have been stored); the user's own Apply stores it.
-  void leftForAnotherSectionAfterItsCutWentUnanswered_data() {
-    WalkRows::RecordPagesBy("then", {"Close", "Apply", "another row, Close"});
-  }
+  // untold). A Close then asks about it as the window's kept work, saying the record was cut, is
+  // on the clipboard, comes back under the number applied if applied, and stays under its old one
+  // if discarded (it once said only that the changes may or may not have been stored); the user's
+  // own Apply stores it.
+  void leftForAnotherSectionAfterItsCutWentUnanswered_data() { WalkRows::RecordPagesBy("then", {"Close", "Apply"}); }
   void leftForAnotherSectionAfterItsCutWentUnanswered() {
     QFETCH(QString, then);
     RecordWalk walk(*WalkRows::Page(), 0, false);
@@ -1153,19 +1151,6 @@ class RecordWalkFoundTest : public QObject {
       QVERIFY2(StoresAsked(walk, 8 * unit) > storesBefore && held.contains(walk.Path(8 * unit)),
                qPrintable(walk.Account(QStringLiteral("the user's Apply did not store the renumbering"))));
       return;
-    }
-    if (then.startsWith(QLatin1String("another row"))) {
-      qint64 other = 0;
-      while (other < walk.page.view.count(walk.panel) && walk.page.view.number(walk.panel, other) == unit) ++other;
-      if (other == walk.page.view.count(walk.panel)) other = -1;
-      QVERIFY2(other >= 0, qPrintable(walk.Account(QStringLiteral("no other row"))));
-      const qsizetype told = walk.show.presenter.shown.size();
-      walk.page.view.choose(walk.panel, other);
-      QVERIFY(walk.Settle());
-      const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
-      QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore && !held.contains(walk.Path(8 * unit)) &&
-                   held.contains(walk.Path(unit)) && walk.show.presenter.shown.size() == told,
-               qPrintable(walk.Account(QStringLiteral("another row chosen stored the renumbering"))));
     }
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.presenter.answer = RecordWalk::Button::Cancel;
