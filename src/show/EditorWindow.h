@@ -62,6 +62,9 @@ class EditorWindow : protected ShowFolder {
   // sent again by a move to another record. The window's kept tickets are the one home of this: a
   // later store of the record that went through, or edits that went, end it.
   virtual bool KeepsAsRefused(const void* holder) const = 0;
+  // Whether a kept ticket of the window holds the edits kept in `holder` (PendingStore::Record),
+  // typed on since or not: Close, Quit and Save ask about them.
+  virtual bool holdsKeptEditsOf(const void* holder) const = 0;
   // A page's edits may have gone (typed back to what is stored, reverted): the kept tickets whose
   // edits are no longer held, with no store of them on its way, are let go of, so that the same
   // edits typed again are new ones. Every page asks it as it judges its edits (setTouched).

@@ -85,6 +85,11 @@ class PendingStore {
   // deletion, a folder made for a listing), in place of the words about kept or lost edits.
   void setRefusalEnd(const QString& words) { mRefusalEnd = words; }
   const QString& refusalEnd() const { return mRefusalEnd; }
+  // What the window's question about kept work says of the edits this store kept, where its
+  // general words would not be true: what became of the record, and what applying and discarding
+  // them do.
+  void setKeptWords(const QString& words) { mKeptWords = words; }
+  const QString& keptWords() const { return mKeptWords; }
 
  private:
   QString mFailureMessage;
@@ -97,4 +102,5 @@ class PendingStore {
   Record mRecord;
   QString mWhere;
   QString mRefusalEnd;
+  QString mKeptWords;
 };

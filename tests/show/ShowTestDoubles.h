@@ -124,6 +124,7 @@ class PagelessEditorWindow : public EditorWindow {
   void ConsoleReleaseFocus() override {}
   // Keeps no refused edits.
   bool KeepsAsRefused(const void*) const override { return false; }
+  bool holdsKeptEditsOf(const void*) const override { return false; }
   void LetGoOfKeptEditsGone() override {}
 };
 

@@ -264,8 +264,7 @@ class ShowEditorWindow : public QMainWindow,
   // user discards it; Close, Quit, Save and Save As ask about them, whichever record or page is
   // shown.
   QStringList keptStores() const;
-  // Whether one of them holds the edits kept in that object (PendingStore::Record::holder).
-  bool holdsKeptEditsOf(const void* holder) const;
+  bool holdsKeptEditsOf(const void* holder) const override;
   bool KeepsAsRefused(const void* holder) const override;
   void LetGoOfKeptEditsGone() override { (void)HeldKeptStores(); }
   void UpdateShowConfig(const QByteArray& text) override;

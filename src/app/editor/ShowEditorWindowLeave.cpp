@@ -183,19 +183,27 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, c
   // A refusal repeated by this leave was not told: its reason is said here.
   const auto untold = [](const Ticket& ticket) { return ticket.repeated ? ticket.reason : QString(); };
   if (kept.size() == 1) {
-    const QString reason = untold(*kept.constFirst());
-    dialog.message = kept.constFirst()->message;
-    dialog.explanation = (reason.isEmpty() ? QString() : reason + u' ') +
-                         (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
-                                                      "so they may or may not have been stored. ")
-                                           .arg(device)
-                                     : QStringLiteral("Its changes are still on its page, not stored. ")) +
-                         QStringLiteral("Show them to apply them again, or discard them and %1.").arg(goesOn);
+    const Ticket& only = *kept.constFirst();
+    const QString reason = untold(only);
+    dialog.message = only.message;
+    // What became of the record, where the general words would not be true, is the store's to say.
+    const QString said =
+        !only.keptWords.isEmpty()
+            ? (unanswered ? device.front().toUpper() + device.mid(1) + QStringLiteral(" did not answer in time. ")
+                          : QString()) +
+                  only.keptWords + QStringLiteral(" Show it to apply it again, or discard it and %1.").arg(goesOn)
+            : (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
+                                           "so they may or may not have been stored. ")
+                                .arg(device)
+                          : QStringLiteral("Its changes are still on its page, not stored. ")) +
+                  QStringLiteral("Show them to apply them again, or discard them and %1.").arg(goesOn);
+    dialog.explanation = (reason.isEmpty() ? QString() : reason + u' ') + said;
   } else {
     QStringList messages;
     for (const TicketPtr& ticket : kept) {
       const QString reason = untold(*ticket);
-      messages << (reason.isEmpty() ? ticket->message : ticket->message + u' ' + reason);
+      const QString said = ticket->keptWords.isEmpty() ? ticket->message : ticket->message + u' ' + ticket->keptWords;
+      messages << (reason.isEmpty() ? said : said + u' ' + reason);
     }
     const bool refused =
         std::any_of(kept.cbegin(), kept.cend(), [](const TicketPtr& ticket) { return !ticket->unanswered; });

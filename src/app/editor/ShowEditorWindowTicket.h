@@ -40,4 +40,6 @@ struct ShowEditorWindow::Ticket {
   // Kept again: why this refusal happened, as the user would have read it; the leave's question
   // says it.
   QString reason;
+  // Kept: the store's own words for the leave's question (PendingStore::keptWords), if any.
+  QString keptWords;
 };

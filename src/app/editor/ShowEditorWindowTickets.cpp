@@ -214,6 +214,7 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     ticket->state = Ticket::State::Kept;
     ticket->record = record;
     ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
+    ticket->keptWords = store.keptWords();
     // Told already, and the user asked to close, quit or save: the leave's question says it.
     ticket->repeated = keptBefore && AsksAboutKeptSince(ticket->asked);
   }

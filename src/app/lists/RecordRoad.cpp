@@ -417,9 +417,12 @@ bool RecordRoad::StorePendingEdits() {
 
 bool RecordRoad::HasPendingEdits() const {
   // The record shown held back behind its deletion is the window's kept work, which the leave asks
-  // about; as the window ends unasked nobody is asked, and the page holds what it did not store.
+  // about, once a kept ticket of the window holds it; as the window ends unasked nobody is asked,
+  // and the page holds what it did not store. Held back with no such ticket, it is the page's
+  // own: a leave, which stores nothing of it, stays and tells.
   const EditorWindow* editor = mPanel.editorWindow();
-  const bool kept = mShown && editor && !editor->EndsUnasked() && HeldBackBehindDeletion(mShown);
+  const bool kept = mShown && editor && !editor->EndsUnasked() && HeldBackBehindDeletion(mShown) &&
+                    editor->holdsKeptEditsOf(mShown.get());
   return (mPanel.touched() && !kept) || !mPendingStores.isEmpty();
 }
 
@@ -584,7 +587,7 @@ void RecordRoad::DeleteSelected() {
     const bool unanswered = result == ListenerErrors::kNoAnswer;
     // Not made, or maybe not: what was typed on the record is kept on the page again.
     const bool kept =
-        guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket);
+        guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket, false);
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (!unanswered) GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
@@ -618,17 +621,23 @@ void RecordRoad::FileDeleted(const QString& path, const std::shared_ptr<Resource
   if (mRows.RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
 }
 
-void RecordRoad::StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record) {
+void RecordRoad::StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record, bool maybeThere) {
+  if (maybeThere) NoteStoredCopyMaybeThere(record, path);
   // When the first went out from that file, under this number or to another, it stores the record
   // anew, and refused, the record is one never stored, claiming no stored copy (passed on to the
   // next store, as a refusal passes what it would go back to).
+  if (AppliedStore* first = FirstStoreFrom(path, record)) {
+    first->wasNew = true;
+    first->previousCopy = nullptr;
+  }
+}
+
+AppliedStore* RecordRoad::FirstStoreFrom(const QString& path, const std::shared_ptr<Resource>& record) const {
   const auto first =
       std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                    [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
-  if (first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0) {
-    (*first)->wasNew = true;
-    (*first)->previousCopy = nullptr;
-  }
+  return first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0 ? first->get()
+                                                                                                       : nullptr;
 }
 
 void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {

@@ -316,9 +316,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
                             PendingStore& ticket);
   // A deletion (a delete's, a cut's) of `deleted` at `path` ended not done (`result`): the record
   // shown, untouched while it was out, holds its edits again for the page; one not answered in
-  // time keeps what was typed (KeepTypedOnUndeleted). True when kept.
+  // time keeps what was typed (KeepTypedOnUndeleted). True when kept. The rows' own deletion is a
+  // cut; the road's a delete (`cut` false).
   bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits, qint64 result,
-                       PendingStore& ticket) override;
+                       PendingStore& ticket) override {
+    return DeletionNotDone(path, deleted, heldEdits, result, ticket, true);
+  }
+  bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits, qint64 result,
+                       PendingStore& ticket, bool cut);
   // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
@@ -501,8 +506,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // behind the deletion stores it anew; listed nowhere, it is one never stored.
   void FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
   // The file at `path` is gone, or may be (its deletion not answered in time), under the record's
-  // stores on their way: the first, if it went out from there, stores the record anew.
-  void StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record);
+  // stores on their way: the first, if it went out from there, stores the record anew. `maybeThere`:
+  // whether it is gone only a listing tells; what was stored there is noted first
+  // (NoteStoredCopyMaybeThere), before that store forgets it.
+  void StoresAnewFrom(const QString& path, const std::shared_ptr<Resource>& record, bool maybeThere = false);
+  // The first of the record's stores on their way, if it went out from the file at `path`.
+  AppliedStore* FirstStoreFrom(const QString& path, const std::shared_ptr<Resource>& record) const;
 
   VSEditorPanel& mPanel;
   Page& mPage;

@@ -577,7 +577,7 @@ bool RecordRoad::EditedSinceDealtWith() const {
 }
 
 bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
-                                 qint64 result, PendingStore& ticket) {
+                                 qint64 result, PendingStore& ticket, bool cut) {
   // Not answered in time, it may have been done all the same (GoesWithTheWindow).
   if (const auto asked = mAsDeleted.find(deleted.get()); asked != mAsDeleted.end() && asked->record.lock() == deleted)
     asked->unanswered = result == ListenerErrors::kNoAnswer;
@@ -589,15 +589,19 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // user to apply or discard: no leave stores it unasked.
   if (deleted && deleted->Path().compare(path, Qt::CaseInsensitive) != 0 && HeldBackBehindDeletion(deleted)) {
     ticket.setRecord(KeptRecord(deleted));
+    const QString applied = mPage.RecordName(mPage.TypedKeyOf(*deleted));
+    ticket.setKeptWords(
+        (cut ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")
+             : QStringLiteral("%1 was deleted; its file may be gone."))
+            .arg(applied) +
+        QStringLiteral(" Applied again, it comes back as %1; discarded, it stays listed under its old number, as %2.")
+            .arg(applied, mPage.RecordName(mPage.KeyOf(*deleted))));
     return true;
   }
   // Its stores behind the deletion went out from a file that may be gone: the first stores the
   // record anew, and refused, leaves it one never stored until a listing finds the file still
   // holding what was stored (else a later store would ask about a file that is not there).
-  if (deleted && Storing(deleted.get())) {
-    NoteStoredCopyMaybeThere(deleted, path);
-    StoresAnewFrom(path, deleted);
-  }
+  if (deleted && Storing(deleted.get())) StoresAnewFrom(path, deleted, true);
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
 }
 
@@ -730,11 +734,8 @@ void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& recor
   if (!rd) return;
   // A store of it out from that path holds in the row what it is to store: the file there holds
   // what was stored before it went (nothing, for a record that had no file).
-  const auto first =
-      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
-                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
-  const bool storedFrom = first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0;
-  const std::shared_ptr<Resource> stored = storedFrom ? (*first)->previousCopy : mRows.StoredCopy(*rd);
+  const AppliedStore* first = FirstStoreFrom(path, record);
+  const std::shared_ptr<Resource> stored = first ? first->previousCopy : mRows.StoredCopy(*rd);
   if (!stored) return;
   NoteSentWithoutAnswer(record, stored);
   // The listing that tells whether the file is still there reads it, whatever its date.

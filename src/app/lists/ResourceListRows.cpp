@@ -95,9 +95,6 @@ void ResourceListRows::AwaitListing(qint64 row) {
   rd->setRes(placeholder);
   rd->resCopy = nullptr;
   rd->loading = true;
-  // Read at the next listing whatever its file's date: one written within the second the row was
-  // listed in would otherwise look unchanged, and the row would wait to be read for ever.
-  rd->lastModified = QDateTime();
   mList.RefreshRow(row, true);
 }
 

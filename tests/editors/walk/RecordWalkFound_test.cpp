@@ -1109,7 +1109,10 @@ class RecordWalkFoundTest : public QObject {
   // The same history, the deletion not answered in time while the user is there, then another
   // section chosen and the page again: that leave stores nothing of the renumbering (it once
   // stored it, bringing the record cut back under the number applied and deleting its old file,
-  // untold). A Close then asks about it as the window's kept work; the user's own Apply stores it.
+  // untold). A Close then asks about it as the window's kept work, saying the record was cut, is
+  // on the clipboard, comes back under the number applied if applied, and stays under its old one
+  // if discarded (it once said only that the changes may or may not have been stored); the user's
+  // own Apply stores it.
   void leftForAnotherSectionAfterItsCutWentUnanswered_data() { WalkRows::RecordPagesBy("then", {"Close", "Apply"}); }
   void leftForAnotherSectionAfterItsCutWentUnanswered() {
     QFETCH(QString, then);
@@ -1151,6 +1154,14 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(walk.show.window && !window->closed() && walk.show.presenter.shown.at(from).cancelVisible &&
                  StoresAsked(walk, 8 * unit) == storesBefore,
              qPrintable(walk.Account(QStringLiteral("the Close did not ask about the renumbering kept"))));
+    // Its words say what became of the record and what each answer does with it.
+    const QString words = walk.show.presenter.shown.at(from).explanation;
+    for (const QString& said :
+         {QStringLiteral("%1 was cut and is on the clipboard").arg(walk.page.recordName(8 * unit)),
+          QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
+          QStringLiteral("discarded, it stays listed under its old number, as %1").arg(walk.page.recordName(unit))})
+      QVERIFY2(words.contains(said), qPrintable(walk.Account(QStringLiteral("the question said \"%1\", not \"%2\"")
+                                                                  .arg(words, said))));
   }
 
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
