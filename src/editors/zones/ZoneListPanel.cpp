@@ -258,7 +258,10 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
       const QString zone = ZoneRequestText(userData);
       const qsizetype row = GetRowForZoneName(zone);
       if (path.isEmpty()) {
-        if (row >= 0) mRows[row].dirtyDirectory = false;
+        if (row >= 0) {
+          mRows[row].dirtyDirectory = false;
+          mRows[row].listed = true;
+        }
         mReading = false;
         RefreshDirtyZones();
         return;
@@ -307,6 +310,7 @@ void ZoneListPanel::RefreshDirtyZones() {
     }
     if (row.dirtyDirectory) {
       row.presets = row.others = 0;
+      row.listed = false;
       const QString zone = row.name;
       mReading = Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
         return window.GetDirectoryListingFromPath(*folder, listener, ZoneRequest(kListZone, zone));
@@ -557,7 +561,7 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = zone.noRecord ? QStringLiteral("Do you want to delete the folder %1?").arg(folder)
                                    : QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone.name);
-    dialog.explanation = (zone.noRecord ? ZoneFolders::NoRecordGoes(!zone.dirtyDirectory, zone.presets, zone.others) + u' '
+    dialog.explanation = (zone.noRecord ? ZoneFolders::NoRecordGoes(zone.listed, zone.presets, zone.others) + u' '
                                         : QString()) +
                          QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");

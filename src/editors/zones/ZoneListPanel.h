@@ -34,6 +34,9 @@ struct ZoneListRowData {
   qint64 presets = 0;
   // The files and folders in its folder that are no presets, as its listing found them.
   qint64 others = 0;
+  // Its folder's last listing came whole, so presets and others count all it holds; a listing
+  // asked or failed leaves them counting nothing known.
+  bool listed = false;
   bool visited = false;
 };
 

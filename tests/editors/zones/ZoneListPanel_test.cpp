@@ -59,6 +59,7 @@ class ZoneListPanelTest : public QObject {
   void folderWithoutRecordSaysWhatItIs();
   void markedZoneIsReadAgain();
   void folderBeingCreatedWaitsForItsRecord();
+  void folderWhoseListingFailedIsNotCountedEmpty();
   void presetsPageLeadsToTheZones();
   void hostileZoneNamesShowAsText_data();
   void hostileZoneNamesShowAsText();
@@ -435,6 +436,32 @@ void ZoneListPanelTest::folderBeingCreatedWaitsForItsRecord() {
   QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
   QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("Balcony 0 1 []; House 0 1 []; Stage 2 3 [1-10, 12]"));
   QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+}
+
+// A folder without a zone record whose listing failed at a Refresh is not told as holding
+// nothing: Delete Zone's question says all it holds goes, not "nothing else", and nothing goes.
+void ZoneListPanelTest::folderWhoseListingFailedIsNotCountedEmpty() {
+  ZoneShow show;
+  show.replyDelay = 1;
+  QList<std::pair<QString, QByteArray>> files = kZoneFiles;
+  files.append({QStringLiteral("presets/Bar/1.preset"), QByteArray("P")});
+  files.append({QStringLiteral("presets/Bar/2.preset"), QByteArray("P")});
+  QVERIFY(show.Start(files));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("Bar -; House 0 1 []; Stage 2 3 [1-10, 12]"));
+  QVERIFY(show.proxy.Command(QStringLiteral("refuse PROPFIND /sdcard/") + show.kShow + QStringLiteral("presets/Bar"),
+                             QStringLiteral("REFUSING")));
+  panel->RefreshListing();
+  QVERIFY(ZoneShow::Settled(panel));
+  panel->objectList()->setSelectedRow(panel->GetRowForZoneName(QStringLiteral("Bar")));
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  panel->DeleteSelectedZone();
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Do you want to delete the folder \"presets/Bar/\"?")});
+  QCOMPARE(show.presenter.explanations(),
+           QStringList{QStringLiteral("It holds no zone record; all it holds is deleted with it. This operation cannot be undone.")});
+  QCOMPARE(show.File(QStringLiteral("presets/Bar/2.preset")), QByteArray("P"));
 }
 
 void ZoneListPanelTest::markedZoneIsReadAgain() {
