@@ -96,6 +96,21 @@ class QueueHold : public AsyncItem {
   bool executed = false;
 };
 
+// Installs the plugin "Weather" behind a hold of the window's queue: once its copy's progress
+// shows, the hold to release (`installed` is told when the copy has ended); null if it never shows.
+std::shared_ptr<QueueHold> InstallWeatherHeld(OfflinePlugins& show, std::optional<bool>& installed) {
+  const QString package = show.dir.filePath("Weather.v2p");
+  if (!Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
+                         {QStringLiteral("plugin.js"), "// weather\n"}}))
+    return nullptr;
+  auto hold = std::make_shared<QueueHold>();
+  show.window->AsyncAdd(hold);
+  if (!EventLoopWait::Until([&] { return hold->executed; }, 60000)) return nullptr;
+  PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
+  if (!EventLoopWait::Until([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000)) return nullptr;
+  return hold;
+}
+
 // A package of the plugin `name`: its meta.json and a file at `path` below the plugin's folder.
 bool DeepPackage(const QString& package, const QByteArray& name, const QString& path) {
   return Package(package, {{QStringLiteral("meta.json"), Meta(name, "1.0")}, {path, "// " + name + '\n'}});
@@ -208,15 +223,9 @@ class PluginsOfflineTest : public QObject {
   void installIntoAProjectSaysCopying() {
     OfflinePlugins show;
     QVERIFY(show.Start());
-    const QString package = show.dir.filePath("Weather.v2p");
-    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
-                              {QStringLiteral("plugin.js"), "// weather\n"}}));
-    auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold);
-    QVERIFY(EventLoopWait::Until([&] { return hold->executed; }, 60000));
     std::optional<bool> installed;
-    PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
-    QVERIFY(EventLoopWait::Until([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
+    const std::shared_ptr<QueueHold> hold = InstallWeatherHeld(show, installed);
+    QVERIFY(hold);
     QCOMPARE(show.window->Queue().progressWindow()->TitleLabel()->text(), QStringLiteral("Copying Weather.v2p"));
     hold->Release();
     QVERIFY(EventLoopWait::Until([&] { return installed.has_value(); }, 60000));
@@ -230,15 +239,9 @@ class PluginsOfflineTest : public QObject {
   void closeKeyWhileAPluginIsCopied() {
     OfflinePlugins show;
     QVERIFY(show.Start());
-    const QString package = show.dir.filePath("Weather.v2p");
-    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
-                              {QStringLiteral("plugin.js"), "// weather\n"}}));
-    auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold);
-    QVERIFY(EventLoopWait::Until([&] { return hold->executed; }, 60000));
     std::optional<bool> installed;
-    PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
-    QVERIFY(EventLoopWait::Until([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
+    const std::shared_ptr<QueueHold> hold = InstallWeatherHeld(show, installed);
+    QVERIFY(hold);
     AsyncProgressWindow* progress = show.window->Queue().progressWindow();
     QApplication::setActiveWindow(progress);
     QTest::keyClick(progress, Qt::Key_W, Qt::ControlModifier);
