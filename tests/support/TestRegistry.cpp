@@ -24,6 +24,8 @@
 #endif
 
 #ifdef VS_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+
 // Under the leak check every library stays loaded to the end: what a library unloaded earlier
 // still held would be told as a leak of no module, which no suppression can name, so the verdict
 // would depend on which desktop libraries (themes, GL drivers) a machine loads and lets go.
@@ -123,5 +125,12 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Vestro Studio Tests"));
-  return TestRegistry::RunAll(argc, argv);
+  const int failed = TestRegistry::RunAll(argc, argv);
+#ifdef VS_LEAK_CHECKED
+  // The leak check runs here, once, while the application and its threads still stand: at the
+  // process's exit the web engine's and Qt's threads end beside the check, and its tracer, which
+  // stops and reads every thread, now and then crashed there (signal 11) after every test passed.
+  __lsan_do_leak_check();
+#endif
+  return failed;
 }
