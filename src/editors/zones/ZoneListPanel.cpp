@@ -109,6 +109,22 @@ QString FolderInTheWay(const QString& name, qint64 looked) {
   return QStringLiteral("A folder ") + StringExtensions::PathInQuotes(ZoneFolders::FolderShown(name)) +
          QStringLiteral(" is there already.");
 }
+
+// A file of the zone's name directly in "presets/", where its folder would be.
+QString FileInTheWay(const QString& name) {
+  return QStringLiteral("A file ") +
+         StringExtensions::PathInQuotes(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name) +
+         QStringLiteral(" is where the zone's folder would be.");
+}
+const QString kFileInTheWayEnd = QStringLiteral("A zone of that name can be made once that file is gone.");
+
+// Whether a file takes the place of the zone's folder, looked at as the creation's refusal is told
+// (a listing of the page's may be older than the refusal): `looked` hears the read's result.
+std::shared_ptr<AsyncItem> LookForFile(const QString& name, const std::function<void(qint64 looked)>& looked) {
+  return AsyncItem::LoadFile(
+      QString::fromLatin1(ZoneFolders::kPresetsFolder) + name,
+      [looked](const QString&, const QByteArray&, const QVariant&, qint64 result) { looked(result); }, QVariant());
+}
 }  // namespace
 
 void ZoneListPanel::Register() {
@@ -243,15 +259,10 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
         // The window reads its zones again once for all the zones this listing found.
         if (std::exchange(mZonesAdded, false))
           if (EditorWindow* window = editorWindow()) window->RefreshCueStacks();
-        mFiles = std::exchange(mFilesListing, {});
         RemoveUnvisitedZones();
         RefreshDirtyZones();
-      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, true); !name.isEmpty()) {
-        // A file directly in "presets/" is no zone, though its name takes a zone folder's place.
-        if (isDirectory)
-          VisitZone(path, name);
-        else
-          mFilesListing.insert(name.toLower());
+      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
+        VisitZone(path, name);
       }
       break;
     case kListZone: {
@@ -445,13 +456,6 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
       ReportZoneFailure(NewCueStackWindow::TakenWords(false, row.name));
     return;
   }
-  if (mFiles.contains(name.toLower())) {
-    ReportZoneFailure(QStringLiteral("A file ") +
-                          StringExtensions::PathInQuotes(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name) +
-                          QStringLiteral(" is where the zone's folder would be."),
-                      QStringLiteral("A zone of that name can be made once that file is gone."));
-    return;
-  }
   EditorWindow* window = editorWindow();
   if (!window) return;
   // From its folder to its record the zone is one store, which the window tells if it fails.
@@ -516,23 +520,63 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
                          ? QStringLiteral("The look for a zone record in its folder was not answered in time.")
                          : QStringLiteral("Whether its folder holds a zone record could not be read."));
     };
+    // What the controller refused to make a folder over, looked at, is what the user reads: a
+    // file, or nothing any more (what was there went since: the zone can be made now).
+    const auto placeLooked = [end, name](qint64 refused, qint64 looked) {
+      if (looked == AsyncItem::kResultSuccess)
+        end(refused, FileInTheWay(name), false, kFileInTheWayEnd);
+      else if (looked == ListenerErrors::kNotFound)
+        end(refused, QStringLiteral("Nothing is in its place now: what was there has gone since."), true,
+            QStringLiteral("A zone of that name can be made now."));
+      else
+        end(refused,
+            looked == ListenerErrors::kNoAnswer
+                ? QStringLiteral("The look at what is in its place was not answered in time.")
+                : QStringLiteral("What is in its place could not be read."),
+            true, QStringLiteral("A zone of that name can be made once nothing is in its place."));
+    };
     // The folder the controller refused to make is looked into, so that the user reads what is
-    // there: a zone, or a folder without one.
-    const auto refusedOver = [end, name, inTheWay](const QString&, const QByteArray&, const QVariant&, qint64 looked) {
-      end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), true,
-          looked == ListenerErrors::kNotFound ? ZoneFolders::NoRecordRemedy() : inTheWay);
+    // there: a zone, a folder without one (listed, so that it is known to be a folder), or no
+    // folder at all.
+    const auto refusedOver = [then, end, name, record, inTheWay, placeLooked](const QString&, const QByteArray&,
+                                                                              const QVariant&, qint64 looked) {
+      if (looked != ListenerErrors::kNotFound) {
+        end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), true, inTheWay);
+        return;
+      }
+      then(AsyncItem::GetDirectory(
+          record->directory,
+          [then, end, name, placeLooked](const QString&, const QDateTime&, qint64, bool, const QVariant&,
+                                         qint64 listed) {
+            if (listed == AsyncItem::kResultEndOfListing)
+              end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, ListenerErrors::kNotFound), true,
+                  ZoneFolders::NoRecordRemedy());
+            else if (listed == ListenerErrors::kNotFound)
+              then(LookForFile(name, [placeLooked](qint64 file) { placeLooked(ListenerErrors::kMethodNotAllowed, file); }));
+            else if (listed != AsyncItem::kResultSuccess)
+              placeLooked(ListenerErrors::kMethodNotAllowed, listed);
+          },
+          QVariant()));
     };
     return AsyncItem::CreateDirectory(
         record->directory,
-        [then, end, record, lookedFor, refusedOver](const QString&, const QVariant&, qint64 result) {
+        [then, end, record, name, lookedFor, refusedOver](const QString&, const QVariant&, qint64 result) {
           // An existing folder is refused by the controller (405): its zone stays as it is. A
           // project folder takes it silently: a zone record in it is never replaced. A folder
           // not answered in time may have been made, by this or another client: nothing is taken
-          // away, the zones are listed again.
+          // away, the zones are listed again. A refusal other than a forbidden one may be a file
+          // in the folder's place: it is looked for, and told only when it is there.
           if (result == AsyncItem::kResultSuccess)
             then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
           else if (result == ListenerErrors::kMethodNotAllowed)
             then(AsyncItem::LoadFile(record->Path(), refusedOver, QVariant()));
+          else if (result != ListenerErrors::kNoAnswer && result != ListenerErrors::kForbidden)
+            then(LookForFile(name, [end, name, result](qint64 file) {
+              if (file == AsyncItem::kResultSuccess)
+                end(result, FileInTheWay(name), false, kFileInTheWayEnd);
+              else
+                end(result, QString(), false, QString());
+            }));
           else
             end(result, QString(), result == ListenerErrors::kNoAnswer, QString());
         },

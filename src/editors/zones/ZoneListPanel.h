@@ -121,10 +121,6 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   bool mListing = false;
   bool mReading = false;
   bool mZonesAdded = false;
-  // The files directly in "presets/" (names in lower case), as the last listing ended with them
-  // and as the one out finds them: a zone of such a name has its folder's place taken.
-  QSet<QString> mFiles;
-  QSet<QString> mFilesListing;
   SuperListBox* mList = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;

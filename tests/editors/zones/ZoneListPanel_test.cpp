@@ -3,6 +3,9 @@
 // "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
 // file; failures reported; a folder without a zone record listed as no zone, saying so; the
 // presets page's way to the zone list.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,7 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
+#include "HeldReply.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
@@ -288,6 +293,7 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
   const QString inTheWay = QStringLiteral("A zone of that name can be made once that folder is gone.");
   const QString refused = QStringLiteral("The controller did not store it: HTTP status 405 (Method Not Allowed). ");
   const QString forbidden = QStringLiteral("The controller did not store it: HTTP status 403 (Forbidden). ");
+  const QString notFound = QStringLiteral("The controller did not store it: HTTP status 404 (Not Found). ");
   const QStringList none;
   // A folder listed without a record: the sheet notes it as the name is typed, a creation asked
   // for all the same is refused at once, and Delete Zone asks about the folder.
@@ -319,11 +325,27 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
   QTest::newRow("a zone made after the listing")
       << QStringList{"presets/Bar/0.zone"} << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
       << QString(refused + "A zone \"Bar\" already exists. " + inTheWay);
-  // A file where the zone's folder would be.
+  // A file where the zone's folder would be, listed or not: looked at once the controller
+  // refuses the folder, so that what the user reads is there when it is said.
+  const QString fileHere =
+      QStringLiteral("A file \"presets/Foo\" is where the zone's folder would be. A zone of that name can be made once "
+                     "that file is gone.");
   QTest::newRow("a file of the name listed")
-      << QStringList{"presets/Foo"} << false << none << "create" << "Foo"
-      << "A file \"presets/Foo\" is where the zone's folder would be."
-      << "A zone of that name can be made once that file is gone.";
+      << QStringList{"presets/Foo"} << false << none << "create" << "Foo" << "The zone \"Foo\" could not be created."
+      << QString(notFound + fileHere);
+  QTest::newRow("a file of the name made after the listing")
+      << QStringList{"presets/Foo"} << true << none << "create" << "Foo" << "The zone \"Foo\" could not be created."
+      << QString(notFound + fileHere);
+  // A file listed and taken away before New Zone is no longer in the way: the zone is made.
+  QTest::newRow("a file of the name listed, gone since")
+      << QStringList{"presets/Foo"} << false << none << "create, gone first" << "Foo" << QString() << QString();
+  // The controller refused the folder as there, and it went before it was looked into: the user
+  // reads that nothing is there now, never that Delete Zone would take a folder away.
+  QTest::newRow("a folder refused as there, gone before the look")
+      << QStringList{"presets/Bar/1.preset"} << true << none << "create, gone on its refusal" << "Bar"
+      << "The zone \"Bar\" could not be created."
+      << QString(refused + "Nothing is in its place now: what was there has gone since. A zone of that name can be "
+                           "made now.");
   // Its record and the empty folder's deletion refused: the folder is in the way.
   QTest::newRow("its record and the folder's deletion refused")
       << none << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
@@ -345,6 +367,19 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   const auto data = [](const QString& file) {
     return file.endsWith(QLatin1String(".zone")) ? ZoneFile(1, {3}) : QByteArray("P");
   };
+  // What is there goes after the listing, or once the controller has answered the folder's making
+  // (held at the proxy until then), before the look into it.
+  const bool goneFirst = step == QLatin1String("create, gone first");
+  const bool goneOnRefusal = step == QLatin1String("create, gone on its refusal");
+  const auto takeAway = [&] {
+    for (const QString& file : files) {
+      // The file, or the folder of "presets/" it is in.
+      const QString place = show.apache.root() + u'/' + show.kShow + file.section(u'/', 0, 1);
+      if (!(QFileInfo(place).isDir() ? QDir(place).removeRecursively() : QFile::remove(place))) return false;
+    }
+    return true;
+  };
+  if (goneOnRefusal) show.replyDelay = 1;
   QList<std::pair<QString, QByteArray>> start = kZoneFiles;
   if (!late)
     for (const QString& file : files) start.append({file, data(file)});
@@ -353,6 +388,28 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   QVERIFY(panel);
   if (late)
     for (const QString& file : files) QVERIFY(show.apache.WriteFile(show.kShow + file, data(file)));
+  if (goneFirst) QVERIFY(takeAway());
+  if (goneFirst || goneOnRefusal) {
+    if (goneOnRefusal) QVERIFY(show.proxy.Command(QStringLiteral("hold MKCOL"), QStringLiteral("HOLDING")));
+    panel->CreateNewZoneHandler(name);
+    if (goneOnRefusal) {
+      // Answered by the server (it logs a request once it has), its answer held on the way.
+      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+      QVERIFY(EventLoopWait::Until([&] {
+        const QList<QByteArray> log = show.apache.AccessLog();
+        return std::any_of(log.cbegin(), log.cend(), [](const QByteArray& line) { return line.contains(" MKCOL "); });
+      }));
+      QVERIFY(takeAway());
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    }
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(show.presenter.explanations(), explanation.isEmpty() ? QStringList() : QStringList{explanation});
+    // Made where nothing is in the way; else nothing is made.
+    QCOMPARE(show.apache.Exists(show.kShow + QStringLiteral("presets/") + name + QStringLiteral("/0.zone")),
+             message.isEmpty());
+    return;
+  }
   if (step == QLatin1String("type")) {
     QTest::mouseClick(panel->newButton(), Qt::LeftButton);
     NewCueStackWindow* sheet = nullptr;
