@@ -1,11 +1,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <tuple>
 
 #include "DrawnControlTestSupport.h"
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "queue/AsyncProgressWindow.h"
 
 class AsyncProgressWindowTest : public QObject {
@@ -15,13 +17,11 @@ class AsyncProgressWindowTest : public QObject {
   void controlsAsMade() {
     AsyncProgressWindow window;
     QCOMPARE(window.windowTitle(), QString("File Progress"));
-    QCOMPARE(window.size(), QSize(500, 92));
     QVERIFY(window.isModal());
     QVERIFY(!window.isVisible());
     QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(window.TitleLabel()->text(), QString("Please wait..."));
-    QCOMPARE(window.TitleLabel()->geometry(), QRect(20, 20, 460, 20));
-    QCOMPARE(window.Progress()->geometry(), QRect(20, 52, 460, 20));
+    QVERIFY(window.layout());
     QCOMPARE(window.Progress()->maximum(), 100);
     QCOMPARE(window.Progress()->value(), 0);
   }
@@ -57,7 +57,8 @@ class AsyncProgressWindowTest : public QObject {
     QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
   }
 
-  // A title longer than its line ends in an ellipsis instead of being cut off.
+  // A word of the title longer than the whole line ends in an ellipsis instead of being cut off;
+  // the words before it stay whole.
   void longTitleIsShortened() {
     AsyncProgress progress;
     const QString title = QStringLiteral("Uploading ") + QString(80, QLatin1Char('W'));
@@ -65,8 +66,59 @@ class AsyncProgressWindowTest : public QObject {
     const QLabel* label = progress.window()->TitleLabel();
     QVERIFY(label->text().endsWith(QChar(0x2026)));
     QVERIFY(label->text().startsWith(QStringLiteral("Uploading WW")));
-    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text().section(u' ', 1)) <= label->contentsRect().width());
     progress.Close();
+  }
+
+  // At 10 and 12 points, light and dark, the window the queue opens stands on an 800×600 screen
+  // with its title whole (wrapped onto the lines it needs) above the bar, nothing clipped, the
+  // title readable.
+  void fitsTheUsersFont_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("whole");  // shown as it is, no word cut
+    const QList<std::tuple<const char*, QString, bool>> titles = {
+        {"short", QStringLiteral("Uploading clock"), true},
+        {"long", QStringLiteral("Uploading the plugin \"Stage left and right wash\" into the show \"Summer Gala at the "
+                                "Harbour Hall\" and its three backup copies for the evening"),
+         true},
+        {"one word too long", QStringLiteral("Uploading ") + QString(120, QLatin1Char('W')), false}};
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        for (const auto& [name, title, whole] : titles)
+          QTest::addRow("%s, %gpt, %s", qPrintable(DesktopAppearance::Name(dark)), points, name)
+              << dark << points << title << whole;
+  }
+  void fitsTheUsersFont() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    QFETCH(QString, title);
+    QFETCH(bool, whole);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    const WindowFit::ScopedFontSize font(points);
+    QWidget parent;
+    parent.setGeometry(0, 0, 800, 600);
+    AsyncProgress progress;
+    progress.Open(title, &parent, 5);
+    AsyncProgressWindow* window = progress.window();
+    QVERIFY(window);
+    QVERIFY(EventLoopWait::WindowExposed(window));
+    WindowFit::Settle(*window);
+    const QStringList problems = WindowFit::Problems(*window);
+    WindowFit::SavePicture(*window, QStringLiteral("AsyncProgressWindow-fit, ") + QTest::currentDataTag());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    const QSize frame = window->frameGeometry().size();
+    QVERIFY2(frame.width() <= 800 && frame.height() <= 600, qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    const QLabel* label = window->TitleLabel();
+    QCOMPARE(label->text() == title, whole);
+    // Every line of the title shows, above the bar, both inside the window.
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QVERIFY(label->geometry().bottom() < window->Progress()->geometry().top());
+    QVERIFY(window->rect().contains(label->geometry()) && window->rect().contains(window->Progress()->geometry()));
+    const DesktopAppearance::TextSample sample = DesktopAppearance::MeasureText(DrawnControlTest::Grab(*window), label->geometry());
+    QVERIFY2(sample.ratio >= DesktopAppearance::kTextContrast, qPrintable(sample.Describe()));
   }
 
   void placement_data() {

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "StringExtensionsTruncate.h"
+#include "queue/ProgressLayout.h"
 
 AsyncProgressWindow::AsyncProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -13,15 +13,11 @@ AsyncProgressWindow::AsyncProgressWindow(QWidget* parent)
       mProgress(new QProgressBar(this)) {
   setWindowTitle(tr("File Progress"));
   setModal(true);
-  setMinimumSize(64, 64);
-  setFixedSize(500, 92);
-  mTitleLabel->setGeometry(20, 20, 460, 20);
   mTitleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
   mTitleLabel->setTextFormat(Qt::PlainText);
-  mTitleLabel->setWordWrap(false);
-  mProgress->setGeometry(20, 52, 460, 20);
   mProgress->setRange(0, 100);
   mProgress->setValue(0);
+  ProgressLayout::LayOut(*this, *mTitleLabel, *mProgress);
 }
 
 QPoint AsyncProgressWindow::PlacementOver(const QRect& parentFrame, int width) {
@@ -35,9 +31,7 @@ AsyncProgress::~AsyncProgress() { Close(); }
 void AsyncProgress::Open(const QString& title, QWidget* parent, qsizetype waiting) {
   const bool created = !mWindow;
   if (created) mWindow = new AsyncProgressWindow();
-  // A title too long for its one line ends in an ellipsis.
-  QLabel* label = mWindow->TitleLabel();
-  label->setText(StringExtensions::Truncate(title, label->fontMetrics(), label->width()));
+  ProgressLayout::SetLine(*mWindow, *mWindow->TitleLabel(), title);
   mSize = std::max<qsizetype>(waiting - 1, 0);
   if (!parent) parent = QApplication::activeWindow();
   if (parent && parent != mWindow) {

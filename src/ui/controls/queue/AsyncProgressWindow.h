@@ -1,6 +1,7 @@
 #pragma once
 // The small modal window an editor window shows while a long run of queued file operations works
-// off, and the bookkeeping that keeps its bar in step with the queue.
+// off (laid out as every progress window is, ProgressLayout), and the bookkeeping that keeps its
+// bar in step with the queue.
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -33,9 +34,10 @@ class AsyncProgress {
  public:
   ~AsyncProgress();
 
-  // Opens the window (once) or updates the open one: the title, the recorded size (the queue's
-  // last index: waiting items minus one), the place over `parent` (the application's active
-  // window when none), the bar at 0 of the size. Shows a window only when it was just made.
+  // Opens the window (once) or updates the open one: the title (wrapped, ProgressLayout::SetLine),
+  // the recorded size (the queue's last index: waiting items minus one), the place over `parent`
+  // (the application's active window when none), the bar at 0 of the size. Shows a window only
+  // when it was just made.
   void Open(const QString& title, QWidget* parent, qsizetype waiting);
   // An item was taken out of the queue; `stillWaiting` items remain behind it.
   void ItemTaken(qsizetype stillWaiting);
