@@ -315,17 +315,21 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     boldFont.setBold(true);
     g.setFont(boldFont);
     const int room = int(chanColumnWidth) - kUniverseNamePadding;
-    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseEntryName(*tree, row), g.fontMetrics(), room),
-                            chanColumnX, yTop);
+    // Each line of the tile is laid out in its own text's direction, whichever way the list is: a
+    // name cut ends in "…" where it reads to its end.
+    const auto line = [&g, room, this](const QString& text, int y) {
+      const GraphicsExtensions::TextDirection direction(g, text);
+      DrawFullyCenteredString(g, StringExtensions::Truncate(text, g.fontMetrics(), room), chanColumnX, y);
+    };
+    line(UniverseEntryName(*tree, row), yTop);
     g.setFont(base);
-    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseChannelCountText(position), g.fontMetrics(), room),
-                            chanColumnX, yMid);
+    line(UniverseChannelCountText(position), yMid);
     const QString range = UniverseRangeText(first, channels);
     g.setPen(TileText(ColorExtensions::UIColor(beyond ? kUniverseYellow : kUniverseGrey), stripe, -1));
     QFont italic = base;
     italic.setItalic(true);
     g.setFont(italic);
-    DrawFullyCenteredString(g, StringExtensions::Truncate(range, g.fontMetrics(), room), chanColumnX, yBottom);
+    line(range, yBottom);
     g.setFont(base);
   }
   const QFontMetrics metrics(base);

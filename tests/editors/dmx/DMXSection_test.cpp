@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <tuple>
 
 #include "DMXKeys.h"
 #include "DMXPlaybackEditorPanel.h"
@@ -14,6 +16,7 @@
 #include "DMXTestSupport.h"
 #include "DMXUniverseDetailsWindow.h"
 #include "DMXUniversesEditorPanel.h"
+#include "DesktopAppearance.h"
 #include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
@@ -530,6 +533,72 @@ class DMXSectionTest : public QObject {
     QCOMPARE(universes->chanColumnWidth >= QFontMetrics(universes->font()).horizontalAdvance("512 channels") + 6, grown);
     QVERIFY(qAbs(universes->rxColumnWidth - universes->txColumnWidth) <= 1);
     QCOMPARE(universes->txColumnX + universes->txColumnWidth, w + 8);
+  }
+
+  // An entry's tile lays its lines out in their own text's direction, whichever way the list is:
+  // cut, a Hebrew name's "…" stands at its left in a list laid out left to right, a Latin name's
+  // (and its count's and range's) at its right in one laid out right to left.
+  // At 800×600 in both palettes and both fonts, pictured.
+  void tileLinesInTheirTextsDirection_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    const QList<std::tuple<const char*, bool, QString>> names = {
+        {"a Hebrew name, left to right", false, QStringLiteral("שטיפה של הבמה משמאל ומימין עם שם ארוך מאוד ").repeated(4)},
+        {"a Latin name, right to left", true, QStringLiteral("Stage left and right wash with a long name ").repeated(4)}};
+    for (const auto& [row, rightToLeft, name] : names)
+      for (const bool dark : {false, true})
+        for (const qreal points : WindowFit::ShotPoints())
+          QTest::addRow("%s, %s, %gpt", row, qPrintable(DesktopAppearance::Name(dark)), points)
+              << rightToLeft << name << dark << points;
+  }
+  void tileLinesInTheirTextsDirection() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    const WindowFit::ScopedFontSize font(points);
+    Section section;
+    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
+                          "\"; channels = 512; } ); };\n"));
+    section.window->resize(800, 600);
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    SuperListBox* list = universes->UniverseList();
+    list->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    WindowFit::Settle(*section.window);
+    WindowFit::SavePicture(*section.window, QStringLiteral("DMX universes, ") + QTest::currentDataTag());
+    const auto strong = [](const QString& text) {
+      return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirL || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+      });
+    };
+    // The entry's first row, its name tile: the name, its count and its range.
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const double left = double(universes->chanColumnX - universes->chanColumnWidth / 2);
+    const double right = double(universes->chanColumnX + universes->chanColumnWidth / 2);
+    QStringList lines;
+    bool cut = false;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      const QPointF centre = text.box.center();
+      if (centre.y() < row.top() || centre.y() > row.bottom() || centre.x() < left || centre.x() > right ||
+          !strong(text.text))
+        continue;
+      lines << text.text;
+      cut = cut || text.text.contains(QChar(0x2026));
+      const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+      QVERIFY2(text.direction == own, qPrintable(QStringLiteral("'%1' laid out %2 in a list laid out %3")
+                                                     .arg(text.text)
+                                                     .arg(text.direction == Qt::RightToLeft ? "right to left" : "left to right")
+                                                     .arg(rightToLeft ? "right to left" : "left to right")));
+    }
+    // The name cut, and its count drawn beside it.
+    QVERIFY2(cut, qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(QStringLiteral("512 channels")), qPrintable(lines.join(u'|')));
   }
 
   // Counts from the file far past what a show holds: the item list, the universe patch page and
