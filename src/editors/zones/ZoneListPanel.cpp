@@ -118,12 +118,15 @@ QString FileInTheWay(const QString& name) {
 }
 const QString kFileInTheWayEnd = QStringLiteral("A zone of that name can be made once that file is gone.");
 
-// Whether a file takes the place of the zone's folder, looked at as the creation's refusal is told
-// (a listing of the page's may be older than the refusal): `looked` hears the read's result.
+// Whether an entry of the zone's name stands in "presets/" where no folder of it is (so a file),
+// looked at as the creation's refusal is told, a listing of the page's being older than the
+// refusal: `looked` hears 0 when one is there, kNotFound when none is, else the listing's error.
 std::shared_ptr<AsyncItem> LookForFile(const QString& name, const std::function<void(qint64 looked)>& looked) {
-  return AsyncItem::LoadFile(
-      QString::fromLatin1(ZoneFolders::kPresetsFolder) + name,
-      [looked](const QString&, const QByteArray&, const QVariant&, qint64 result) { looked(result); }, QVariant());
+  return AsyncItem::NameFree(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name, {}, [looked](qint64 result) {
+    looked(result == ListenerErrors::kNameTaken ? AsyncItem::kResultSuccess
+           : result == AsyncItem::kResultSuccess ? ListenerErrors::kNotFound
+                                                 : result);
+  });
 }
 }  // namespace
 
