@@ -1175,6 +1175,18 @@ QString WindowFitAcrossProblem(const QString& line, const QList<WindowFit::Drawn
 
 }  // namespace
 
+bool WindowFit::HasStrongLetter(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c.direction() == QChar::DirL || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+  });
+}
+
+QString WindowFit::DirectionProblem(const DrawnText& text) {
+  const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  if (text.direction == own) return QString();
+  return QStringLiteral("'%1' laid out %2").arg(text.text, text.direction == Qt::RightToLeft ? "right to left" : "left to right");
+}
+
 QString WindowFit::CutProblem(const QString& whole, const QList<DrawnText>& drawn, qint64 room) {
   if (drawn.isEmpty()) return QStringLiteral("nothing of '%1' is drawn").arg(whole);
   // The lines of the cell, top to bottom: a run belongs to the line its middle stands in.

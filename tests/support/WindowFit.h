@@ -99,6 +99,12 @@ QList<DrawnText> DrawnTexts(QWidget& widget);
 // begun on a picture is (in the application's layout direction).
 QList<DrawnText> DrawnTexts(const QWidget& like, const QSize& size, const std::function<void(QPainter&)>& paint);
 
+// Whether the text holds a letter of a reading direction of its own (Latin, Hebrew, Arabic), so
+// that the direction it was laid out in tells.
+bool HasStrongLetter(const QString& text);
+// What is wrong with the direction the text was laid out in: empty when it is its own text's.
+QString DirectionProblem(const DrawnText& text);
+
 // What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
 // where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by
 // "…", the spaces before the mark dropped, the next letter after them not fitting. Empty when

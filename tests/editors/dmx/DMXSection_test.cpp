@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <tuple>
 
 #include "DMXKeys.h"
@@ -572,11 +571,6 @@ class DMXSectionTest : public QObject {
     list->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     WindowFit::Settle(*section.window);
     WindowFit::SavePicture(*section.window, QStringLiteral("DMX universes, ") + QTest::currentDataTag());
-    const auto strong = [](const QString& text) {
-      return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.direction() == QChar::DirL || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-      });
-    };
     // The entry's first row, its name tile: the name, its count and its range.
     const QRect row = list->visualRect(list->model()->index(0, 0));
     const double left = double(universes->chanColumnX - universes->chanColumnWidth / 2);
@@ -586,15 +580,13 @@ class DMXSectionTest : public QObject {
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
       const QPointF centre = text.box.center();
       if (centre.y() < row.top() || centre.y() > row.bottom() || centre.x() < left || centre.x() > right ||
-          !strong(text.text))
+          !WindowFit::HasStrongLetter(text.text))
         continue;
       lines << text.text;
       cut = cut || text.text.contains(QChar(0x2026));
-      const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-      QVERIFY2(text.direction == own, qPrintable(QStringLiteral("'%1' laid out %2 in a list laid out %3")
-                                                     .arg(text.text)
-                                                     .arg(text.direction == Qt::RightToLeft ? "right to left" : "left to right")
-                                                     .arg(rightToLeft ? "right to left" : "left to right")));
+      const QString problem = WindowFit::DirectionProblem(text);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem + (rightToLeft ? " in a list laid out right to left"
+                                                                    : " in a list laid out left to right")));
     }
     // The name cut, and its count drawn beside it.
     QVERIFY2(cut, qPrintable(lines.join(u'|')));

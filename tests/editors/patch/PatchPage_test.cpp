@@ -1166,24 +1166,17 @@ class PatchPageTest : public QObject {
     QVERIFY(EventLoopWait::PostedHandled());
     const qint64 row = FirstLineRow(page, kind);
     QVERIFY(row < list->RowCount());
-    const auto strong = [](const QString& text) {
-      return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.direction() == QChar::DirL || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-      });
-    };
     QStringList runs;
     bool cut = false;
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
       const QRect line = list->visualRect(list->model()->index(int(row), 0));
       if (text.box.center().y() < line.top() || text.box.center().y() > line.bottom()) continue;
       cut = cut || text.text.contains(QChar(0x2026));
-      if (!strong(text.text)) continue;
+      if (!WindowFit::HasStrongLetter(text.text)) continue;
       runs << text.text;
-      const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-      QVERIFY2(text.direction == own, qPrintable(QStringLiteral("'%1' laid out %2 in a list laid out %3")
-                                                     .arg(text.text)
-                                                     .arg(text.direction == Qt::RightToLeft ? "right to left" : "left to right")
-                                                     .arg(rightToLeft ? "right to left" : "left to right")));
+      const QString problem = WindowFit::DirectionProblem(text);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem + (rightToLeft ? " in a list laid out right to left"
+                                                                    : " in a list laid out left to right")));
     }
     QVERIFY2(!runs.isEmpty(), "the row draws no text");
     if (kind == kFixtureLine) QVERIFY2(cut, qPrintable(runs.join(u'|')));
