@@ -68,6 +68,8 @@ QString UniverseRangeText(qint64 first, qint64 channels) {
 }
 // What a line in the name tile keeps clear of the tile's edges.
 constexpr int kUniverseNamePadding = 6;
+// Beyond a heading's text: the heading row shares its width out a little short of the columns'.
+constexpr int kUniverseHeadingPadding = 6;
 
 // The colour of text drawn on a tile of the hue over the row's stripe, readable on it.
 QColor TileText(const QColor& colour, const QColor& stripe, double hue) {
@@ -175,7 +177,7 @@ ShowConfig* DMXUniversesEditorPanel::Tree() const {
 void DMXUniversesEditorPanel::FitToFont() {
   // Two lines in each heading and three in each tile, whatever the font.
   const QFontMetrics metrics(font());
-  for (QWidget* heading : std::as_const(mHeadings)) heading->setMinimumHeight(metrics.height() * 2 + 2);
+  for (HeadingLabel* heading : std::as_const(mHeadings)) heading->setMinimumHeight(metrics.height() * 2 + 2);
   mList->SetDefaultRowHeight(std::max(48, 3 * metrics.lineSpacing() + 10));
 }
 
@@ -215,7 +217,8 @@ qint64 DMXUniversesEditorPanel::NameColumnNeed() const {
 
 void DMXUniversesEditorPanel::LayoutColumns() {
   const double w = double(mList->width() - 36);
-  univColumnWidth = qint64(w * 0.1);
+  // A tenth of the row, or what its heading needs in a larger font.
+  univColumnWidth = std::max(qint64(w * 0.1), qint64(mHeadings.first()->LinesWidth()) + kUniverseHeadingPadding);
   // The name column has a quarter of the row, and more where its names and channel counts need it
   // and Input and Output have room their texts leave free (up to half the row); those two share
   // the rest evenly.
@@ -506,7 +509,9 @@ qint64 DMXUniversesEditorPanel::TileColumnNeed() const {
       widest = std::max(widest, UniverseTileTextWidth(UniverseInputRuns(*tree, row), font()));
     widest = std::max(widest, UniverseTileTextWidth(UniverseOutputRuns(*tree, row), font()));
   }
-  return widest + 10;
+  // Nor narrower than the Input and Output headings over them.
+  const int headings = std::max(mHeadings.at(2)->LinesWidth(), mHeadings.at(3)->LinesWidth());
+  return std::max(widest + 10, headings + kUniverseHeadingPadding);
 }
 
 void DMXUniversesEditorPanel::CopyToFields(const QVariant&, bool) {

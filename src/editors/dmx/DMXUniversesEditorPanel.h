@@ -14,6 +14,7 @@
 
 class BackdropCanvas;
 class DMXUniverseDetailsWindow;
+class HeadingLabel;
 class ListControlFillerBar;
 class QHBoxLayout;
 class QLabel;
@@ -93,7 +94,7 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   qint64 mSelectRowAfterRebuild = -1;
 
   SuperListBox* mList = nullptr;
-  QList<QWidget*> mHeadings;  // the column headings over the list
+  QList<HeadingLabel*> mHeadings;  // the column headings over the list
   QHBoxLayout* mHeadingRow = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;

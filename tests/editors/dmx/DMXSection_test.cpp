@@ -28,6 +28,7 @@
 #include "base/SuperPopupMenu.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "decorations/DrawnDecorations.h"
 #include "graphs/BarGraph.h"
 #include "panels/EditorPanelScrollContainer.h"
 
@@ -532,6 +533,36 @@ class DMXSectionTest : public QObject {
     QCOMPARE(universes->chanColumnWidth >= QFontMetrics(universes->font()).horizontalAdvance("512 channels") + 6, grown);
     QVERIFY(qAbs(universes->rxColumnWidth - universes->txColumnWidth) <= 1);
     QCOMPARE(universes->txColumnX + universes->txColumnWidth, w + 8);
+  }
+
+  // At 800×600 every column heading has the room its lines need, in either font, a long name
+  // widening its column as far as it may.
+  void headingsHaveTheirRoom_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QString>("name");
+    for (const qreal points : WindowFit::ShotPoints()) {
+      QTest::addRow("%gpt, a short name", points) << points << QStringLiteral("Stage");
+      QTest::addRow("%gpt, a long name", points) << points << QStringLiteral("Stage left and right wash ").repeated(4);
+    }
+  }
+  void headingsHaveTheirRoom() {
+    QFETCH(qreal, points);
+    QFETCH(QString, name);
+    const WindowFit::ScopedFontSize font(points);
+    Section section;
+    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
+                          "\"; channels = 512; } ); };\n"));
+    section.window->resize(800, 600);
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    WindowFit::Settle(*section.window);
+    const QList<HeadingLabel*> headings = universes->findChildren<HeadingLabel*>();
+    QCOMPARE(headings.size(), 4);
+    for (const HeadingLabel* heading : headings)
+      QVERIFY2(heading->width() >= heading->LinesWidth(),
+               qPrintable(QStringLiteral("\"%1\": %2 of %3").arg(heading->label()).arg(heading->width()).arg(heading->LinesWidth())));
   }
 
   // An entry's tile lays its lines out in their own text's direction, whichever way the list is:

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "ColorExtensions.h"
@@ -69,6 +70,15 @@ HeadingLabel::HeadingLabel(QWidget* parent) : QWidget(parent) {}
 void HeadingLabel::setLabel(const QString& text) {
   mLabel = text;
   update();
+}
+
+int HeadingLabel::LinesWidth() const {
+  QFont font = PlatformFonts::SmallSystem();
+  font.setUnderline(true);
+  const QFontMetricsF metrics(font);
+  double widest = 0;
+  for (const QString& line : mLabel.split(QStringLiteral("\\n"))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return int(std::ceil(widest));
 }
 
 void HeadingLabel::paintEvent(QPaintEvent*) {

@@ -68,6 +68,8 @@ class HeadingLabel : public QWidget {
 
   QString label() const { return mLabel; }
   void setLabel(const QString& text);
+  // The width its widest line takes in the font it is drawn in: less room cuts it.
+  int LinesWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
