@@ -88,6 +88,18 @@ bool Subscribed(ControllerPeer& controller, int playback) {
       },
       10000);
 }
+// The universe patch page in a window of 800×600, laid out, over a show of one universe of 512
+// channels named `name` (its protocols' settings added); none when it did not open.
+DMXUniversesEditorPanel* UniversesOfOne(Section& section, const QString& name, const QByteArray& protocols = {}) {
+  if (!section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
+                     "\"; channels = 512;" + protocols + " } ); };\n"))
+    return nullptr;
+  section.window->resize(800, 600);
+  DMXEditorPanel* panel = section.Open();
+  auto* universes = panel ? Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch")) : nullptr;
+  if (universes) WindowFit::Settle(*section.window);
+  return universes;
+}
 }  // namespace
 
 class DMXSectionTest : public QObject {
@@ -513,14 +525,8 @@ class DMXSectionTest : public QObject {
     QFETCH(bool, grown);
     const WindowFit::ScopedFontSize font(points);
     Section section;
-    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
-                          "\"; channels = 512;" + protocols + " } ); };\n"));
-    section.window->resize(800, 600);
-    DMXEditorPanel* panel = section.Open();
-    QVERIFY(panel);
-    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    DMXUniversesEditorPanel* universes = UniversesOfOne(section, name, protocols);
     QVERIFY(universes);
-    WindowFit::Settle(*section.window);
     const qint64 w = universes->UniverseList()->width() - 36;
     const QString widths = QStringLiteral("%1 of %2").arg(universes->chanColumnWidth).arg(w);
     QVERIFY2(universes->chanColumnWidth >= qint64(w * 0.24) && universes->chanColumnWidth <= qint64(w * 0.5),
@@ -550,14 +556,8 @@ class DMXSectionTest : public QObject {
     QFETCH(QString, name);
     const WindowFit::ScopedFontSize font(points);
     Section section;
-    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
-                          "\"; channels = 512; } ); };\n"));
-    section.window->resize(800, 600);
-    DMXEditorPanel* panel = section.Open();
-    QVERIFY(panel);
-    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    DMXUniversesEditorPanel* universes = UniversesOfOne(section, name);
     QVERIFY(universes);
-    WindowFit::Settle(*section.window);
     const QList<HeadingLabel*> headings = universes->findChildren<HeadingLabel*>();
     QCOMPARE(headings.size(), 4);
     for (const HeadingLabel* heading : headings)
@@ -591,12 +591,7 @@ class DMXSectionTest : public QObject {
     const DesktopAppearance::ScopedAppearance appearance(dark);
     const WindowFit::ScopedFontSize font(points);
     Section section;
-    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
-                          "\"; channels = 512; } ); };\n"));
-    section.window->resize(800, 600);
-    DMXEditorPanel* panel = section.Open();
-    QVERIFY(panel);
-    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    DMXUniversesEditorPanel* universes = UniversesOfOne(section, name);
     QVERIFY(universes);
     SuperListBox* list = universes->UniverseList();
     list->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
