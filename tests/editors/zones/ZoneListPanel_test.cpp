@@ -244,6 +244,19 @@ void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
   panel->CreateNewZoneHandler(QStringLiteral("../../outside"));
   QCOMPARE(presenter.shown.size(), 2);
   QVERIFY(!QFileInfo::exists(dir.filePath("outside")));
+  // A file where the zone's folder would be, put there after the listing, is told as in the way
+  // and stays as it was.
+  QFile file(dir.filePath("Tour/presets/Foo"));
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write("F") == 1);
+  file.close();
+  panel->CreateNewZoneHandler(QStringLiteral("Foo"));
+  QTRY_COMPARE(presenter.shown.size(), 3);
+  QCOMPARE(presenter.messages().last(), QStringLiteral("The zone \"Foo\" could not be created."));
+  QVERIFY2(presenter.explanations().last().endsWith(
+               QStringLiteral("A file \"presets/Foo\" is where the zone's folder would be. A zone of that name can be "
+                              "made once that file is gone.")),
+           qPrintable(presenter.explanations().last()));
+  QVERIFY(QFileInfo(dir.filePath("Tour/presets/Foo")).isFile());
   QVERIFY(EditorTest::CloseAndWait(window));
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList), nullptr);
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList), nullptr);
