@@ -1514,33 +1514,43 @@ class StationHistoriesTest : public QObject {
   }
 
   // Station 3's settings file (or page 2's of station 5) holds what this program does not
-  // understand: choosing the station or page tells it, as a failed read is told; left untyped,
-  // Close asks nothing and writes nothing; its name typed on, Close asks before the file is
-  // replaced, a Cancel leaves it as it is, and an Apply agreed to stores what is shown. (Such a
-  // file was once taken as read: Close replaced it with the blank fields and the name, asking
-  // nothing.)
-  void settingsNotUnderstoodNeverStoredUnasked_data() {
+  // understand, or the controller refuses to read the page's: choosing the station or page tells it, as a
+  // failed read is told; left untyped, Close asks nothing and writes nothing; its name typed on,
+  // Close asks before the file is replaced, a Cancel leaves it as it is, and an Apply agreed to
+  // stores what is shown. (Such a file was once taken as read: Close replaced it with the blank
+  // fields and the name, asking nothing; a page whose read was refused was so long after.)
+  void settingsNotReadNeverStoredUnasked_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("typed");
     for (const bool offline : {false, true})
       for (const bool page : {false, true})
-        for (const bool typed : {false, true})
-          QTest::addRow("%s, %s, %s", offline ? "offline" : "online", page ? "page" : "station",
-                        typed ? "typed on" : "nothing typed")
-              << offline << page << typed;
+        for (const bool refused : {false, true})
+          for (const bool typed : {false, true}) {
+            // Only a controller refuses a read; a station's refused read has its own history above.
+            if (refused && (offline || !page)) continue;
+            QTest::addRow("%s, %s, %s, %s", offline ? "offline" : "online", page ? "page" : "station",
+                          refused ? "its read refused" : "not understood", typed ? "typed on" : "nothing typed")
+                << offline << page << refused << typed;
+          }
   }
-  void settingsNotUnderstoodNeverStoredUnasked() {
+  void settingsNotReadNeverStoredUnasked() {
     QFETCH(bool, offline);
     QFETCH(bool, page);
+    QFETCH(bool, refused);
     QFETCH(bool, typed);
     const QString file = page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/3/station.cfg");
-    const QByteArray held = page ? kPageNotUnderstood : kNotUnderstood;
     const QString unread = page ? QStringLiteral("The settings of page 2 of station 5 could not be read")
                                 : QStringLiteral("The configuration data of station 3 could not be read");
-    QCOMPARE(StoredName(held, page), QStringLiteral("<unreadable>"));
+    const Files files = refused ? HistoryFiles() : page ? PageNotUnderstoodFiles() : NotUnderstoodFiles();
+    const QByteArray held =
+        std::find_if(files.cbegin(), files.cend(), [&file](const auto& each) { return each.first == file; })->second;
+    if (!refused) QCOMPARE(StoredName(held, page), QStringLiteral("<unreadable>"));
     EditorWayOut::Show show(offline);
-    QVERIFY(show.Start(page ? PageNotUnderstoodFiles() : NotUnderstoodFiles()));
+    QVERIFY(show.Start(files));
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(ChooseMenu(panel, false, page ? 5 : 3));
