@@ -6,6 +6,8 @@
 // the show holds: every applied edit in its file or told and kept, no file changed that the user
 // did not change, and Close asking exactly when an edit typed is not stored.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -1796,6 +1798,61 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(buttonRows(), stored);
     for (const qint64 number : {3, 4})
       QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
+  }
+
+  // Button 1 of station 5's page 1 copied and pasted over station 1's button 1, its file as this
+  // program writes it or holding what it does not understand: the first is stored in station 1 as
+  // it was read, once the user agrees; the second is not copied, the user is told why, and the
+  // paste writes nothing. (Such a button was copied as read, blank: the paste wrote a button of
+  // none of the file's settings, untold.)
+  void definitionCopiedOnlyAsItsFileHoldsIt_data() {
+    QTest::addColumn<bool>("understood");
+    QTest::addRow("as written") << true;
+    QTest::addRow("not understood") << false;
+  }
+  void definitionCopiedOnlyAsItsFileHoldsIt() {
+    QFETCH(bool, understood);
+    const QString pastedOver = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("stations/5/p1/1.button"),
+                  understood ? StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))
+                             : QByteArrayLiteral("Go, as another program wrote it\n")});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    VSResourceListBox* list = panel->NavigationList();
+    QVERIFY(list->EditCopy());
+    const QStringList told =
+        understood ? QStringList{}
+                   : QStringList{QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio does "
+                                                "not understand, and a copy would hold none of them.")};
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    list->EditPaste();
+    QVERIFY(Settled(show, panel));
+    if (!understood) {
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QVERIFY(!show.Exists(pastedOver));
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Replace Button 1 with the pasted definition?")});
+    auto stored = std::make_shared<TriggerResource>(1);
+    stored->SetStringValue(Now(show, pastedOver).value_or(QByteArray()));
+    QVERIFY(stored->valid);
+    QCOMPARE(stored->name, QStringLiteral("Go"));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
