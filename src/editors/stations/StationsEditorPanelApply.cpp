@@ -162,6 +162,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   // station is applied meanwhile. One whose store is on its way is the controller's by the time
   // this change runs: it is changed (renumbered) as a stored one is.
   const bool isNew = mNewResource >= 0 && station->resID == mNewResource && !StoreOnItsWay(rowData);
+  // Its settings could not be read: asked first, under the number its file has (a renumbering
+  // typed with it is not made yet); declined, everything typed stays as it is.
+  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) return;
   if (!isNew && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
@@ -247,10 +250,6 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     station->newResID = typed;
     station->directory = StationStore::StationFolder(renumberedFrom);
   };
-  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) {
-    if (replaces) keepTyped();
-    return;
-  }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {

@@ -1589,6 +1589,59 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Now(show, file), page), QStringLiteral("Foyer"));
   }
 
+  // Station 3, whose settings are not understood (or station 7, a folder without them), renumbered
+  // 4 key by key and applied: the question names the station whose file it is. Cancelled, nothing
+  // moves and the number stays typed; agreed to, the station is stored as 4, nothing is left under
+  // its old number, and a name applied then asks nothing. (The question named the station by the
+  // number typed, as though station 4's settings were the ones not read.)
+  void unreadSettingsRenumberedAskedByTheirNumber_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("replaced");
+    for (const bool missing : {false, true})
+      for (const bool replaced : {false, true})
+        QTest::addRow("%s, %s", missing ? "missing" : "not understood", replaced ? "replaced" : "cancelled")
+            << missing << replaced;
+  }
+  void unreadSettingsRenumberedAskedByTheirNumber() {
+    QFETCH(bool, missing);
+    QFETCH(bool, replaced);
+    const qint64 number = missing ? 7 : 3;
+    const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
+    const QString moved = QStringLiteral("stations/4/station.cfg");
+    Files files = NotUnderstoodFiles();
+    if (missing)
+      files.append({QStringLiteral("stations/7/1.button"),
+                    StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, number));
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    show.presenter.answer = replaced ? Button::Action : Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    const QStringList asked{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)};
+    QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(Now(show, moved).has_value(), replaced);
+    QCOMPARE(NumberField(panel, false)->text(), QStringLiteral("4"));
+    QCOMPARE(panel->HasPendingEdits(), !replaced);
+    if (!replaced) {
+      QCOMPARE(Now(show, file), missing ? std::nullopt : std::optional<QByteArray>(kNotUnderstood));
+      return;
+    }
+    QVERIFY(!show.Exists(QStringLiteral("stations/%1/").arg(number)));
+    // Replaced, the settings are the page's own: a name applied then asks nothing.
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // The program quits under the window, or the session ends (nobody comes back to its page), over
   // station 3, whose settings could not be read, its name typed on. As the program quits, the
   // question before the file is replaced says what the window's end means and that a Cancel loses
