@@ -277,8 +277,14 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   if (!rowData->resCopy || rowData->resCopy->valid) return true;
   EditorWindow& window = *editorWindow();
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
-  // working folder, offered back at the next start, keeps what was typed, as every page's.
-  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
+  // working folder, offered back at the next start, keeps what was typed, as every page's. Taking
+  // that folder back gives up the settings not read: the offer says so.
+  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) {
+    QString unread = StationChange::UnreadSettingsOf(*rowData->res());
+    unread[0] = unread[0].toLower();
+    window.NoteGivenUp(unread);
+    return true;
+  }
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);

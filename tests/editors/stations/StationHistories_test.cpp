@@ -29,6 +29,7 @@
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerResource.h"
+#include "WorkingFolders.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -1647,9 +1648,10 @@ class StationHistoriesTest : public QObject {
   // question before the file is replaced says what the window's end means and that a Cancel loses
   // what was typed, and Cancel leaves the file as it is. At the session's end nobody answers: on a
   // controller the file is left as it is; offline the working folder, offered back at the next
-  // start, keeps what was typed, the project's file as it was. (The window once went with the
-  // typed name, nothing said of it; then, at the session's end, the question said the program was
-  // quitting and the typed name went, even offline.)
+  // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
+  // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
+  // session's end, the question said the program was quitting and the typed name went, even
+  // offline; then the offer said nothing of the settings given up.)
   void quitOverUnreadSettingsSaysWhatIsLost_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refused");
@@ -1702,8 +1704,16 @@ class StationHistoriesTest : public QObject {
     }
     // The program's end: its window goes with it.
     show.window = nullptr;
+    const QString workingShow = window->showPath;
     delete window.data();
     QCOMPARE(Kept(show, file), before);
+    if (!(sessionEnds && offline)) return;
+    // Offered back at the next start, the work says that taking it gives up the settings not read.
+    WorkingFolders::Release(workingShow);
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().givenUp, QStringList{QStringLiteral("the configuration data of station 3")});
+    WorkingFolders::Remove(workingShow);
   }
 
   // Station 3's settings could not be read (refused, or not understood), then mended beside the
