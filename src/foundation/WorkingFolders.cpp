@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -220,7 +221,10 @@ struct WorkingRecord {
   QString projectFile;
   QString show;
   std::optional<WorkingFolders::FileMark> file;
+  QStringList givenUp;
 };
+
+const QLatin1String kWorkingGivenUpKey("givenUp");
 
 // A record as it was read: the record, or why there is none.
 struct WorkingRecordRead {
@@ -230,6 +234,8 @@ struct WorkingRecordRead {
 
 // Writes the record of the working folder of the descriptor `folder`, whose show `show` came from
 // `projectFile`, as `file` was then; `error`, when given, says why it could not be.
+bool WriteWorkingRecordObject(int folder, const QJsonObject& object, QString* error);
+
 bool WriteWorkingRecord(int folder, const QString& show, const QString& projectFile, const QDateTime& since,
                         const std::optional<WorkingFolders::FileMark>& file, QString* error = nullptr) {
   QJsonObject object;
@@ -242,6 +248,12 @@ bool WriteWorkingRecord(int folder, const QString& show, const QString& projectF
                                                      {QLatin1String("seconds"), double(file->seconds)},
                                                      {QLatin1String("nanoseconds"), double(file->nanoseconds)}});
   }
+  return WriteWorkingRecordObject(folder, object, error);
+}
+
+// Writes `object` as the record of the working folder of the descriptor `folder`; `error`, when
+// given, says why it could not be.
+bool WriteWorkingRecordObject(int folder, const QJsonObject& object, QString* error) {
   // Written beside it and put in its place whole, never through a link; the system says why not.
   const QByteArray name = QFile::encodeName(kWorkingRecordName);
   const QByteArray beside = QFile::encodeName(kWorkingRecordBesideName);
@@ -306,8 +318,11 @@ WorkingRecordRead ReadWorkingRecord(const QString& folder, int held = -1) {
     read.why = Why::NoProject;
     return read;
   }
+  QStringList givenUp;
+  for (const QJsonValue& each : object.value(kWorkingGivenUpKey).toArray())
+    if (each.isString()) givenUp << each.toString();
   read.record = WorkingRecord{QDir::cleanPath(project.toString()), show.toString(),
-                              ReadFileMark(object.value(QLatin1String("file")))};
+                              ReadFileMark(object.value(QLatin1String("file"))), givenUp};
   return read;
 }
 
@@ -825,6 +840,28 @@ bool WorkingFolders::Record(const QString& showFolder, const QString& projectFil
   return true;
 }
 
+bool WorkingFolders::NoteGivenUp(const QString& showFolder, const QString& what, QString* error) {
+  const QString folder = WorkingFolderOf(showFolder);
+  if (!IsWorkingFolder(folder)) {
+    if (error) *error = QStringLiteral("\"%1\" is no working folder's show").arg(showFolder);
+    return false;
+  }
+  // Through the folder claimed, onto the record as it is: only the note is added.
+  const FileDescriptor own(OpenWorkingFolder(folder, error));
+  if (!own.valid()) return false;
+  const std::optional<QByteArray> bytes = ReadOwnFile(kWorkingRecordName, kWorkingRecordMaxBytes, nullptr, own.get());
+  QJsonObject object = bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
+  if (object.isEmpty()) {
+    if (error) *error = QStringLiteral("its record could not be read");
+    return false;
+  }
+  QJsonArray givenUp = object.value(kWorkingGivenUpKey).toArray();
+  if (givenUp.contains(what)) return true;
+  givenUp.append(what);
+  object.insert(kWorkingGivenUpKey, givenUp);
+  return WriteWorkingRecordObject(own.get(), object, error);
+}
+
 bool WorkingFolders::MarkChanged(const QString& showFolder) {
   const QString folder = WorkingFolderOf(showFolder);
   HeldWorkingFolders& held = Held();
@@ -991,7 +1028,8 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
     if (every) claim.lock->LetGo();
     held.held.insert(folder, HeldWorkingFolder{claim.lock, true, claimed});
     look.left.append(Left{show, read.record->projectFile, LastChangeBelow(show), held.released.contains(folder),
-                          claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder)});
+                          claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder),
+                          read.record->givenUp});
   }
   std::sort(look.left.begin(), look.left.end(),
             [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });

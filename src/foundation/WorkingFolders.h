@@ -94,6 +94,14 @@ bool Record(const QString& showFolder, const QString& projectFile, const QDateTi
             std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt,
             QString* error = nullptr);
 
+// Notes in the record of the show in `showFolder`, a working folder this program holds, that a
+// change written into it gave up `what` ("the configuration data of station 3"): what the project
+// file still holds and this program could not read, which taking the work back loses. Told with
+// the work when it is offered back; the next record (a pack) drops the notes, the file holding the
+// change by then. False, `error` saying why, when it is no such show or its record cannot be read
+// or written.
+bool NoteGivenUp(const QString& showFolder, const QString& what, QString* error = nullptr);
+
 // Marks the show in `showFolder`, a working folder this program holds, as changed since its
 // record: called before each change reaches it (only the first after a record writes anything).
 // False when it is no such show or the mark cannot be made (the next call tries again); an entry
@@ -153,6 +161,7 @@ struct Left {
   QString lockHost;
   FileSince file = FileSince::Same;
   LeftDisk disk = LeftDisk::Writable;
+  QStringList givenUp;  // what changes in it gave up that the project file holds (NoteGivenUp)
 };
 
 // A working folder marked changed whose project cannot be told: it is kept as it is and told of.

@@ -115,6 +115,10 @@ class EditorWindow : protected ShowFolder {
   virtual QString LeaveConsequence() const = 0;
   // The offline project's file; empty for a show on a controller.
   virtual QString projectFile() const = 0;
+  // An abandoned offline window (above) stores over `what` in its working folder, a file of the
+  // project this program could not read ("the configuration data of station 3"): noted there, for
+  // the offer of that folder at the next start to say that taking it back gives `what` up.
+  virtual void NoteGivenUp(const QString& what) = 0;
 
   // The show configuration as last stored, and its store through the queue ("show.cfg", then
   // "LOAD CONFIG" once stored; a refusal is told by the window).

@@ -469,16 +469,23 @@ class OpenGateTest : public QObject {
     delete editor.window;
   }
 
-  // The offer says what is true of the work: why no program holds it, the disk it is on, and what
-  // became of its project file since (a newer file is never packed over unasked, a gone one is
-  // written anew); nothing of it is deleted by the offer.
+  // The offer says what is true of the work: why no program holds it, the disk it is on, what it
+  // replaced that only the project file holds, and what became of its project file since (a newer
+  // file is never packed over unasked, a gone one is written anew); nothing of it is deleted by
+  // the offer.
   void leftWorkIsOfferedAsItIs_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QStringList>("said");
     QTest::addColumn<QStringList>("unsaid");
     const QString lastSaved = "the project opens as it was last saved";
     QTest::newRow("a program gone") << "gone" << QStringList{"Vestro Studio ended before it saved them.", lastSaved}
-                                    << QStringList{"has changed"};
+                                    << QStringList{"has changed", "could not read"};
+    QTest::newRow("settings given up")
+        << "given up"
+        << QStringList{"They replace what this version of Vestro Studio could not read, which only the project file "
+                       "still holds: the configuration data of station 3; the settings of page 2 of station 5.",
+                       "Recovered and saved, that is given up; discarded, it stays in the file.", lastSaved}
+        << QStringList();
     QTest::newRow("another computer's") << "other host"
                                         << QStringList{"left by Vestro Studio on the computer \"stage-laptop\""}
                                         << QStringList();
@@ -521,6 +528,12 @@ class OpenGateTest : public QObject {
     const QString lock = QFileInfo(left).path() + "/in-use.lock";
     if (state == "gone") {
       QVERIFY(WriteGoneProgramLock(left));
+    } else if (state == "given up") {
+      QVERIFY(WriteGoneProgramLock(left));
+      // Each noted once, however often.
+      for (const char* what : {"the configuration data of station 3", "the settings of page 2 of station 5",
+                               "the configuration data of station 3"})
+        QVERIFY(WorkingFolders::NoteGivenUp(left, QString::fromLatin1(what)));
     } else if (state == "other host") {
       QVERIFY(WriteBytes(lock, "4242\nvestro-studio\nstage-laptop\n"));
     } else if (state == "empty") {

@@ -272,6 +272,35 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(QDir(plain.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 
+  // What a change gave up is noted with the work, each once, and offered with it; the next pack's
+  // record drops the notes (the file holds the change then), and a change after it is offered
+  // with none. A folder that is no working folder's show takes no note.
+  void givenUpIsNotedUntilThePack() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    const QStringList given{QStringLiteral("the configuration data of station 3"),
+                            QStringLiteral("the settings of page 2 of station 5")};
+    for (const QString& what : given + given) QVERIFY(WorkingFolders::NoteGivenUp(show, what));
+    WorkingFolders::Release(show);
+    QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(data.Project());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().givenUp, given);
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    WorkingFolders::Release(show);
+    left = WorkingFolders::FindLeft(data.Project());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().givenUp, QStringList());
+    WorkingFolders::Remove(show);
+    QTemporaryDir plain;
+    QString error;
+    QVERIFY(!WorkingFolders::NoteGivenUp(plain.path(), given.constFirst(), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir(plain.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+
   // A pack's record clears the mark only when nothing was marked since the pack started: a change
   // that came while it read the folder may not be in the file.
   void changeDuringAPackKeepsTheMark_data() {

@@ -95,6 +95,7 @@ class PagelessEditorWindow : public EditorWindow {
   bool abandoned() const override { return false; }
   QString LeaveConsequence() const override { return QString(); }
   QString projectFile() const override { return QString(); }
+  void NoteGivenUp(const QString&) override {}
   VSShowConfig* showConfig() const override { return nullptr; }
   void StoreConfig() override {}
   FunctionResourceManager* functions() const override { return nullptr; }

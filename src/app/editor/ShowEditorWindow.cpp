@@ -215,6 +215,13 @@ void ShowEditorWindow::KeepForSessionEnd(bool ending, std::function<void()> kept
   StoreShownPage(ending ? LeaveReason::Quit : LeaveReason::Save, [kept = std::move(kept)](bool) { kept(); });
 }
 
+void ShowEditorWindow::NoteGivenUp(const QString& what) {
+  if (bundlePath.isEmpty()) return;
+  // Unnoted, the work is still kept; only the offer cannot say what taking it gives up.
+  if (QString error; !WorkingFolders::NoteGivenUp(StringExtensions::PlatformPath(showPath), what, &error))
+    DebugExtensions::Log(QStringLiteral("Not noted in the working folder that %1 is given up: %2").arg(what, error));
+}
+
 void ShowEditorWindow::FinishBeforeQuit() {
   if (mClosed || mAbandoned) return;
   mQuitting = true;

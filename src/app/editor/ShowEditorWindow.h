@@ -111,6 +111,7 @@ class ShowEditorWindow : public QMainWindow,
   // Marks the project changed (the title's changed mark); the status line no longer says it was saved.
   void SetChanged();
   QString projectFile() const override { return bundlePath; }
+  void NoteGivenUp(const QString& what) override;
 
   // Packs the offline project into its project file (SaveProject) or into `destination`, which the
   // window edits from then on (SaveProjectAs). Does nothing for a show on a controller, while

@@ -61,6 +61,15 @@ QString LeftWorkDisk(const WorkingFolders::Left& left) {
   return QString();
 }
 
+// What the changes replaced that only the project file holds, this program having not read it.
+QString LeftWorkGivenUp(const WorkingFolders::Left& left) {
+  if (left.givenUp.isEmpty()) return QString();
+  return QStringLiteral(" They replace what this version of Vestro Studio could not read, which only the project "
+                        "file still holds: ") +
+         left.givenUp.join(QStringLiteral("; ")) +
+         QStringLiteral(". Recovered and saved, that is given up; discarded, it stays in the file.");
+}
+
 // The work's project file is gone, its folder is still there: saving the recovered work writes the
 // file anew, which the offer says, so that the save does so without asking again.
 bool LeftWorkWritesAnew(const WorkingFolders::Left& left) {
@@ -115,7 +124,7 @@ std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, 
                        StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
                        QStringLiteral(" and are kept in the folder ") +
                        LeftWorkQuoted(StringExtensions::PlatformPath(left.showFolder)) + u'.' + LeftWorkDisk(left) +
-                       QStringLiteral("\n\n") + LeftWorkChoices(left, writesAnew);
+                       LeftWorkGivenUp(left) + QStringLiteral("\n\n") + LeftWorkChoices(left, writesAnew);
   dialog.actionCaption = QStringLiteral("Recover");
   dialog.cancelVisible = true;
   dialog.alternateVisible = true;

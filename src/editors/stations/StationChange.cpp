@@ -445,6 +445,10 @@ QString StationChange::ConfigReadMessage(qint64 station, qint64 code) {
       .arg(FailureReason(code));
 }
 
+QString StationChange::SettingsReadMessage(const Resource& record, qint64 code) {
+  return UnreadSettingsOf(record) + QStringLiteral(" could not be read: ") + FailureReason(code) + u'.';
+}
+
 QString StationChange::ConfigNotUnderstoodMessage(const Resource& record) {
   return UnreadSettingsOf(record) +
          QStringLiteral(" could not be read: its file holds settings Vestro Studio does not understand.");

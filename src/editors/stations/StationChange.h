@@ -118,6 +118,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // What the user is told when a station's "station.cfg" cannot be read: a missing file says the
   // station is missing its configuration data; any other failure says what went wrong.
   static QString ConfigReadMessage(qint64 station, qint64 code);
+  // What the user is told when a page's file cannot be read: what went wrong, as for a station.
+  static QString SettingsReadMessage(const Resource& record, qint64 code);
   // So when a station's or page's file was read and holds settings this program does not
   // understand.
   static QString ConfigNotUnderstoodMessage(const Resource& record);

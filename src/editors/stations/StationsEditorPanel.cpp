@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
 #include "ListControlFillerBar.h"
@@ -350,6 +351,20 @@ void StationsEditorPanel::ConfigureNavigationList() {
     return RowText(record);
   };
   list.PasteResourceEvent = [this](std::shared_ptr<Resource>& record) { return NavigationList_PasteResource(record); };
+  // A definition whose file holds what this program does not understand is not copied: pasted, the
+  // copy would hold none of it, and replace another definition with nothing the user saw.
+  list.HandleEditCopy = [this, &list] {
+    const VSResourceListRowDataPtr rd = list.rowData(list.selectedRow());
+    const std::shared_ptr<Resource> record = rd ? rd->res() : nullptr;
+    if (!record || record->valid || !record->LoadedImage()) return list.CopyResource(false);
+    SystemBeep::Beep();
+    MessageDialog dialog;
+    dialog.message = RowText(record) + QStringLiteral(
+                                           " was not copied: its file holds settings Vestro Studio does not "
+                                           "understand, and a copy would hold none of them.");
+    DialogPresenter::AskAbout(this, dialog);
+    return true;
+  };
   // A cut would delete a definition's file behind the editor (no "LOAD STATIONS", the row kept):
   // definitions are copied and pasted over, and removed with the strip's "-".
   list.HandleEditCut = [] {

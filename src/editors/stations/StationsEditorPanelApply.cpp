@@ -162,6 +162,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   // station is applied meanwhile. One whose store is on its way is the controller's by the time
   // this change runs: it is changed (renumbered) as a stored one is.
   const bool isNew = mNewResource >= 0 && station->resID == mNewResource && !StoreOnItsWay(rowData);
+  // Its settings could not be read: asked first, under the number its file has (a renumbering
+  // typed with it is not made yet); declined, everything typed stays as it is.
+  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) return;
   if (!isNew && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
@@ -247,10 +250,6 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     station->newResID = typed;
     station->directory = StationStore::StationFolder(renumberedFrom);
   };
-  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) {
-    if (replaces) keepTyped();
-    return;
-  }
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {
@@ -278,8 +277,14 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   if (!rowData->resCopy || rowData->resCopy->valid) return true;
   EditorWindow& window = *editorWindow();
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
-  // working folder, offered back at the next start, keeps what was typed, as every page's.
-  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
+  // working folder, offered back at the next start, keeps what was typed, as every page's. Taking
+  // that folder back gives up the settings not read: the offer says so.
+  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) {
+    QString unread = StationChange::UnreadSettingsOf(*rowData->res());
+    unread[0] = unread[0].toLower();
+    window.NoteGivenUp(unread);
+    return true;
+  }
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);

@@ -281,6 +281,11 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     return;
   }
   mPassReadOut = false;
+  // A page's settings not read are held as a station's are: told, and never replaced unasked.
+  if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0) {
+    SettingsUnread(mPageMenu, rowRecord->resID, StationChange::SettingsReadMessage(*rowRecord, code));
+    return;
+  }
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
     SettingsUnread(mStationMenu, station, StationChange::ConfigReadMessage(station, code));

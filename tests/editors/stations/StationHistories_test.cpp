@@ -6,6 +6,8 @@
 // the show holds: every applied edit in its file or told and kept, no file changed that the user
 // did not change, and Close asking exactly when an edit typed is not stored.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerResource.h"
+#include "WorkingFolders.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -1514,33 +1517,43 @@ class StationHistoriesTest : public QObject {
   }
 
   // Station 3's settings file (or page 2's of station 5) holds what this program does not
-  // understand: choosing the station or page tells it, as a failed read is told; left untyped,
-  // Close asks nothing and writes nothing; its name typed on, Close asks before the file is
-  // replaced, a Cancel leaves it as it is, and an Apply agreed to stores what is shown. (Such a
-  // file was once taken as read: Close replaced it with the blank fields and the name, asking
-  // nothing.)
-  void settingsNotUnderstoodNeverStoredUnasked_data() {
+  // understand, or the controller refuses to read the page's: choosing the station or page tells it, as a
+  // failed read is told; left untyped, Close asks nothing and writes nothing; its name typed on,
+  // Close asks before the file is replaced, a Cancel leaves it as it is, and an Apply agreed to
+  // stores what is shown. (Such a file was once taken as read: Close replaced it with the blank
+  // fields and the name, asking nothing; a page whose read was refused was so long after.)
+  void settingsNotReadNeverStoredUnasked_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("typed");
     for (const bool offline : {false, true})
       for (const bool page : {false, true})
-        for (const bool typed : {false, true})
-          QTest::addRow("%s, %s, %s", offline ? "offline" : "online", page ? "page" : "station",
-                        typed ? "typed on" : "nothing typed")
-              << offline << page << typed;
+        for (const bool refused : {false, true})
+          for (const bool typed : {false, true}) {
+            // Only a controller refuses a read; a station's refused read has its own history above.
+            if (refused && (offline || !page)) continue;
+            QTest::addRow("%s, %s, %s, %s", offline ? "offline" : "online", page ? "page" : "station",
+                          refused ? "its read refused" : "not understood", typed ? "typed on" : "nothing typed")
+                << offline << page << refused << typed;
+          }
   }
-  void settingsNotUnderstoodNeverStoredUnasked() {
+  void settingsNotReadNeverStoredUnasked() {
     QFETCH(bool, offline);
     QFETCH(bool, page);
+    QFETCH(bool, refused);
     QFETCH(bool, typed);
     const QString file = page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/3/station.cfg");
-    const QByteArray held = page ? kPageNotUnderstood : kNotUnderstood;
     const QString unread = page ? QStringLiteral("The settings of page 2 of station 5 could not be read")
                                 : QStringLiteral("The configuration data of station 3 could not be read");
-    QCOMPARE(StoredName(held, page), QStringLiteral("<unreadable>"));
+    const Files files = refused ? HistoryFiles() : page ? PageNotUnderstoodFiles() : NotUnderstoodFiles();
+    const QByteArray held =
+        std::find_if(files.cbegin(), files.cend(), [&file](const auto& each) { return each.first == file; })->second;
+    if (!refused) QCOMPARE(StoredName(held, page), QStringLiteral("<unreadable>"));
     EditorWayOut::Show show(offline);
-    QVERIFY(show.Start(page ? PageNotUnderstoodFiles() : NotUnderstoodFiles()));
+    QVERIFY(show.Start(files));
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(ChooseMenu(panel, false, page ? 5 : 3));
@@ -1577,14 +1590,68 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Now(show, file), page), QStringLiteral("Foyer"));
   }
 
+  // Station 3, whose settings are not understood (or station 7, a folder without them), renumbered
+  // 4 key by key and applied: the question names the station whose file it is. Cancelled, nothing
+  // moves and the number stays typed; agreed to, the station is stored as 4, nothing is left under
+  // its old number, and a name applied then asks nothing. (The question named the station by the
+  // number typed, as though station 4's settings were the ones not read.)
+  void unreadSettingsRenumberedAskedByTheirNumber_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("replaced");
+    for (const bool missing : {false, true})
+      for (const bool replaced : {false, true})
+        QTest::addRow("%s, %s", missing ? "missing" : "not understood", replaced ? "replaced" : "cancelled")
+            << missing << replaced;
+  }
+  void unreadSettingsRenumberedAskedByTheirNumber() {
+    QFETCH(bool, missing);
+    QFETCH(bool, replaced);
+    const qint64 number = missing ? 7 : 3;
+    const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
+    const QString moved = QStringLiteral("stations/4/station.cfg");
+    Files files = NotUnderstoodFiles();
+    if (missing)
+      files.append({QStringLiteral("stations/7/1.button"),
+                    StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, number));
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    show.presenter.answer = replaced ? Button::Action : Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    const QStringList asked{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)};
+    QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(Now(show, moved).has_value(), replaced);
+    QCOMPARE(NumberField(panel, false)->text(), QStringLiteral("4"));
+    QCOMPARE(panel->HasPendingEdits(), !replaced);
+    if (!replaced) {
+      QCOMPARE(Now(show, file), missing ? std::nullopt : std::optional<QByteArray>(kNotUnderstood));
+      return;
+    }
+    QVERIFY(!show.Exists(QStringLiteral("stations/%1/").arg(number)));
+    // Replaced, the settings are the page's own: a name applied then asks nothing.
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // The program quits under the window, or the session ends (nobody comes back to its page), over
   // station 3, whose settings could not be read, its name typed on. As the program quits, the
   // question before the file is replaced says what the window's end means and that a Cancel loses
   // what was typed, and Cancel leaves the file as it is. At the session's end nobody answers: on a
   // controller the file is left as it is; offline the working folder, offered back at the next
-  // start, keeps what was typed, the project's file as it was. (The window once went with the
-  // typed name, nothing said of it; then, at the session's end, the question said the program was
-  // quitting and the typed name went, even offline.)
+  // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
+  // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
+  // session's end, the question said the program was quitting and the typed name went, even
+  // offline; then the offer said nothing of the settings given up.)
   void quitOverUnreadSettingsSaysWhatIsLost_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refused");
@@ -1637,8 +1704,16 @@ class StationHistoriesTest : public QObject {
     }
     // The program's end: its window goes with it.
     show.window = nullptr;
+    const QString workingShow = window->showPath;
     delete window.data();
     QCOMPARE(Kept(show, file), before);
+    if (!(sessionEnds && offline)) return;
+    // Offered back at the next start, the work says that taking it gives up the settings not read.
+    WorkingFolders::Release(workingShow);
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().givenUp, QStringList{QStringLiteral("the configuration data of station 3")});
+    WorkingFolders::Remove(workingShow);
   }
 
   // Station 3's settings could not be read (refused, or not understood), then mended beside the
@@ -1786,6 +1861,61 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(buttonRows(), stored);
     for (const qint64 number : {3, 4})
       QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
+  }
+
+  // Button 1 of station 5's page 1 copied and pasted over station 1's button 1, its file as this
+  // program writes it or holding what it does not understand: the first is stored in station 1 as
+  // it was read, once the user agrees; the second is not copied, the user is told why, and the
+  // paste writes nothing. (Such a button was copied as read, blank: the paste wrote a button of
+  // none of the file's settings, untold.)
+  void definitionCopiedOnlyAsItsFileHoldsIt_data() {
+    QTest::addColumn<bool>("understood");
+    QTest::addRow("as written") << true;
+    QTest::addRow("not understood") << false;
+  }
+  void definitionCopiedOnlyAsItsFileHoldsIt() {
+    QFETCH(bool, understood);
+    const QString pastedOver = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("stations/5/p1/1.button"),
+                  understood ? StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))
+                             : QByteArrayLiteral("Go, as another program wrote it\n")});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    VSResourceListBox* list = panel->NavigationList();
+    QVERIFY(list->EditCopy());
+    const QStringList told =
+        understood ? QStringList{}
+                   : QStringList{QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio does "
+                                                "not understand, and a copy would hold none of them.")};
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    list->EditPaste();
+    QVERIFY(Settled(show, panel));
+    if (!understood) {
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QVERIFY(!show.Exists(pastedOver));
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Replace Button 1 with the pasted definition?")});
+    auto stored = std::make_shared<TriggerResource>(1);
+    stored->SetStringValue(Now(show, pastedOver).value_or(QByteArray()));
+    QVERIFY(stored->valid);
+    QCOMPARE(stored->name, QStringLiteral("Go"));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

@@ -148,7 +148,7 @@ struct StationsModel {
       if (rec.number == number) return &rec;
     return nullptr;
   }
-  static bool Holds(const Rec& rec) { return rec.neverStored || rec.shown != rec.base; }
+  static bool Holds(const Rec& rec) { return rec.neverStored || rec.shown != rec.base || rec.to() != rec.number; }
   // The user typed on it: the next store carries it, and a Revert made while a store was out no
   // longer decides what the answer leaves.
   static void Typed(Rec& rec) {
@@ -510,17 +510,20 @@ struct StationsWalk {
     const auto making = std::find_if(model.recs.cbegin(), model.recs.cend(),
                                      [](const StationsModel::Rec& each) { return each.neverStored; });
     const bool leaveRefused = leaveSends && rec->kept;
-    const bool makes = making == model.recs.cend() && !leaveRefused;
+    // Nor when the question over the shown station's settings never read was declined: the page
+    // stays on it.
+    const bool makes = making == model.recs.cend() && !leaveRefused && !leaveStayed;
+    // New follows the store of the station shown on its way: refused, it makes none (nor says it
+    // waits), and the refused station is shown again, unless it was reverted meanwhile (its
+    // refusal brings nothing back).
+    const qint64 refusedOut = rec && RefusedOut(*rec) && !rec->revertedOut ? rec->number : -1;
     // New behind a store of the station shown that goes looks at the one being created only once
     // every store sent before it is answered: a refusal of that one out has landed by then.
     const bool behindShown = rec && making != model.recs.cend() && &*making != rec && !rec->kept &&
                              outSinceSync.contains(rec->number);
     const bool waits = making != model.recs.cend() && making->kept && (!RefusedOut(*making) || behindShown) &&
-                       !leaveRefused;
+                       !leaveRefused && !leaveStayed && refusedOut < 0;
     if (waits) ++model.newWaits;
-    // New follows the store of the station shown on its way: refused, it makes none, and the
-    // refused station is shown again.
-    const qint64 refusedOut = rec && RefusedOut(*rec) ? rec->number : -1;
     QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
     // The user waits for the page.
     if (const QString fault = Sync(true); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
@@ -614,7 +617,8 @@ struct StationsWalk {
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
     const QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
-    const QString ended = walk.BackFromNotes(from, refusalOut, [this] { return Sync(); });
+    // A Cancel of the question over settings never read keeps the page there, as a refusal does.
+    const QString ended = walk.BackFromNotes(from, refusalOut || leaveStayed, [this] { return Sync(); });
     return ended.startsWith(QLatin1String("FAULT: ")) ? ended + QStringLiteral(" (") + done + u')' : done + ended;
   }
 
