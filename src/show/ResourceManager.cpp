@@ -315,6 +315,13 @@ QList<std::shared_ptr<Resource>> ResourceManager::UnansweredSent(const Resource&
   return {};
 }
 
+void ResourceManager::SentFilesGone(const Resource& record, const QStringList& gone) {
+  for (ToRead& r : mReadAgain)
+    if (r.record.lock().get() == &record)
+      r.sent.removeIf(
+          [&gone](const std::shared_ptr<Resource>& copy) { return gone.contains(copy->Path(), Qt::CaseInsensitive); });
+}
+
 ResourceManager::Settled ResourceManager::SettledFor(const Resource& record) const {
   for (const ToRead& r : mReadAgain)
     if (r.record.lock().get() == &record) return r.settled;

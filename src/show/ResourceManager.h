@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -102,6 +103,9 @@ class ResourceManager {
   // What the record's requests not answered in time sent (ReadAgainAtNextListing), until a listing
   // has read it again.
   QList<std::shared_ptr<Resource>> UnansweredSent(const Resource& record) const;
+  // A change of the record answered in time took these files away (or found them gone): what its
+  // requests not answered in time sent there is on the controller no more.
+  void SentFilesGone(const Resource& record, const QStringList& gone);
 
   // The resource for one listed entry (name relative to the directory), unloaded; none when the
   // entry is not one of this manager's. Also makes new resources for editors.

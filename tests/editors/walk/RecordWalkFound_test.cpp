@@ -2149,6 +2149,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function applied where its stores are refused, the refusal not answered in time, then
+  // renamed away and that store answered: its old file is gone with the deletion the rename made,
+  // so the name is free for a copy (the page once held it as one the unanswered store may have
+  // written to, and refused the copy until the next listing).
+  void functionRenamedAwayFromAnUnansweredStore() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open());
+    QVERIFY(walk.page.refused.contains(5) && walk.page.files.contains(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.TypeName(true));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("PUT")), qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    if (!cut.contains(QLatin1String("(PUT 5)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_STEP(walk, walk.Renumber(7));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Duplicate(5));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function typed on and deleted, the deletion refused: it is listed again with what was typed,
   // to be applied or let go (the next listing once brought back only what its file held).
   void functionTypedOnDeletionRefused() {
