@@ -886,6 +886,62 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // A rename whose store was not answered in time, then renamed again in other letters only and
+  // applied, on a controller that tells letter case apart. The name check, which ignores case,
+  // finds the file under the first name: the function's own where that store made it, so the store
+  // goes on; another's where that store made nothing and another client wrote a file of the name
+  // in other letters, refused as onto a name taken. Neither is told as a file that could not be
+  // read (the read once asked for the name in the new letters, which no file has).
+  void renamedInOtherLettersAfterARenameNotAnsweredInTime_data() {
+    QTest::addColumn<bool>("made");
+    QTest::newRow("its own file") << true;
+    QTest::newRow("another's file") << false;
+  }
+  void renamedInOtherLettersAfterARenameNotAnsweredInTime() {
+    QFETCH(bool, made);
+    const QString sentFile = QStringLiteral("functions/Dim.code");
+    const QString othersFile = QStringLiteral("functions/DIM.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    const QByteArray others = FunctionFile(QString(), QStringLiteral("DIM"), QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    if (!made) QVERIFY(RefuseStore(show, sentFile));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("Dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    if (made) QVERIFY(EventLoopWait::Until([&] { return Now(show, sentFile).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    if (!made) {
+      QVERIFY(AllowStore(show, sentFile));
+      QVERIFY(WriteBeside(show, othersFile, others));
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"Dim\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(!why.contains(QLatin1String("could not be read")), qPrintable(why));
+    if (made) {
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(Member(Now(show, newFile), "name"), QStringLiteral("dim"));
+      QVERIFY(!panel->HasPendingEdits());
+    } else {
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY2(why.contains(QLatin1String("The show already holds a function of that name")), qPrintable(why));
+      QCOMPARE(Now(show, othersFile), std::optional<QByteArray>(others));
+      QCOMPARE(Now(show, newFile), std::optional<QByteArray>());
+      QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
+      QVERIFY(panel->HasPendingEdits());
+    }
+  }
+
   // A new function (New, or a copy by Duplicate) under a name the list does not show but the
   // folder holds (made beside the program since the listing): the other function's file is as it
   // was; the user is told why, and the new one stays on the page for another name.
