@@ -188,6 +188,11 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     resource->visited = true;
     mFoundMoved.append(resource);
     ReadAgain(resource, modified, true, true);
+    // Until its read says the file is the record's, it is listed as a record of its own, as any
+    // file found: read or not, the same at every listing.
+    const std::shared_ptr<Resource> found = LoadEntry(listing, name, modified, size, isDirectory);
+    for (Reread& reread : mRereads)
+      if (reread.moved && reread.record.lock() == resource) reread.found = found;
     return;
   }
   LoadEntry(listing, name, modified, size, isDirectory);
@@ -253,7 +258,7 @@ void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
-  mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr});
+  mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr, nullptr});
   // Read before the callback item that ends the listing, which is queued after it.
   copy->Load(nullptr);
 }
@@ -271,12 +276,14 @@ void ResourceManager::TakeRereads() {
     if (record->mOriginal != reread.snapshot) continue;
     const bool made = SentUnanswered::Holds(*reread.copy, UnansweredSent(*record));
     if (reread.moved && !made) {
-      // Another's file under the record's new name: listed as a record of its own; the file under
-      // the old name stays the record's, read as such below, and its rename stays an edit.
+      // Another's file under the record's new name: listed as a record of its own (found); the
+      // file under the old name stays the record's, read as such below, and its rename stays an
+      // edit.
       mListAdd.removeAll(reread.left);
-      mListAdd.append(reread.copy);
       continue;
     }
+    // The record's own: listed as the record.
+    if (reread.moved) mListAdd.removeAll(reread.found);
     if (reread.underEdits) {
       // The change not answered in time was made: its asker hears of it as of one answered, unless
       // the record was already stored so (a later store told it then).

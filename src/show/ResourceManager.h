@@ -195,6 +195,9 @@ class ResourceManager {
     // under the old name loaded meanwhile as another record (`left`) is then that record's.
     bool moved = false;
     std::shared_ptr<Resource> left;
+    // The file read under the new name loaded as a record of its own, listed unless it is the
+    // record's.
+    std::shared_ptr<Resource> found;
   };
   QList<Reread> mRereads;
   // Records whose file the next listing reads again (ReadAgainAtNextListing), until one has, each

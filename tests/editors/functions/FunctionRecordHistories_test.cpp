@@ -563,8 +563,8 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::addColumn<QString>("then");
     // What the other client wrote under the new name.
     QTest::addColumn<QByteArray>("others");
-    // The functions listed while the rename is kept at the old file: a file that is no function
-    // is not listed at first, and listed by its name once its read failed.
+    // The functions listed while the rename is kept at the old file, at one listing and the next:
+    // a file that is no function is listed by its name at every listing, as one not read.
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("listedAgain");
     const QByteArray function = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
@@ -573,10 +573,9 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::newRow("applied again") << QStringLiteral("apply") << function << both << both;
     // Files that read as nothing, or as just what was sent, are still another's.
     QTest::newRow("applied again before the list is read, not a function")
-        << QStringLiteral("apply unread") << QByteArray("not a function, another tool's file")
-        << QStringList{"dim", "level"} << both;
+        << QStringLiteral("apply unread") << QByteArray("not a function, another tool's file") << both << both;
     QTest::newRow("applied again before the list is read, empty")
-        << QStringLiteral("apply unread") << QByteArray() << QStringList{"dim", "level"} << both;
+        << QStringLiteral("apply unread") << QByteArray() << both << both;
     QTest::newRow("applied again before the list is read, what was sent and more")
         << QStringLiteral("apply unread")
         << QByteArray(R"({"class":"","code":"GO","language":"Talvic","name":"dim","params":"","returns":"",)"
