@@ -107,11 +107,12 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
         return;
       }
       // The file found under the name may be what a store of the record not answered in time
-      // made there: its own when it holds what that store sent.
+      // made there: its own when it holds what that store sent. The check ignores letter case, so
+      // the file read is the one that store wrote, in its letters.
       const QList<std::shared_ptr<Resource>> sentHere = SentUnanswered::To(res->Path(), sentThere);
       if (result == ListenerErrors::kNameTaken && !sentHere.isEmpty()) {
         then(LoadFile(
-            res->Path(),
+            sentHere.first()->Path(),
             [res, replacedFiles, delegate, claimed, sentThere, sentHere, then](const QString&, const QByteArray& data,
                                                                                const QVariant&, qint64 loaded) {
               const std::shared_ptr<Resource> read = sentHere.first()->Clone();
@@ -120,10 +121,12 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
                 then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
                 return;
               }
-              // Another's, or not read, so not known to be its own: nothing is written over it.
+              // Another's, or not read, so not known to be its own: nothing is written over it. No
+              // file where that store wrote: the one the check found, in other letters, is another's.
+              const bool another = loaded == kResultSuccess || loaded == ListenerErrors::kNotFound;
               if (delegate)
-                delegate(res, loaded == kResultSuccess ? ListenerErrors::kNameTaken : ListenerErrors::kNameUnread,
-                         kResultSuccess, QStringList());
+                delegate(res, another ? ListenerErrors::kNameTaken : ListenerErrors::kNameUnread, kResultSuccess,
+                         QStringList());
             },
             QVariant()));
         return;

@@ -133,9 +133,10 @@ class AsyncItem : public VSWebDAVListener {
   // the page listed). A name found taken (NameFree) writes nothing and answers
   // ListenerErrors::kNameTaken as `stored`; a check whose listing failed writes nothing either
   // and answers ListenerErrors::kNameUnread (the listing's error is logged). A file found under
-  // the name that one of `sentThere` names is read first: holding what it sent, it is the
-  // record's own (a store of it not answered in time made it), and the store goes onto it; not
-  // read, nothing is written and ListenerErrors::kNameUnread answered.
+  // the name that one of `sentThere` names is read first, under the name that one was sent to (the
+  // check ignores letter case): holding what it sent, it is the record's own (a store of it not
+  // answered in time made it), and the store goes onto it; not there, the file found is another's
+  // (kNameTaken); not read, nothing is written and ListenerErrors::kNameUnread answered.
   static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                             const QStringList& replacedFiles,
                                                             StoreRecordDelegate delegate,

@@ -127,7 +127,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
                              const QList<std::shared_ptr<Resource>>& sentUnanswered) {
   if (!Touched()) {
     TakeSnapshot();
-    if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get());
+    if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get(), QStringList());
     return;
   }
   const auto out = std::make_shared<StoreOut>();
@@ -143,12 +143,12 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   const std::shared_ptr<Resource> copy = Clone();
   const AsyncItem::StoreRecordDelegate ended = [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
                                                    const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
-                                                   const QStringList&) {
+                                                   const QStringList& gone) {
     const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
     if (const auto self = weak.lock()) (*self)->StoreEnded(*out, stored, result);
     if (done)
       done(result, stored == AsyncItem::kResultSuccess && result != stored,
-           dynamic_cast<const FunctionResource*>(out->previous.get()));
+           dynamic_cast<const FunctionResource*>(out->previous.get()), gone);
   };
   // Whether it goes under a name its file did not have is known at its turn, the stores ahead of
   // it answered: a rename of theirs refused (the name found taken) leaves the file under the name

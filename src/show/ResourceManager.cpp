@@ -188,6 +188,11 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     resource->visited = true;
     mFoundMoved.append(resource);
     ReadAgain(resource, modified, true, true);
+    // Until its read says the file is the record's, it is listed as a record of its own, as any
+    // file found: read or not, the same at every listing.
+    const std::shared_ptr<Resource> found = LoadEntry(listing, name, modified, size, isDirectory);
+    for (Reread& reread : mRereads)
+      if (reread.moved && reread.record.lock() == resource) reread.found = found;
     return;
   }
   LoadEntry(listing, name, modified, size, isDirectory);
@@ -217,7 +222,10 @@ void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QD
   if (!again && resource->resModified.isValid() == modified.isValid() &&
       (!modified.isValid() || resource->resModified == modified))
     return;
-  ReadAgain(resource, modified, again);
+  // Changed under edits of the record's own, what the file holds now is what they are kept over,
+  // and what a Revert brings back. Edits a subscriber holds beside the record (a cell being typed)
+  // leave it to the next listing: the record's own fields are what the file held.
+  ReadAgain(resource, modified, again || (resource->mOriginal && resource->Touched()));
 }
 
 bool ResourceManager::ToReadAgain(const Resource& resource) const {
@@ -245,15 +253,15 @@ void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& re
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
                                 bool underEdits, bool atOwnPath) {
-  // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
-  // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
-  // the one it was being stored to).
+  // Edits are not read over: read under them, the copy is of what was stored, at the file it was
+  // stored to (or, moved, at the one it was being stored to). Edits made while the listing runs
+  // leave the record its time, so a listing after they have gone reads it.
   const bool edited = HoldsEdits(*resource);
   if (edited && (!underEdits || !resource->mOriginal)) return;
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
-  mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr});
+  mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr, nullptr});
   // Read before the callback item that ends the listing, which is queued after it.
   copy->Load(nullptr);
 }
@@ -271,12 +279,14 @@ void ResourceManager::TakeRereads() {
     if (record->mOriginal != reread.snapshot) continue;
     const bool made = SentUnanswered::Holds(*reread.copy, UnansweredSent(*record));
     if (reread.moved && !made) {
-      // Another's file under the record's new name: listed as a record of its own; the file under
-      // the old name stays the record's, read as such below, and its rename stays an edit.
+      // Another's file under the record's new name: listed as a record of its own (found); the
+      // file under the old name stays the record's, read as such below, and its rename stays an
+      // edit.
       mListAdd.removeAll(reread.left);
-      mListAdd.append(reread.copy);
       continue;
     }
+    // The record's own: listed as the record.
+    if (reread.moved) mListAdd.removeAll(reread.found);
     if (reread.underEdits) {
       // The change not answered in time was made: its asker hears of it as of one answered, unless
       // the record was already stored so (a later store told it then).
@@ -313,6 +323,13 @@ QList<std::shared_ptr<Resource>> ResourceManager::UnansweredSent(const Resource&
   for (const ToRead& r : mReadAgain)
     if (r.record.lock().get() == &record) return r.sent;
   return {};
+}
+
+void ResourceManager::SentFilesGone(const Resource& record, const QStringList& gone) {
+  for (ToRead& r : mReadAgain)
+    if (r.record.lock().get() == &record)
+      r.sent.removeIf(
+          [&gone](const std::shared_ptr<Resource>& copy) { return gone.contains(copy->Path(), Qt::CaseInsensitive); });
 }
 
 ResourceManager::Settled ResourceManager::SettledFor(const Resource& record) const {

@@ -183,7 +183,7 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QCOMPARE(record->oldName(), QString("alpha"));
     QList<qint64> results;
-    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
     QCOMPARE(record->oldName(), QString("beta"));
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
@@ -214,7 +214,7 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QList<qint64> results;
     bool oldFileLeft = storeFails;
-    record->Store([&](qint64 result, bool left, const FunctionResource*) {
+    record->Store([&](qint64 result, bool left, const FunctionResource*, const QStringList&) {
       results << result;
       oldFileLeft = left;
     });
@@ -230,7 +230,7 @@ class FunctionResourceTest : public QObject {
     s.window.storeErrors.clear();
     s.window.requestErrors.clear();
     results.clear();
-    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
@@ -267,7 +267,7 @@ class FunctionResourceTest : public QObject {
     for (const QString& path : refused) s.window.storeErrors.insert(path, 507);
     QList<qint64> results;
     QStringList before;
-    const auto done = [&](qint64 result, bool, const FunctionResource* stored) {
+    const auto done = [&](qint64 result, bool, const FunctionResource* stored, const QStringList&) {
       results << result;
       before << (stored ? stored->name : QString());
     };
@@ -368,7 +368,7 @@ class FunctionResourceTest : public QObject {
     else
       s.window.requestErrors.insert("functions/alpha.code", 403);
     QList<qint64> results;
-    const auto done = [&](qint64 result, bool, const FunctionResource*) { results << result; };
+    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; };
     record->name = record->resName = "beta";
     record->Store(done);
     record->code = "y";
@@ -419,7 +419,7 @@ class FunctionResourceTest : public QObject {
     if (storeError) s.window.storeErrors.insert("functions/beta.code", storeError);
     QList<qint64> results;
     // Only the first store's check meets the failing listing.
-    const auto done = [&](qint64 result, bool, const FunctionResource*) {
+    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&) {
       results << result;
       s.window.listErrors.clear();
     };
@@ -462,7 +462,7 @@ class FunctionResourceTest : public QObject {
     for (const QString& name : names) {
       record->name = record->resName = name;
       record->code += name;
-      record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+      record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
     }
     QTRY_VERIFY(s.window.idle());
     QTEST(results, "results");
@@ -542,7 +542,7 @@ class FunctionResourceTest : public QObject {
     record->name = record->resName = name;
     record->code = "mine";
     std::optional<qint64> result;
-    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(0));
     QTEST(QStringList(s.vestro.files.keys()), "files");
@@ -571,7 +571,7 @@ class FunctionResourceTest : public QObject {
     record->code = "first";
     s.window.storeErrors.insert(file, ListenerErrors::kNoAnswer);
     std::optional<qint64> result;
-    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(ListenerErrors::kNoAnswer));
     s.window.storeErrors.clear();
@@ -588,7 +588,7 @@ class FunctionResourceTest : public QObject {
     }
     record->code = "second";
     result.reset();
-    record->Store([&](qint64 r, bool, const FunctionResource*) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(0));
     QCOMPARE(QStringList(s.vestro.files.keys()), QStringList{file});
@@ -624,7 +624,7 @@ class FunctionResourceTest : public QObject {
     const std::shared_ptr<Resource> sent = record->Clone();
     s.window.storeErrors.insert("functions/beta.code", ListenerErrors::kNoAnswer);
     QList<qint64> results;
-    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{ListenerErrors::kNoAnswer});
     // Made, or not, all the same.

@@ -576,7 +576,8 @@ void FunctionsEditorPanel::ApplyChanges() {
   const std::shared_ptr<Resource> sent = function->Clone();
   function->Store(
       [self, device, function, className, name, eventMode, pending, target, sent,
-       refused = RefusalAnswer(pending, function)](qint64 result, bool oldFileLeft, const FunctionResource* before) {
+       refused = RefusalAnswer(pending, function)](qint64 result, bool oldFileLeft, const FunctionResource* before,
+                                                   const QStringList& gone) {
         if (result != 0) {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it, and where it finds the change made the
@@ -605,6 +606,10 @@ void FunctionsEditorPanel::ApplyChanges() {
           refused(result, detail);
           return;
         }
+        // A name whose file the store took away is no longer one its stores not answered in time
+        // may hold.
+        if (FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode))
+          manager->SentFilesGone(*function, gone);
         // The old name is the one stored before, which a refused store in between never replaced.
         TellStored(device, eventMode, before, static_cast<const FunctionResource&>(*sent), false);
         pending->Answer(result);

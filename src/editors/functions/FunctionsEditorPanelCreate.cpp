@@ -251,7 +251,7 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   HoldWhileKept(*pending, copy);
   copy->Store(
       [self, device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
-          qint64 result, bool, const FunctionResource*) {
+          qint64 result, bool, const FunctionResource*, const QStringList&) {
         if (result != 0) {
           refused(result, NameCheckRefusal(eventMode, result));
           return;

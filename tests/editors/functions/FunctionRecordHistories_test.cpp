@@ -563,8 +563,8 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::addColumn<QString>("then");
     // What the other client wrote under the new name.
     QTest::addColumn<QByteArray>("others");
-    // The functions listed while the rename is kept at the old file: a file that is no function
-    // is not listed at first, and listed by its name once its read failed.
+    // The functions listed while the rename is kept at the old file, at one listing and the next:
+    // a file that is no function is listed by its name at every listing, as one not read.
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("listedAgain");
     const QByteArray function = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
@@ -573,10 +573,9 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::newRow("applied again") << QStringLiteral("apply") << function << both << both;
     // Files that read as nothing, or as just what was sent, are still another's.
     QTest::newRow("applied again before the list is read, not a function")
-        << QStringLiteral("apply unread") << QByteArray("not a function, another tool's file")
-        << QStringList{"dim", "level"} << both;
+        << QStringLiteral("apply unread") << QByteArray("not a function, another tool's file") << both << both;
     QTest::newRow("applied again before the list is read, empty")
-        << QStringLiteral("apply unread") << QByteArray() << QStringList{"dim", "level"} << both;
+        << QStringLiteral("apply unread") << QByteArray() << both << both;
     QTest::newRow("applied again before the list is read, what was sent and more")
         << QStringLiteral("apply unread")
         << QByteArray(R"({"class":"","code":"GO","language":"Talvic","name":"dim","params":"","returns":"",)"
@@ -884,6 +883,62 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // A rename whose store was not answered in time, then renamed again in other letters only and
+  // applied, on a controller that tells letter case apart. The name check, which ignores case,
+  // finds the file under the first name: the function's own where that store made it, so the store
+  // goes on; another's where that store made nothing and another client wrote a file of the name
+  // in other letters, refused as onto a name taken. Neither is told as a file that could not be
+  // read (the read once asked for the name in the new letters, which no file has).
+  void renamedInOtherLettersAfterARenameNotAnsweredInTime_data() {
+    QTest::addColumn<bool>("made");
+    QTest::newRow("its own file") << true;
+    QTest::newRow("another's file") << false;
+  }
+  void renamedInOtherLettersAfterARenameNotAnsweredInTime() {
+    QFETCH(bool, made);
+    const QString sentFile = QStringLiteral("functions/Dim.code");
+    const QString othersFile = QStringLiteral("functions/DIM.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    const QByteArray others = FunctionFile(QString(), QStringLiteral("DIM"), QStringLiteral("THEIRS"));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    if (!made) QVERIFY(RefuseStore(show, sentFile));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("Dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    if (made) QVERIFY(EventLoopWait::Until([&] { return Now(show, sentFile).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    if (!made) {
+      QVERIFY(AllowStore(show, sentFile));
+      QVERIFY(WriteBeside(show, othersFile, others));
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"Dim\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(!why.contains(QLatin1String("could not be read")), qPrintable(why));
+    if (made) {
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(Member(Now(show, newFile), "name"), QStringLiteral("dim"));
+      QVERIFY(!panel->HasPendingEdits());
+    } else {
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY2(why.contains(QLatin1String("The show already holds a function of that name")), qPrintable(why));
+      QCOMPARE(Now(show, othersFile), std::optional<QByteArray>(others));
+      QCOMPARE(Now(show, newFile), std::optional<QByteArray>());
+      QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
+      QVERIFY(panel->HasPendingEdits());
+    }
   }
 
   // A new function (New, or a copy by Duplicate) under a name the list does not show but the

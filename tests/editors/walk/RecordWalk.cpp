@@ -145,6 +145,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   model.keepsRefusedCopies = page.keepsRefusedCopies;
   model.deletesWhereStored = page.deletesWhereStored;
   model.checksNewNumbers = page.checksNewNumbers;
+  model.listsAfterStoreGivenUp = page.listsAfterStoreGivenUp;
   model.newListedAsTyped = page.newListedAsTyped;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
@@ -724,6 +725,7 @@ QString RecordWalk::Refresh() {
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the refresh");
   page.refresh(panel);
   model.Listing();
+  if (!model.listsAfterStoreGivenUp) model.SentRead();
   model.ListingQueued();
   refreshDue = false;
   return QStringLiteral("Refresh");
@@ -812,7 +814,7 @@ QString RecordWalk::TimeOut() {
         }
         cut = model.TimedOut(made);
         // A change given up has its folder listed again.
-        if (!cut.isEmpty()) model.ListingQueued();
+        if (!cut.isEmpty() && (model.listsAfterStoreGivenUp || model.DeletionCut())) model.ListingQueued();
         shownId = ShownId();
       },
       &gaveUp);
@@ -1146,6 +1148,7 @@ QString RecordWalk::Check() {
     refreshDue = false;
     Note(QStringLiteral("Refresh, the page having missed a change"));
     if (const QString fault = Sync(); !fault.isEmpty()) return fault;
+    if (!model.listsAfterStoreGivenUp) model.SentRead();
   }
   if (QString why; !Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
   model.Settle();

@@ -2149,6 +2149,54 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function applied where its stores are refused, the refusal not answered in time, then
+  // renamed away and that store answered: its old file is gone with the deletion the rename made,
+  // so the name is free for a copy (the page once held it as one the unanswered store may have
+  // written to, and refused the copy until the next listing).
+  void functionRenamedAwayFromAnUnansweredStore() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open());
+    QVERIFY(walk.page.refused.contains(5) && walk.page.files.contains(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.TypeName(true));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("PUT")), qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    if (!cut.contains(QLatin1String("(PUT 5)"))) QFAIL(qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_STEP(walk, walk.Renumber(7));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Duplicate(5));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function typed on, its file changed by another client, the list read again: what was typed
+  // stays, over what the file holds now, and Revert brings that back (the page once kept what it
+  // had read before under the edits, and Revert showed a function the show no longer held).
+  void functionTypedOnChangedUnderneathThenReverted_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void functionTypedOnChangedUnderneathThenReverted() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Change(3, QStringLiteral("C1")));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+    QCOMPARE(walk.page.shownText(walk.panel), QStringLiteral("C1"));
+    // Offline the change stands in the working folder alone, which Close does not save.
+    if (!offline) WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function typed on and deleted, the deletion refused: it is listed again with what was typed,
   // to be applied or let go (the next listing once brought back only what its file held).
   void functionTypedOnDeletionRefused() {

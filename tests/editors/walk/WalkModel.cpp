@@ -537,6 +537,13 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   return account;
 }
 
+bool WalkModel::DeletionCut() const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.cut && op.kind == Kind::Delete;
+  });
+}
+
 QString WalkModel::CheckGivenUp() {
   if (!checksNewNumbers) return QString();
   // The queue runs one change at a time: the first not given up is the one whose request waits.
@@ -963,46 +970,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
                    (op.kind == Kind::Delete && !op.ofCut);
     if (listedBefore) Listing();
   }
-  // A record whose store was not answered in time, made all the same: the listing its answer
-  // asked for reads the file again and finds it holding what was sent, which is the record's
-  // stored copy from then on (one never stored has a file now), what was typed since kept over it.
-  // Holding anything else, it is another's.
-  if (!onlyCut)
-    for (Rec& rec : mRecs) {
-      if (Out(rec)) continue;
-      const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
-        return other.id != rec.id && other.own == rec.number;
-      });
-      // What a deletion not answered in time may have left is known once a listing finds a file
-      // under the record's number: holding what it held, it is the record's stored copy again.
-      if (!rec.leftByDeletion.isEmpty()) {
-        if (!rec.neverStored || rec.own >= 0) {
-          rec.leftByDeletion.clear();
-        } else if (mFiles.contains(rec.number) && !mUnlisted.contains(rec.number)) {
-          if (!ownedElsewhere && rec.leftByDeletion.contains(mFiles.value(rec.number)))
-            rec.sentUnanswered << mFiles.value(rec.number);
-          rec.leftByDeletion.clear();
-        }
-      }
-      if (rec.sentUnanswered.isEmpty()) continue;
-      // A store made but not answered in time can leave the file under the record's number to no
-      // record (a renumbering whose old file was taken meanwhile, a first store, a later
-      // renumbering refused): found holding what was sent, the page shows it as the record's
-      // stored copy, which Revert brings back and a deletion removes.
-      if (rec.own < 0 && !ownedElsewhere && mFiles.contains(rec.number) &&
-          rec.sentUnanswered.contains(mFiles.value(rec.number)))
-        rec.own = rec.number;
-      if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
-        // Nothing of the user's on it against its stored copy (reverted meanwhile), it shows the
-        // file whole.
-        if (!rec.neverStored && rec.shown == rec.base && rec.to == rec.number) rec.shown = mFiles.value(rec.own);
-        rec.neverStored = false;
-        rec.unreadSinceCut = false;
-        rec.base = rec.baseAtSync = mFiles.value(rec.own);
-        rec.kept = rec.kept && Holds(rec);
-      }
-      rec.sentUnanswered.clear();
-    }
+  if (!onlyCut && listsAfterStoreGivenUp) SentRead();
   // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
   // stored; one with nothing of the user's on it the page lets go of as the answers come.
   for (Rec& rec : mRecs)
@@ -1022,6 +990,48 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   }
   account.removeAll(QString());
   return account.join(QStringLiteral("; "));
+}
+
+void WalkModel::SentRead() {
+  // A record whose store was not answered in time, made all the same: the listing reads the file
+  // again and finds it holding what was sent, which is the record's stored copy from then on (one
+  // never stored has a file now), what was typed since kept over it. Holding anything else, it is
+  // another's.
+  for (Rec& rec : mRecs) {
+    if (Out(rec)) continue;
+    const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
+      return other.id != rec.id && other.own == rec.number;
+    });
+    // What a deletion not answered in time may have left is known once a listing finds a file
+    // under the record's number: holding what it held, it is the record's stored copy again.
+    if (!rec.leftByDeletion.isEmpty()) {
+      if (!rec.neverStored || rec.own >= 0) {
+        rec.leftByDeletion.clear();
+      } else if (mFiles.contains(rec.number) && !mUnlisted.contains(rec.number)) {
+        if (!ownedElsewhere && rec.leftByDeletion.contains(mFiles.value(rec.number)))
+          rec.sentUnanswered << mFiles.value(rec.number);
+        rec.leftByDeletion.clear();
+      }
+    }
+    if (rec.sentUnanswered.isEmpty()) continue;
+    // A store made but not answered in time can leave the file under the record's number to no
+    // record (a renumbering whose old file was taken meanwhile, a first store, a later
+    // renumbering refused): found holding what was sent, the page shows it as the record's
+    // stored copy, which Revert brings back and a deletion removes.
+    if (rec.own < 0 && !ownedElsewhere && mFiles.contains(rec.number) &&
+        rec.sentUnanswered.contains(mFiles.value(rec.number)))
+      rec.own = rec.number;
+    if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
+      // Nothing of the user's on it against its stored copy (reverted meanwhile), it shows the
+      // file whole.
+      if (!rec.neverStored && rec.shown == rec.base && rec.to == rec.number) rec.shown = mFiles.value(rec.own);
+      rec.neverStored = false;
+      rec.unreadSinceCut = false;
+      rec.base = rec.baseAtSync = mFiles.value(rec.own);
+      rec.kept = rec.kept && Holds(rec);
+    }
+    rec.sentUnanswered.clear();
+  }
 }
 
 void WalkModel::Settle() {

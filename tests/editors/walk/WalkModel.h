@@ -159,6 +159,10 @@ class WalkModel {
   // that no file has it (WalkPage::checksNewNumbers): given up there, it sends nothing, and is
   // told and settled as refused.
   bool checksNewNumbers = false;
+  // A change given up lists the folder again, which reads what its store not answered in time
+  // made (WalkPage::listsAfterStoreGivenUp); else only the next listing the user or a deletion
+  // given up asks for does (SentRead).
+  bool listsAfterStoreGivenUp = true;
   // A record never stored is listed under the number typed on it, its only key (a function's name
   // cell: WalkPage::newListedAsTyped): its first store refused leaves it there, what was typed
   // kept whole; elsewhere it goes back to the number it was made under, the number typed kept in
@@ -220,6 +224,11 @@ class WalkModel {
   // was answered (let go since the last sync): the store stands, and only that deletion is told as
   // not answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
+  // A deletion is among the changes the time-out cut short, not answered yet.
+  bool DeletionCut() const;
+  // A listing read the files of the records whose stores were not answered in time: holding what
+  // was sent, a file is the record's stored copy from then on; holding anything else, another's.
+  void SentRead();
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
   // controller left unanswered have given up (`onlyCut`). What the refusals and time-outs did to

@@ -71,6 +71,9 @@ struct WalkPage {
   // A store under a number its record's file did not have (new, or renumbered) first lists the
   // folder to check that no file has it (functions): a listing given up there stores nothing.
   bool checksNewNumbers = false;
+  // A change given up lists the folder again (the record road does); false: only a deletion
+  // given up does (functions: a store not answered in time is read again at the next listing).
+  bool listsAfterStoreGivenUp = true;
   // A record never stored is listed under the number typed on it, having no other key (functions,
   // whose name cell is both): its first store refused leaves it there.
   bool newListedAsTyped = false;
