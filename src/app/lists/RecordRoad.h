@@ -438,7 +438,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
-  // holds none): a store of `except` deleting it then leaves it.
+  // holds none, nor one whose paste or copy there is still on its way): a store of `except`
+  // deleting it then leaves it.
   bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
   // The row's record at `path` is only what a listing found of the old file of a store of
   // `owner` on its way: nothing of it is shown, typed on or on its way.

@@ -688,6 +688,10 @@ bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except)
     // own (an earlier store of it refused hands the old file on to this one), unless the row is
     // another record's by now (shown, typed on, or something of it on its way).
     if (ListingsViewOfOldFile(record, path, except)) continue;
+    // A paste or copy of it there on its way has put nothing there yet: the queue runs it behind
+    // the change that asks, which finds the file as the record's own changes left it (should the
+    // paste be refused, that file would otherwise stay, the record moved away from it).
+    if (mRows.PasteOut(record) || CopyOut(record)) continue;
     // A record never stored has no file there, unless a store of it not answered in time made it.
     if (!NeverStored(record) || MayHaveFile(record)) return true;
   }

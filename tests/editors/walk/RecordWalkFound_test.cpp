@@ -1277,6 +1277,32 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record copied, renumbered onto a number whose stores are refused, its reply held, and while
+  // that store is out renumbered again onto a free number, then pasted back under its first number;
+  // the controller refuses stores of that number, so the paste is refused. The second renumbering
+  // deletes the record's file there before the paste runs: that file is the record's still, and
+  // goes. It once counted as the pasted record's, was kept, and came back at the next listing as
+  // a record the user had moved away.
+  void oldFileKeptForAPasteRefusedBehindTheRenumbering_data() { WalkRows::RecordPages(); }
+  void oldFileKeptForAPasteRefusedBehindTheRenumbering() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.refused.contains(6 * unit) && !walk.page.files.contains(6 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Renumber(6 * unit));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record typed on and renumbered onto a number whose stores are refused, its reply held, then
   // duplicated onto its old number, where its file is: the copy is of the record as the user has
   // it, stored there. The cue page, which copies files, once answered the copy made with nothing
