@@ -11,7 +11,13 @@ bool SentUnanswered::Holds(const Resource& read, const QList<std::shared_ptr<Res
   const std::optional<ByteRange> range = read.Range();
   return std::any_of(sent.cbegin(), sent.cend(), [&](const std::shared_ptr<Resource>& copy) {
     if (!copy) return false;
-    const QByteArray image = copy->StringValue();
+    // A copy past its record's bounds has no image: no file holds it, whatever was sent.
+    QByteArray image;
+    try {
+      image = copy->StringValue();
+    } catch (const RecordLimitException&) {
+      return false;
+    }
     return *bytes == (range ? image.mid(range->start, range->length) : image);
   });
 }

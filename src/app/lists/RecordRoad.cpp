@@ -225,7 +225,8 @@ void RecordRoad::EditedBesideRecord() {
 bool RecordRoad::SelectionWillChange(qint64 current) {
   // Edits left behind are stored; when they cannot be, the user stays on them.
   // A page gone while the apply asked keeps the list from going on as well.
-  if (mPanel.touched() && current >= 0 && ModalAnswer::About(&mPanel, [&] { return DoApply(current); }) != true)
+  if (mPanel.touched() && current >= 0 &&
+      ModalAnswer::About(&mPanel, [&] { return DoApply(current, ApplyBy::Road); }) != true)
     return true;
   // The record stays shown while the page holds its store back.
   return mPage.HoldsStore();
@@ -412,7 +413,7 @@ bool RecordRoad::StorePendingEdits() {
   if (!mPanel.touched()) return true;
   const qint64 row = SelectedRow();
   // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
-  return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, true); }) == true;
+  return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, ApplyBy::Leave); }) == true;
 }
 
 bool RecordRoad::HasPendingEdits() const {
@@ -482,7 +483,7 @@ bool RecordRoad::ReadyForNew(std::function<void()> again) {
   // The press stored the edits shown; a New that waited for a listing stores only what was typed
   // since. Edits its store gave back (refused, kept by the window) stay kept: storing them again
   // at each listing's end, each refusal asking for the next listing, would never make the record.
-  if (mPanel.touched() && (!waited || EditedSinceDealtWith()) && !DoApply(SelectedRow())) return false;
+  if (mPanel.touched() && (!waited || EditedSinceDealtWith()) && !DoApply(SelectedRow(), ApplyBy::Road)) return false;
   // The record shown is not left while the page holds its store back.
   if (mPage.HoldsStore()) return false;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {

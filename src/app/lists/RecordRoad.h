@@ -246,10 +246,13 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The same for a record the page makes itself, under a key of its own (an event handler picked):
   // `make` is asked once the road is ready for a new record; a key another record has makes none.
   void DoNewMade(const std::function<std::shared_ptr<Resource>()>& make);
+  // Who asks for a store: the user's own Apply; the road on its way elsewhere (another row chosen,
+  // a New, edits typed while a store was out, the number's entry ended); or a leave, whose Cancel at
+  // the overwrite question keeps the number typed.
+  enum class ApplyBy { User, Road, Leave };
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
   // It may ask the user: callers go on only while the page is still there (ModalAnswer).
-  // `leaving`: a leave applies, and its Cancel at the overwrite question keeps the number typed.
-  bool DoApply(qint64 row, bool leaving = false);
+  bool DoApply(qint64 row, ApplyBy by = ApplyBy::User);
   // Takes the chosen row's edits back (a new record goes).
   void Revert();
   // Asks, then deletes the chosen record's file (a new record is only dropped).
@@ -435,7 +438,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
-  // holds none): a store of `except` deleting it then leaves it.
+  // holds none, nor one whose paste or copy there is still on its way): a store of `except`
+  // deleting it then leaves it.
   bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
   // The row's record at `path` is only what a listing found of the old file of a store of
   // `owner` on its way: nothing of it is shown, typed on or on its way.
@@ -485,7 +489,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // in time, and nothing was typed on it since. The deletion may have been done: storing it again
   // unasked would bring back the record the user cut or deleted there (and, renumbered, take its
   // file under the old key away). The window holds it as kept work, which a Close, Quit or Save
-  // asks about; only the user's own Apply stores it.
+  // asks about; only the user's own Apply stores it (ApplyBy::User), whatever road the page takes.
   bool HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const;
   // Such a record goes with the window as it ends unasked, stored nowhere: nobody is there to ask.
   bool GoesWithTheWindow(const std::shared_ptr<Resource>& record) const;

@@ -25,7 +25,8 @@ void RecordRoad::ReadAgainIfUnanswered(qint64 result, const RecordKey& key) {
   if (result == ListenerErrors::kNoAnswer) mRows.ReadAgainAtNextListing(key, nullptr);
 }
 
-bool RecordRoad::DoApply(qint64 row, bool leaving) {
+bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
+  const bool leaving = by == ApplyBy::Leave;
   // A store the page holds back is on its way with the edits applied; what was typed since is the
   // next edit, stored behind it.
   if (mPage.HoldsStore()) return true;
@@ -38,9 +39,9 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
   // Whoever asks as the window ends unasked (its leave, a store behind an answer, the number
-  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does a
-  // leave with the user there store it: the window asks about it as kept work.
-  if (GoesWithTheWindow(record) || (leaving && HeldBackBehindDeletion(record))) return true;
+  // entry's end), nothing is stored of what goes with it, and nothing stops the end; nor does any
+  // road but the user's own Apply store it with the user there: the window keeps it, and asks.
+  if (GoesWithTheWindow(record) || (by != ApplyBy::User && HeldBackBehindDeletion(record))) return true;
   if (RecordNumberField* number = mPage.NumberField();
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
@@ -329,9 +330,11 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // A deletion of the record behind this renumbering not answered in time (a cut, a delete, under
   // the number applied) is the user's last word on what was applied, which may have reached the
   // file: the record as it goes back is untouched on the page while the deletion is out, nothing
-  // typed since. A renumbering refused left nothing there for the deletion to take.
-  const bool deletedBehind =
-      result == ListenerErrors::kNoAnswer && mRows.DeletionOut(record) && !TypedSinceShownDeleted(record);
+  // typed since. A renumbering refused left nothing there for the deletion to take. Where another
+  // record took the old number, nothing goes back: the record stays under the number applied, and
+  // what it held as it was deleted is kept as any deletion not answered in time keeps it.
+  const bool deletedBehind = !numberTaken && result == ListenerErrors::kNoAnswer && mRows.DeletionOut(record) &&
+                             !TypedSinceShownDeleted(record);
   if (!numberTaken) mPage.PutKeyBack(*record, store->oldKey, store->newKey);
   // A record never stored that took the old key meanwhile has the old file now: what was stored
   // there is its stored copy, under what was typed on it, as a copy made over it would be.
@@ -413,7 +416,7 @@ void RecordRoad::ApplyEditsMadeMeanwhile() {
     mApplyWhenNumberEnds = true;
     return;
   }
-  DoApply(SelectedRow());
+  DoApply(SelectedRow(), ApplyBy::Road);
 }
 
 void RecordRoad::NumberEntryEnded() {
@@ -422,7 +425,7 @@ void RecordRoad::NumberEntryEnded() {
   if (field && field->refused()) return;
   mApplyWhenNumberEnds = false;
   if (mPanel.touched() && mPendingStores.isEmpty())
-    ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow()); });
+    ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow(), ApplyBy::Road); });
 }
 
 bool RecordRoad::ReadWaits(const std::shared_ptr<Resource>& record) const {
@@ -685,6 +688,10 @@ bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except)
     // own (an earlier store of it refused hands the old file on to this one), unless the row is
     // another record's by now (shown, typed on, or something of it on its way).
     if (ListingsViewOfOldFile(record, path, except)) continue;
+    // A paste or copy of it there on its way has put nothing there yet: the queue runs it behind
+    // the change that asks, which finds the file as the record's own changes left it (should the
+    // paste be refused, that file would otherwise stay, the record moved away from it).
+    if (mRows.PasteOut(record) || CopyOut(record)) continue;
     // A record never stored has no file there, unless a store of it not answered in time made it.
     if (!NeverStored(record) || MayHaveFile(record)) return true;
   }

@@ -139,10 +139,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void DeleteSelectedCue();
   void RevertButton_Pressed();
   // ---- Apply
-  // `leaving`: a leave applies; Cancel at the question about overwriting another cue keeps the
-  // number as typed (and so the leave), where the user's own Apply puts the number back. False
-  // when nothing went to a store.
-  bool DoApply(qint64 row, bool leaving = false);
+  // The user's own Apply of the row's cue; false when nothing went to a store.
+  bool DoApply(qint64 row);
   void ApplyButton_Pressed();
   // ---- Live
   void DoPlayCueInRow(qint64 row, qint64 playback);

@@ -33,7 +33,7 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
   return answer == DialogPresenter::Button::Action;
 }
 
-bool CuesEditorPanel::DoApply(qint64 row, bool leaving) { return mRoad->DoApply(row, leaving); }
+bool CuesEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row); }
 
 bool CuesEditorPanel::ReadWholeFirst(qint64 row, const std::shared_ptr<CueResource>& record) {
   // Of a stream cue only the head was read: a copy under a new number needs the whole file.

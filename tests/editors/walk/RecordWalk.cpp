@@ -396,7 +396,7 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
 }
 
 bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account, bool byWindow) {
-  if (!rec || !model.HoldsNow(*rec)) return true;
+  if (!rec || !model.LeftStores(*rec)) return true;
   const int id = rec->id;
   const QString stored = StoreOf(*rec, from, answer, !byWindow);
   if (stored.isEmpty()) {

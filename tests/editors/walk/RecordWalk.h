@@ -294,7 +294,8 @@ struct RecordWalk {
   // (WalkPage::replaceQuestion).
   bool AskedToReplace(qsizetype from, qint64 number) const;
   // The page leaves the record shown (another chosen, New, Paste, Cut, Duplicate, a leave): what
-  // it holds is stored, a question about the number it overwrites answered; false when that
+  // it holds is stored (unless it is held back: WalkModel::LeftStores), a question about the
+  // number it overwrites answered; false when that
   // answer kept the page on it. `from`: the first dialog of the step. The page stores it as by
   // the user's own Apply (a Cancel at that question puts the number back where the page does so at
   // an Apply), but where the window leaves the page (`byWindow`: another section, a way out).

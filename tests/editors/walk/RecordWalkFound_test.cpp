@@ -74,6 +74,65 @@ bool ClipboardHoldsTheCut() {
   return cut && cut->res.size() == 1;
 }
 
+// The first record renumbered onto 8 units (its reply held), cut, the renumbering's store and then
+// the cut's deletion not answered in time: the record is back under its old number, the
+// renumbering held back behind a deletion that may have landed. A fault, empty when none.
+QString CutBehindAGivenUpRenumbering(RecordWalk& walk, qint64 unit) {
+  if (walk.page.refused.contains(8 * unit) || walk.page.files.contains(8 * unit))
+    return QStringLiteral("8 units taken");
+  walk.show.presenter.answer = RecordWalk::Button::Action;
+  // Each step noted in the walk's account; false when it found a fault.
+  QString fault;
+  const auto take = [&](const QString& done) {
+    walk.steps << done;
+    if (done.startsWith(QLatin1String("FAULT: "))) fault = done.mid(7);
+    return fault.isEmpty();
+  };
+  if (!take(walk.Renumber(8 * unit)) || !take(walk.CopyOrCut(true)) || !take(walk.TimeOut())) return fault;
+  if (!walk.LetGoUntilAwaiting(QStringLiteral("DELETE"))) return QStringLiteral("no deletion");
+  if (!take(walk.TimeOut())) return fault;
+  return walk.Settle() ? QString() : QStringLiteral("never settled");
+}
+
+// Another row than the record cut's chosen: it stores nothing of the renumbering and tells
+// nothing. A fault, empty when none.
+QString ChooseAnotherStoringNothing(RecordWalk& walk, qint64 unit, qsizetype storesBefore) {
+  qint64 other = 0;
+  while (other < walk.page.view.count(walk.panel) && walk.page.view.number(walk.panel, other) == unit) ++other;
+  if (other == walk.page.view.count(walk.panel)) return QStringLiteral("no other row");
+  const qsizetype told = walk.show.presenter.shown.size();
+  walk.steps << walk.Choose(other);
+  if (!walk.Settle()) return QStringLiteral("never settled");
+  const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+  if (StoresAsked(walk, 8 * unit) != storesBefore || held.contains(walk.Path(8 * unit)) ||
+      !held.contains(walk.Path(unit)) || walk.show.presenter.shown.size() != told)
+    return QStringLiteral("another row chosen stored the renumbering");
+  return QString();
+}
+
+// Ctrl+`key` (Close, Quit) asks about the renumbering held back, Cancel keeping the window: in
+// words that say what became of the record and what each answer does with it. A fault, empty
+// when none.
+QString AsksAboutTheCut(RecordWalk& walk, qint64 unit, qsizetype storesBefore, Qt::Key key) {
+  ShowEditorWindow* window = walk.show.window;
+  const qsizetype from = walk.show.presenter.shown.size();
+  walk.show.presenter.answer = RecordWalk::Button::Cancel;
+  QTest::keyClick(window, key, Qt::ControlModifier);
+  if (!walk.RunUntil([&] { return walk.show.presenter.shown.size() > from; }))
+    return QStringLiteral("the leave said nothing");
+  if (!walk.show.window || window->closed() || !walk.show.presenter.shown.at(from).cancelVisible ||
+      StoresAsked(walk, 8 * unit) != storesBefore)
+    return QStringLiteral("the leave did not ask about the renumbering kept");
+  const QString words = walk.show.presenter.shown.at(from).explanation;
+  for (const QString& said :
+       {QStringLiteral("%1 was cut and is on the clipboard").arg(walk.page.recordName(8 * unit)),
+        QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
+        QStringLiteral("discarded, it stays listed under its old number, as %1").arg(walk.page.recordName(unit))})
+    if (!words.contains(said)) return QStringLiteral("the question said \"%1\", not \"%2\"").arg(words, said);
+  if (!ClipboardHoldsTheCut()) return QStringLiteral("the clipboard does not hold the record cut");
+  return QString();
+}
+
 // The window's end with nobody to answer: the program quitting under it (the replies let go from
 // inside the quit's own wait), or the session ending. Once a request of the method `awaited`
 // ("DELETE") is out, `whileOut` runs (a fault starts "FAULT: "); then every reply is let go until
@@ -1109,24 +1168,20 @@ class RecordWalkFoundTest : public QObject {
   // The same history, the deletion not answered in time while the user is there, then another
   // section chosen and the page again: that leave stores nothing of the renumbering (it once
   // stored it, bringing the record cut back under the number applied and deleting its old file,
-  // untold). A Close then asks about it as the window's kept work, saying the record was cut, is
-  // on the clipboard, comes back under the number applied if applied, and stays under its old one
-  // if discarded (it once said only that the changes may or may not have been stored); the user's
-  // own Apply stores it.
-  void leftForAnotherSectionAfterItsCutWentUnanswered_data() { WalkRows::RecordPagesBy("then", {"Close", "Apply"}); }
+  // untold), nor does another row chosen then (it once did, untold). A Close then asks about it as
+  // the window's kept work, saying the record was cut, is on the clipboard, comes back under the
+  // number applied if applied, and stays under its old one if discarded (it once said only that
+  // the changes may or may not have been stored); the user's own Apply stores it.
+  void leftForAnotherSectionAfterItsCutWentUnanswered_data() {
+    WalkRows::RecordPagesBy("then", {"Close", "Apply", "another row, Close"});
+  }
   void leftForAnotherSectionAfterItsCutWentUnanswered() {
     QFETCH(QString, then);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     const qint64 unit = walk.page.numbers.first();
-    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Renumber(8 * unit));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    WALK_STEP(walk, walk.TimeOut());
-    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")), qPrintable(walk.Account(QStringLiteral("no deletion"))));
-    WALK_STEP(walk, walk.TimeOut());
-    QVERIFY(walk.Settle());
+    const QString cut = CutBehindAGivenUpRenumbering(walk, unit);
+    QVERIFY2(cut.isEmpty(), qPrintable(walk.Account(cut)));
     const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
     ShowEditorWindow* window = walk.show.window;
     window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
@@ -1147,21 +1202,40 @@ class RecordWalkFoundTest : public QObject {
                qPrintable(walk.Account(QStringLiteral("the user's Apply did not store the renumbering"))));
       return;
     }
-    const qsizetype from = walk.show.presenter.shown.size();
-    walk.show.presenter.answer = RecordWalk::Button::Cancel;
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    QVERIFY2(walk.RunUntil([&] { return walk.show.presenter.shown.size() > from; }), "the Close said nothing");
-    QVERIFY2(walk.show.window && !window->closed() && walk.show.presenter.shown.at(from).cancelVisible &&
-                 StoresAsked(walk, 8 * unit) == storesBefore,
-             qPrintable(walk.Account(QStringLiteral("the Close did not ask about the renumbering kept"))));
-    // Its words say what became of the record and what each answer does with it.
-    const QString words = walk.show.presenter.shown.at(from).explanation;
-    for (const QString& said :
-         {QStringLiteral("%1 was cut and is on the clipboard").arg(walk.page.recordName(8 * unit)),
-          QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
-          QStringLiteral("discarded, it stays listed under its old number, as %1").arg(walk.page.recordName(unit))})
-      QVERIFY2(words.contains(said), qPrintable(walk.Account(QStringLiteral("the question said \"%1\", not \"%2\"")
-                                                                  .arg(words, said))));
+    if (then.startsWith(QLatin1String("another row"))) {
+      const QString chose = ChooseAnotherStoringNothing(walk, unit, storesBefore);
+      QVERIFY2(chose.isEmpty(), qPrintable(walk.Account(chose)));
+    }
+    const QString asked = AsksAboutTheCut(walk, unit, storesBefore, Qt::Key_W);
+    QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
+  }
+
+  // The same history, another row chosen straight after the deletion's time-out: nothing of the
+  // renumbering is stored (it once was, bringing the record cut back under the number applied and
+  // deleting its old file, untold). A Close or Quit then asks about it as the window's kept work,
+  // in words that hold whichever record is shown, the one cut chosen again among them.
+  void anotherRowChosenAfterItsCutWentUnanswered_data() {
+    WalkRows::RecordPagesBy("then", {"Close", "Quit", "chosen again, Close"});
+  }
+  void anotherRowChosenAfterItsCutWentUnanswered() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const QString cut = CutBehindAGivenUpRenumbering(walk, unit);
+    QVERIFY2(cut.isEmpty(), qPrintable(walk.Account(cut)));
+    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
+    const QString chose = ChooseAnotherStoringNothing(walk, unit, storesBefore);
+    QVERIFY2(chose.isEmpty(), qPrintable(walk.Account(chose)));
+    if (then.startsWith(QLatin1String("chosen again"))) {
+      WALK_STEP(walk, walk.Choose(walk.RowOf(unit)));
+      QVERIFY(walk.Settle());
+      QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore,
+               qPrintable(walk.Account(QStringLiteral("the record chosen again stored the renumbering"))));
+    }
+    const QString asked =
+        AsksAboutTheCut(walk, unit, storesBefore, then == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W);
+    QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
   }
 
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
@@ -1199,6 +1273,32 @@ class RecordWalkFoundTest : public QObject {
     if (walk.SelectedNumber() != 9 * unit) WALK_STEP(walk, walk.Choose(row(9 * unit)));
     WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record copied, renumbered onto a number whose stores are refused, its reply held, and while
+  // that store is out renumbered again onto a free number, then pasted back under its first number;
+  // the controller refuses stores of that number, so the paste is refused. The second renumbering
+  // deletes the record's file there before the paste runs: that file is the record's still, and
+  // goes. It once counted as the pasted record's, was kept, and came back at the next listing as
+  // a record the user had moved away.
+  void oldFileKeptForAPasteRefusedBehindTheRenumbering_data() { WalkRows::RecordPages(); }
+  void oldFileKeptForAPasteRefusedBehindTheRenumbering() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(5 * unit) && walk.page.files.contains(5 * unit));
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.refused.contains(6 * unit) && !walk.page.files.contains(6 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Renumber(6 * unit));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }

@@ -65,7 +65,7 @@ QString RecordWalk::Leave(Way way) {
   WalkModel::Rec* rec = Shown();
   const int shownId = rec ? rec->id : 0;
   const qsizetype from = show.presenter.shown.size();
-  const bool storesShown = rec && model.HoldsNow(*rec);
+  const bool storesShown = rec && model.LeftStores(*rec);
   const QList<int> keptBefore = model.KeptBut(shownId);
   QPointer<ShowEditorWindow> window(show.window);
   const QString bundle = show.bundle;

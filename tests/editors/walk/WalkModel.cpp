@@ -98,6 +98,8 @@ void WalkModel::Seen(Rec& rec, const QString& shown) {
 }
 
 void WalkModel::Typed(Rec& rec, const QString& name) {
+  // What it showed typed again changes nothing of it.
+  if (name != rec.shown) rec.heldBack = false;
   rec.shown = name;
   rec.work = true;
   rec.typedSinceStore = true;
@@ -107,6 +109,7 @@ void WalkModel::Typed(Rec& rec, const QString& name) {
 void WalkModel::TypedNumber(Rec& rec, qint64 number) {
   // Its own number typed again is no edit.
   if (number == rec.to) return;
+  rec.heldBack = false;
   rec.to = number;
   rec.work = true;
   rec.typedSinceStore = true;
@@ -199,8 +202,9 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   // The page's stored copy is what was applied, until a refusal brings the one before back.
   rec.base = rec.shown;
   rec.stale = false;
-  // Stored after its deletion, it is stored anew.
+  // Stored after its deletion, it is stored anew; held back behind it no longer.
   rec.going = false;
+  rec.heldBack = false;
   const QString account = QStringLiteral("%1 \"%2\" -> %3%4")
                               .arg(op.from < 0 ? QStringLiteral("new") : QString::number(op.from), op.content)
                               .arg(op.target)
@@ -221,6 +225,7 @@ void WalkModel::Revert(Rec& rec) {
   rec.shown = rec.base;
   rec.to = rec.number;
   rec.kept = false;
+  rec.heldBack = false;
   // Back to what its store on its way sent, nothing typed since it went out is left: a leave has
   // nothing of it to store, and no answer stores anything behind it.
   if (storeOut) rec.typedSinceStore = false;
@@ -287,6 +292,8 @@ QString WalkModel::Delete(Rec& rec, bool cut) {
       QStringLiteral("%1 deleted%2").arg(rec.number).arg(op.effects.isEmpty() ? QStringLiteral(" (nothing of it there)") : QString());
   rec.going = true;
   rec.typedSinceStore = false;
+  // This deletion is the user's last word on it now, whatever the one before left.
+  rec.heldBack = false;
   Add(std::move(op));
   return account;
 }
@@ -793,6 +800,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           });
           if (rec->own >= 0 && rec->own != old)
             rec->own = mFiles.contains(old) && !ownedThere && !op.wasNew ? old : -1;
+          // Given up with its deletion behind it, nothing typed since that deletion: held back,
+          // should the deletion be given up too.
+          const auto deletesApplied = [&](int next) {
+            return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec &&
+                   mOps.at(next).target == op.target;
+          };
+          rec->heldBack = op.cut && rec->going && !rec->typedSinceStore &&
+                          (std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesApplied) ||
+                           std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesApplied));
         } else {
           rec->number = op.target;
           // The old file is the record's that took the number, one with no file, only while nothing
@@ -911,6 +927,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
             break;
           }
           rec->going = false;
+          // Done or refused, the deletion holds nothing back.
+          rec->heldBack = rec->heldBack && op.cut && !rec->typedSinceStore;
           // Its last store ahead of the deletion went there and was given up, which put it back
           // where it was: the deletion done, the user's last word on that number, it goes back to
           // its stored copy, unless it was typed on since.
@@ -955,7 +973,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
                               !mUnlisted.contains(shown->to) && shown->own != shown->to;
       const bool asks = (other && other->id != shown->id) || fileListed;
-      if (stored && shown->typedSinceStore && !shown->declined && (Holds(*shown) || stillOut) && !asks) {
+      if (stored && shown->typedSinceStore && !shown->declined && !shown->heldBack && (Holds(*shown) || stillOut) &&
+          !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
       } else if (shown && shown->typedSinceStore && asks) {
@@ -1172,7 +1191,7 @@ void WalkModel::Passed() {
 QList<int> WalkModel::KeptBut(int shown) const {
   QList<int> kept;
   for (const Rec& rec : mRecs)
-    if (rec.id != shown && Holds(rec)) kept << rec.id;
+    if ((rec.id != shown || rec.heldBack) && Holds(rec)) kept << rec.id;
   return kept;
 }
 

@@ -70,6 +70,12 @@ class WalkModel {
     // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
     // it since stores it anew.
     bool going = false;
+    // Put back under its old number by its renumbering given up ahead of its deletion under the
+    // number applied, that deletion given up too, nothing typed on it since the user took it
+    // away: the deletion may have landed, so only the user's own Apply stores the renumbering
+    // again. Every other way off it (another record chosen, New, another section, the way out)
+    // leaves it kept work of the window's, which a Close, Quit or Save asks about, shown or not.
+    bool heldBack = false;
     // A copy or paste listed before its store is answered.
     bool placed = false;
     // What the page holds as its stored copy (what Revert brings back): as read or listed, or as
@@ -254,6 +260,9 @@ class WalkModel {
   // Whether the page has something of it to store now: while a change of it is out, only what was
   // typed since; else what it holds.
   bool HoldsNow(const Rec& rec) const;
+  // Whether a way off the record shown that is not the user's own Apply stores what it holds now:
+  // it does, but for one held back behind its deletion (Rec::heldBack).
+  bool LeftStores(const Rec& rec) const { return !rec.heldBack && HoldsNow(rec); }
   // Whether a store of it is on its way (made since the last sync): the page holds its edits as
   // not stored until it is answered.
   bool Storing(const Rec& rec) const;
@@ -280,8 +289,8 @@ class WalkModel {
   void Resolve(const QMap<qint64, QString>& peer);
   // The quiet point is passed: the changes since are forgotten.
   void Passed();
-  // The records kept with work not stored, but `shown`, whose leave stores it first: a Close,
-  // Quit or Save must ask about them.
+  // The records kept with work not stored, but `shown`, whose leave stores it first (unless it is
+  // held back behind its deletion): a Close, Quit or Save must ask about them.
   QList<int> KeptBut(int shown) const;
   // Discard Changes at a leave: each kept record goes back to its file, or goes.
   void Discard(int shown);
