@@ -25,8 +25,21 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   store->newKey = key;
   store->wasNew = wasNew;
   QList<QStringList> earlier;
-  for (const std::shared_ptr<AppliedStore>& other : out)
-    if (other->record == record) earlier << other->replacedFiles;
+  QList<std::shared_ptr<Resource>> sentEarlier;
+  QStringList notItsFileBefore;
+  for (const std::shared_ptr<AppliedStore>& other : out) {
+    if (other->record != record) continue;
+    earlier << other->replacedFiles;
+    if (!other->applied) continue;
+    sentEarlier << other->applied;
+    // An earlier store that put the record where it had no file (another's it replaced, or none)
+    // may go unanswered: the file there is its own only if it holds what one of its stores there
+    // sent.
+    if (other->wasNew || other->oldPath.compare(other->applied->Path(), Qt::CaseInsensitive) != 0)
+      notItsFileBefore << other->applied->Path();
+  }
+  for (const std::shared_ptr<Resource>& copy : std::as_const(sentEarlier))
+    if (notItsFileBefore.contains(copy->Path(), Qt::CaseInsensitive)) store->sentThere << copy;
   // A new record has no file of its own to replace, unless an earlier store of it on its way puts
   // one where it is now.
   const bool replacesOld = !wasNew || !earlier.isEmpty();

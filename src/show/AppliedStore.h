@@ -28,7 +28,8 @@ struct AppliedStore {
   // it there were refused, and its file was not there before them), none where the file is its
   // own. `sentUnanswered`: the copies of the record that requests not answered in time sent; a new
   // record's file one of them may have made where it is now is replaced too, once it is found to
-  // hold what was sent (sentThere). Changes nothing of the record.
+  // hold what was sent (sentThere); so is the file an earlier store of it still out puts where it
+  // had no file, which that store may leave untouched. Changes nothing of the record.
   static std::shared_ptr<AppliedStore> Begin(
       EditorWindow& window, const QObject* page, const std::shared_ptr<Resource>& record, const RecordKey& oldKey,
       const RecordKey& key, bool wasNew,

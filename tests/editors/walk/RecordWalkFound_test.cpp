@@ -665,6 +665,38 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(4, QStringLiteral("Four"))), qPrintable(walk.Describe()));
   }
 
+  // A record renumbered onto another's number (the user agrees to overwrite it), the controller
+  // refusing stores there, then renumbered again to a free number while that store is out; the
+  // first store is not answered in time. The second once deleted the file under the first number
+  // as the record's own, though it still held the record the user had agreed to replace. Where
+  // the first store did reach the file, the file is the record's and goes, as it does when a name
+  // applied there after it holds the file now.
+  void renumberedOnBehindAnUnansweredOverwrite_data() {
+    WalkRows::RecordPagesBy("first", {"refused", "made", "made, a name applied after it"});
+  }
+  void renumberedOnBehindAnUnansweredOverwrite() {
+    QFETCH(QString, first);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QSet<qint64> refused;
+    if (first == QLatin1String("refused")) refused << 5 * unit;
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
+                       {5 * unit, QStringLiteral("Five")}},
+                      refused));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Renumber(5 * unit));
+    if (first.endsWith(QLatin1String("after it"))) WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Renumber(4 * unit));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(5 * unit, QStringLiteral("Five"))) == !refused.isEmpty(),
+             qPrintable(walk.Describe()));
+  }
+
   // The record shown taken away under the page: the listing after it chooses another row, and a
   // name typed there is an edit of that row's record, applied as any other.
   void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }
