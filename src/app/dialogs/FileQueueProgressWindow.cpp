@@ -11,7 +11,6 @@ FileQueueProgressWindow::FileQueueProgressWindow(QWidget* parent) : QDialog(pare
   setWindowModality(Qt::WindowModal);
   TitleLabel = new QLabel(QStringLiteral("Please wait..."), this);
   TitleLabel->setTextFormat(Qt::PlainText);
-  TitleLabel->setWordWrap(true);
   Progress = new QProgressBar(this);
   Progress->setRange(0, 100);
   Progress->setValue(0);

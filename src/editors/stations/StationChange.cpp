@@ -16,6 +16,7 @@
 #include "Resource.h"
 #include "StationCommands.h"
 #include "dialogs/FileQueueProgressWindow.h"
+#include "queue/ProgressLayout.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -157,7 +158,7 @@ void StationChange::Start(EditorWindow& window) {
   if (!mRecord.path.isEmpty()) mStore->setRecord(mRecord);
   if (!mProgressTitle.isEmpty()) {
     mProgressWindow = new FileQueueProgressWindow(mEditor);
-    mProgressWindow->TitleLabel->setText(mProgressTitle);
+    ProgressLayout::SetLine(*mProgressWindow, *mProgressWindow->TitleLabel, mProgressTitle);
     if (mEditor) {
       const QRect editor = mEditor->window()->frameGeometry();
       mProgressWindow->move(int(editor.left() + editor.width() / 2.0 - mProgressWindow->width() / 2.0),

@@ -118,15 +118,40 @@ QString FileInTheWay(const QString& name) {
 }
 const QString kFileInTheWayEnd = QStringLiteral("A zone of that name can be made once that file is gone.");
 
-// Whether an entry of the zone's name stands in "presets/" where no folder of it is (so a file),
-// looked at as the creation's refusal is told, a listing of the page's being older than the
-// refusal: `looked` hears 0 when one is there, kNotFound when none is, else the listing's error.
-std::shared_ptr<AsyncItem> LookForFile(const QString& name, const std::function<void(qint64 looked)>& looked) {
-  return AsyncItem::NameFree(QString::fromLatin1(ZoneFolders::kPresetsFolder) + name, {}, [looked](qint64 result) {
-    looked(result == ListenerErrors::kNameTaken ? AsyncItem::kResultSuccess
-           : result == AsyncItem::kResultSuccess ? ListenerErrors::kNotFound
-                                                 : result);
-  });
+// What stands in "presets/" under the zone's name, in any letter case (the controller's card does
+// not tell names apart by case, though a project folder or Apache do): `looked` hears 0 and the
+// entry (a folder or not, its name in its own letters) when one is there, kNotFound when none is
+// (or "presets/" is not), else the listing's error.
+using PlaceLooked = std::function<void(qint64 looked, bool folder, const QString& found)>;
+std::shared_ptr<AsyncItem> LookInPresets(const QString& name, const PlaceLooked& looked) {
+  struct Found {
+    bool any = false;
+    bool folder = false;
+    QString name;
+  };
+  auto found = std::make_shared<Found>();
+  return AsyncItem::GetDirectory(
+      QString::fromLatin1(ZoneFolders::kPresetsFolder),
+      [name, looked, found](const QString& entry, const QDateTime&, qint64, bool isDirectory, const QVariant&,
+                            qint64 result) {
+        if (result == AsyncItem::kResultSuccess) {
+          const QString leaf = entry.endsWith(u'/') ? entry.chopped(1) : entry;
+          // Its own name first: a project folder may hold the name in more than one letter case.
+          if (leaf.compare(name, Qt::CaseInsensitive) == 0 && (!found->any || leaf == name))
+            *found = {true, isDirectory, leaf};
+        } else if (result == AsyncItem::kResultEndOfListing) {
+          looked(found->any ? AsyncItem::kResultSuccess : ListenerErrors::kNotFound, found->folder, found->name);
+        } else {
+          looked(result, false, QString());
+        }
+      },
+      QVariant());
+}
+
+// A folder found under the zone's name where, a step before, none was.
+QString FolderMadeMeanwhile(const QString& found) {
+  return QStringLiteral("A folder ") + StringExtensions::PathInQuotes(ZoneFolders::FolderShown(found)) +
+         QStringLiteral(" has been made in its place meanwhile.");
 }
 }  // namespace
 
@@ -523,67 +548,96 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
                          ? QStringLiteral("The look for a zone record in its folder was not answered in time.")
                          : QStringLiteral("Whether its folder holds a zone record could not be read."));
     };
-    // What the controller refused to make a folder over, looked at, is what the user reads: a
-    // file, or nothing any more (what was there went since: the zone can be made now).
-    const auto placeLooked = [end, name](qint64 refused, qint64 looked) {
-      if (looked == AsyncItem::kResultSuccess)
-        end(refused, FileInTheWay(name), false, kFileInTheWayEnd);
-      else if (looked == ListenerErrors::kNotFound)
-        end(refused, QStringLiteral("Nothing is in its place now: what was there has gone since."), true,
-            QStringLiteral("A zone of that name can be made now."));
-      else
-        end(refused,
-            looked == ListenerErrors::kNoAnswer
-                ? QStringLiteral("The look at what is in its place was not answered in time.")
-                : QStringLiteral("What is in its place could not be read."),
-            true, QStringLiteral("A zone of that name can be made once nothing is in its place."));
+    // What stands in the folder's place, looked at after the controller refused to make it, is
+    // what the user reads: a file, a folder made there meanwhile (listed, so that its row shows),
+    // or nothing (`wasThere`: what the refusal found has gone since, and the zone can be made now).
+    const auto placeLooked = [end, inTheWay](qint64 refused, bool wasThere) {
+      return [end, inTheWay, refused, wasThere](qint64 looked, bool folder, const QString& found) {
+        if (looked == AsyncItem::kResultSuccess && !folder)
+          end(refused, FileInTheWay(found), false, kFileInTheWayEnd);
+        else if (looked == AsyncItem::kResultSuccess)
+          end(refused, FolderMadeMeanwhile(found), true, inTheWay);
+        else if (looked == ListenerErrors::kNotFound && wasThere)
+          end(refused, QStringLiteral("Nothing is in its place now: what was there has gone since."), true,
+              QStringLiteral("A zone of that name can be made now."));
+        else if (looked == ListenerErrors::kNotFound)
+          end(refused, QString(), false, QString());
+        else
+          end(refused,
+              looked == ListenerErrors::kNoAnswer
+                  ? QStringLiteral("The look at what is in its place was not answered in time.")
+                  : QStringLiteral("What is in its place could not be read."),
+              true, QStringLiteral("A zone of that name can be made once nothing is in its place."));
+      };
     };
-    // The folder the controller refused to make is looked into, so that the user reads what is
-    // there: a zone, a folder without one (listed, so that it is known to be a folder), or no
-    // folder at all.
-    const auto refusedOver = [then, end, name, record, inTheWay, placeLooked](const QString&, const QByteArray&,
-                                                                              const QVariant&, qint64 looked) {
-      if (looked != ListenerErrors::kNotFound) {
-        end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, looked), true, inTheWay);
-        return;
-      }
-      then(AsyncItem::GetDirectory(
-          record->directory,
-          [then, end, name, placeLooked](const QString&, const QDateTime&, qint64, bool, const QVariant&,
-                                         qint64 listed) {
-            if (listed == AsyncItem::kResultEndOfListing)
-              end(ListenerErrors::kMethodNotAllowed, FolderInTheWay(name, ListenerErrors::kNotFound), true,
-                  ZoneFolders::NoRecordRemedy());
-            else if (listed == ListenerErrors::kNotFound)
-              then(LookForFile(name, [placeLooked](qint64 file) { placeLooked(ListenerErrors::kMethodNotAllowed, file); }));
-            else if (listed != AsyncItem::kResultSuccess)
-              placeLooked(ListenerErrors::kMethodNotAllowed, listed);
+    // A folder of the name (`found`, in its own letters) that the zone's could not be made over is
+    // looked into, so that the user reads what is there: a zone, a folder without one (listed, so
+    // that it is known to be a folder), or no folder at all.
+    const auto refusedOver = [then, end, inTheWay, placeLooked](qint64 refused, const QString& found) {
+      const QString folder = ZoneFolders::FolderShown(found);
+      return AsyncItem::LoadFile(
+          folder + QStringLiteral("0.zone"),
+          [then, end, inTheWay, placeLooked, refused, found, folder](const QString&, const QByteArray&,
+                                                                     const QVariant&, qint64 looked) {
+            if (looked != ListenerErrors::kNotFound) {
+              end(refused, FolderInTheWay(found, looked), true, inTheWay);
+              return;
+            }
+            then(AsyncItem::GetDirectory(
+                folder,
+                [then, end, placeLooked, refused, found](const QString&, const QDateTime&, qint64, bool,
+                                                         const QVariant&, qint64 listed) {
+                  if (listed == AsyncItem::kResultEndOfListing)
+                    end(refused, FolderInTheWay(found, ListenerErrors::kNotFound), true, ZoneFolders::NoRecordRemedy());
+                  else if (listed == ListenerErrors::kNotFound)
+                    then(LookInPresets(found, placeLooked(refused, true)));
+                  else if (listed != AsyncItem::kResultSuccess)
+                    placeLooked(refused, true)(listed, false, QString());
+                },
+                QVariant()));
           },
-          QVariant()));
+          QVariant());
     };
-    return AsyncItem::CreateDirectory(
-        record->directory,
-        [then, end, record, name, lookedFor, refusedOver](const QString&, const QVariant&, qint64 result) {
-          // An existing folder is refused by the controller (405): its zone stays as it is. A
-          // project folder takes it silently: a zone record in it is never replaced. A folder
-          // not answered in time may have been made, by this or another client: nothing is taken
-          // away, the zones are listed again. A refusal other than a forbidden one may be a file
-          // in the folder's place: it is looked for, and told only when it is there.
-          if (result == AsyncItem::kResultSuccess)
-            then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
-          else if (result == ListenerErrors::kMethodNotAllowed)
-            then(AsyncItem::LoadFile(record->Path(), refusedOver, QVariant()));
-          else if (result != ListenerErrors::kNoAnswer && result != ListenerErrors::kForbidden)
-            then(LookForFile(name, [end, name, result](qint64 file) {
-              if (file == AsyncItem::kResultSuccess)
-                end(result, FileInTheWay(name), false, kFileInTheWayEnd);
-              else
-                end(result, QString(), false, QString());
-            }));
-          else
-            end(result, QString(), result == ListenerErrors::kNoAnswer, QString());
-        },
-        QVariant());
+    const auto makeFolder = [then, end, record, name, lookedFor, refusedOver, placeLooked] {
+      return AsyncItem::CreateDirectory(
+          record->directory,
+          [then, end, record, name, lookedFor, refusedOver, placeLooked](const QString&, const QVariant&,
+                                                                          qint64 result) {
+            // An existing folder is refused by the controller (405): its zone stays as it is. A
+            // project folder takes it silently: a zone record in it is never replaced. A folder
+            // not answered in time may have been made, by this or another client: nothing is
+            // taken away, the zones are listed again. A refusal other than a forbidden one may be
+            // something put in the folder's place since the look: it is looked for, and told only
+            // when it is there.
+            if (result == AsyncItem::kResultSuccess)
+              then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
+            else if (result == ListenerErrors::kMethodNotAllowed)
+              then(refusedOver(result, name));
+            else if (result != ListenerErrors::kNoAnswer && result != ListenerErrors::kForbidden)
+              then(LookInPresets(name, placeLooked(result, false)));
+            else
+              end(result, QString(), result == ListenerErrors::kNoAnswer, QString());
+          },
+          QVariant());
+    };
+    // "presets/" is looked into first, letter case ignored: a project folder or Apache would make
+    // the zone's folder beside a file or folder whose name differs only in case, which the
+    // controller's card cannot tell apart. A folder of its very name is the controller's to refuse.
+    return LookInPresets(name, [then, end, name, makeFolder, refusedOver](qint64 looked, bool folder,
+                                                                           const QString& found) {
+      if (looked == ListenerErrors::kNotFound || (looked == AsyncItem::kResultSuccess && folder && found == name))
+        then(makeFolder());
+      else if (looked == AsyncItem::kResultSuccess && !folder)
+        end(ListenerErrors::kNameTaken, FileInTheWay(found), false, kFileInTheWayEnd);
+      else if (looked == AsyncItem::kResultSuccess)
+        then(refusedOver(ListenerErrors::kNameTaken, found));
+      else
+        end(ListenerErrors::kNameUnread,
+            looked == ListenerErrors::kNoAnswer
+                ? QStringLiteral("The look into \"presets/\" was not answered in time.")
+                : QString(),
+            false, QString());
+    });
   }));
 }
 

@@ -9,7 +9,8 @@
 // Delete Zone, its question answered as drawn; another section and back; the controller's replies
 // let go, its refusals of a zone's folder, record or deletion (offline only of its record), or no
 // longer; online its time-outs (what is out gives up, the controller having done it); another
-// client making or taking away a zone; a quiet point checked. The way out is Close, which has
+// client making or taking away a zone, or putting a file where a typed name's folder would be (in
+// some letter case) or taking it away; a quiet point checked. The way out is Close, which has
 // nothing to ask.
 #include <QApplication>
 #include <QDir>
@@ -156,8 +157,27 @@ struct ZonesModel {
     return ListedWithoutRecord(name) ? QStringLiteral("The folder \"%1%2/\"").arg(kZonesFolder, name)
                                      : QStringLiteral("The zone \"%1\"").arg(name);
   }
+  // The file directly in "presets/" whose name is `name` in any letter case; empty when none is.
+  QString FileInPlace(const QString& name) const {
+    for (const QString& path : kept.keys()) {
+      const QString leaf = path.mid(kZonesFolder.size());
+      if (!leaf.contains(u'/') && SameZoneName(leaf, name)) return leaf;
+    }
+    return QString();
+  }
   void Create(const QString& name, bool offline) {
     before.insert(name, folders.contains(name) ? std::optional(folders.value(name)) : std::nullopt);
+    // "presets/" is looked into first, letter case ignored: a file of the name refuses the zone,
+    // and so does a folder of it in other letters (which is listed); both stay in the way.
+    if (!FileInPlace(name).isEmpty()) {
+      TellCreationFailed(name, true);
+      return;
+    }
+    if (!folders.contains(name) && !ZoneNameAmong(name, folders.keys()).isEmpty()) {
+      TellCreationFailed(name, true);
+      Relisted();
+      return;
+    }
     const auto held = folders.find(name);
     if (held != folders.end() && (!offline || held->record)) {
       // Told as in the way, unless the folder's making is refused before anything looks at it;
@@ -372,6 +392,7 @@ struct ZonesWalk {
         {2, [this] { return walk.offline ? Choose() : TimeOut(); }},
         {2, [this] { return RefuseOrAllow(); }},
         {1, [this] { return ChangeFolder(); }},
+        {1, [this] { return ChangeFile(); }},
         {1, [this] { return CheckStep(); }},
     };
     int total = 0;
@@ -393,13 +414,6 @@ struct ZonesWalk {
   }
   QString New(const QString& name) {
     const bool bad = kBadZoneNames.contains(name);
-    // The test's peer tells folder names apart by letter case, the controller's card does not: a
-    // name whose folder the peer holds in another case is not typed, unless the page is to refuse
-    // it itself (listed, or being created).
-    const QString held = ZoneNameAmong(name, model.folders.keys());
-    if (!held.isEmpty() && held != name && ZoneNameAmong(name, model.listed.keys()).isEmpty() &&
-        ZoneNameAmong(name, model.creating).isEmpty())
-      return QStringLiteral("New Zone \"%1\": not typed, the peer holds \"%2\"").arg(name, held);
     const qsizetype from = walk.show.presenter.shown.size();
     QTest::mouseClick(Panel()->newButton(), Qt::LeftButton);
     NewCueStackWindow* sheet = nullptr;
@@ -561,6 +575,19 @@ struct ZonesWalk {
   QString TimeOut() {
     if (walk.offline) return QStringLiteral("FAULT: offline nothing is out");
     const QString served = QStringLiteral("/sdcard/") + walk.show.kShow + kZonesFolder;
+    // A creation looks into "presets/" as a listing does, by the same request: with one out, which
+    // the model cannot tell from the page's listing, nothing is cut.
+    if (!model.creating.isEmpty()) {
+      if (!walk.Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
+      const std::optional<QStringList> awaiting = walk.Awaiting();
+      if (!awaiting) return QStringLiteral("FAULT: the relay told nothing awaiting");
+      if (std::any_of(awaiting->cbegin(), awaiting->cend(),
+                      [&served](const QString& line) {
+                        const QString path = line.section(u' ', 1, 1);
+                        return path == served || path + u'/' == served;
+                      }))
+        return QStringLiteral("controller: no time-out, \"presets/\" being looked into with a creation out");
+    }
     QStringList cut;
     qsizetype gaveUp = 0;
     if (const QString fault = walk.GiveUp(
@@ -639,6 +666,32 @@ struct ZonesWalk {
     model.kept.insert(folder + QStringLiteral("0.zone"), record);
     model.kept.insert(folder + QStringLiteral("1.preset"), "P");
     return QStringLiteral("controller: another client made \"%1\"").arg(name);
+  }
+
+  // Another client puts a file where the folder of a name the walk types would be, in that name's
+  // letters, all small or all capitals, or takes such a file away. Only where no folder of the
+  // name is, in any letter case: a folder and a file differing only in case are never made here.
+  QString ChangeFile() {
+    static const QStringList kPlaces = {QStringLiteral("Balcony"), QStringLiteral("Bar")};
+    const QString name = kPlaces.at(walk.random.bounded(int(kPlaces.size())));
+    const int form = int(walk.random.bounded(3));
+    return ChangeFile(form == 0 ? name : form == 1 ? name.toLower() : name.toUpper());
+  }
+  QString ChangeFile(const QString& name) {
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    const QString there = model.FileInPlace(name);
+    if (!there.isEmpty()) {
+      if (!walk.show.Change(kZonesFolder + there, std::nullopt))
+        return QStringLiteral("FAULT: the file \"%1\" could not be taken away").arg(there);
+      model.kept.remove(kZonesFolder + there);
+      return QStringLiteral("controller: another client took the file \"%1\" away").arg(there);
+    }
+    const QString held = ZoneNameAmong(name, model.folders.keys());
+    if (!held.isEmpty()) return QStringLiteral("controller: \"%1\" held as a folder, no file put").arg(held);
+    if (!walk.show.Change(kZonesFolder + name, QByteArray("F")))
+      return QStringLiteral("FAULT: the file \"%1\" could not be put").arg(name);
+    model.kept.insert(kZonesFolder + name, "F");
+    return QStringLiteral("controller: another client put the file \"%1\"").arg(name);
   }
 
   // The files below "presets/" against the model: a zone's files as they were, a new zone's record
@@ -781,7 +834,8 @@ struct ZonesWalk {
 // The step a history names: "new <name>" (typed into the sheet, created where Create is on),
 // "choose <row>" (or the row of a zone's name), "delete" (the row chosen, its question answered Delete), "away" (another
 // section and back), "refuse <method> <zone>" and "allow <method> <zone>" (MKCOL, PUT, DELETE),
-// "change <zone>" (another client makes it or takes it away), "let go", "let go until <method>"
+// "change <zone>" (another client makes it or takes it away), "file <name>" (another client puts a
+// file of that name in "presets/" or takes it away), "let go", "let go until <method>"
 // (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
 // then every reply is let go), "check".
 QString NamedStep(ZonesWalk& zones, const QString& step) {
@@ -798,6 +852,7 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
   if (verb == QLatin1String("refuse") || verb == QLatin1String("allow"))
     return zones.Refuse(rest, verb == QLatin1String("refuse"));
   if (verb == QLatin1String("change")) return zones.ChangeFolder(rest);
+  if (verb == QLatin1String("file")) return zones.ChangeFile(rest);
   if (step == QLatin1String("let go")) return zones.LetGo();
   if (step == QLatin1String("time out")) return zones.TimeOut();
   if (step.startsWith(QLatin1String("let go until "))) {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "HeldReply.h"
 #include "ListControlFillerBar.h"
@@ -42,6 +44,44 @@ const QList<std::pair<QString, QByteArray>> kZoneFiles = {
     {QStringLiteral("presets/Stage/x.preset/"), QByteArray()},
     {QStringLiteral("presets/House/0.zone"), ZoneFile(0, {})},
     {QStringLiteral("presets/readme.txt"), QByteArray("not a zone")}};
+
+// A project folder "Tour/" holding a show, its zones page open in the window.
+struct OfflineZones {
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  QTemporaryDir dir;
+  std::unique_ptr<Vestro> project;
+  ShowEditorWindow* window = nullptr;
+  ZoneListPanel* panel = nullptr;
+
+  QString Path(const QString& file) const { return dir.filePath(QStringLiteral("Tour/") + file); }
+  bool Write(const QString& file, const QByteArray& data) const {
+    QFile out(Path(file));
+    return QDir().mkpath(QFileInfo(out).path()) && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+  }
+  // `folders` are made before the show opens.
+  bool Start(const QStringList& folders) {
+    ZoneListPanel::Register();
+    for (const QString& folder : folders)
+      if (!QDir().mkpath(Path(folder))) return false;
+    if (!Write(QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
+    project = EditorTest::Project(dir.filePath("Tour.vs2"));
+    window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+    if (!window) return false;
+    window->bundlePath = dir.filePath("Tour.vs2");
+    window->show();
+    window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("RESOURCES"));
+    panel = dynamic_cast<ZoneListPanel*>(window->currentPanel());
+    if (!panel) return false;
+    QSignalSpy settled(panel, &ZoneListPanel::ListingSettled);
+    return EventLoopWait::Signalled(settled, 10000) || !settled.isEmpty();
+  }
+  ~OfflineZones() {
+    if (window && !EditorTest::CloseAndWait(window)) qWarning("The project's window did not close");
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList), nullptr);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList), nullptr);
+  }
+};
 }  // namespace
 
 class ZoneListPanelTest : public QObject {
@@ -56,6 +96,8 @@ class ZoneListPanelTest : public QObject {
   void namesOutsidePresetsAreRefused();
   void existingZoneIsNeverReplaced();
   void existingZoneIsNeverReplacedOffline();
+  void entryInTheFoldersPlaceIsFoundInAnyCase_data();
+  void entryInTheFoldersPlaceIsFoundInAnyCase();
   void failuresAreReported_data();
   void failuresAreReported();
   void refusedCreationSaysWhatIsThere_data();
@@ -207,48 +249,29 @@ void ZoneListPanelTest::existingZoneIsNeverReplaced() {
 }
 
 void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
-  RecordingPresenter presenter;
-  std::unique_ptr<App> app = EditorTest::MakeApp();
-  ZoneListPanel::Register();
-  QTemporaryDir dir;
-  QVERIFY(QDir().mkpath(dir.filePath("Tour/presets/Late")));
-  QFile config(dir.filePath("Tour/show.cfg"));
-  QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
-  config.close();
-  std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
-  ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
-  QVERIFY(window);
-  window->bundlePath = dir.filePath("Tour.vs2");
-  window->show();
-  window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("RESOURCES"));
-  auto* panel = dynamic_cast<ZoneListPanel*>(window->currentPanel());
-  QVERIFY(panel);
-  QTRY_COMPARE(panel->rows().size(), 1);
+  OfflineZones zones;
+  QVERIFY(zones.Start({QStringLiteral("presets/Late")}));
+  ZoneListPanel* panel = zones.panel;
+  RecordingPresenter& presenter = zones.presenter;
+  QCOMPARE(panel->rows().size(), 1);
   // A zone record written after the listing is found before anything is stored.
   const QByteArray late = ZoneFile(5, {7});
-  QFile record(dir.filePath("Tour/presets/Late/0.zone"));
-  QVERIFY(record.open(QIODevice::WriteOnly) && record.write(late) == late.size());
-  record.close();
-  QVERIFY(QDir().mkpath(dir.filePath("Tour/presets/Again")));
-  QFile again(dir.filePath("Tour/presets/Again/0.zone"));
-  QVERIFY(again.open(QIODevice::WriteOnly) && again.write(late) == late.size());
-  again.close();
+  QVERIFY(zones.Write(QStringLiteral("presets/Late/0.zone"), late));
+  QVERIFY(zones.Write(QStringLiteral("presets/Again/0.zone"), late));
   panel->CreateNewZoneHandler(QStringLiteral("Again"));
   QTRY_COMPARE(presenter.shown.size(), 1);
   QCOMPARE(presenter.messages().first(), QStringLiteral("The zone \"Again\" could not be created."));
   QVERIFY(presenter.explanations().first().contains(QStringLiteral("A zone \"Again\" already exists.")));
-  QFile check(dir.filePath("Tour/presets/Again/0.zone"));
+  QFile check(zones.Path(QStringLiteral("presets/Again/0.zone")));
   QVERIFY(check.open(QIODevice::ReadOnly));
   QCOMPARE(check.readAll(), late);
   // A name that would leave "presets/" makes nothing in the project folder either.
   panel->CreateNewZoneHandler(QStringLiteral("../../outside"));
   QCOMPARE(presenter.shown.size(), 2);
-  QVERIFY(!QFileInfo::exists(dir.filePath("outside")));
+  QVERIFY(!QFileInfo::exists(zones.dir.filePath("outside")));
   // A file where the zone's folder would be, put there after the listing, is told as in the way
   // and stays as it was.
-  QFile file(dir.filePath("Tour/presets/Foo"));
-  QVERIFY(file.open(QIODevice::WriteOnly) && file.write("F") == 1);
-  file.close();
+  QVERIFY(zones.Write(QStringLiteral("presets/Foo"), "F"));
   panel->CreateNewZoneHandler(QStringLiteral("Foo"));
   QTRY_COMPARE(presenter.shown.size(), 3);
   QCOMPARE(presenter.messages().last(), QStringLiteral("The zone \"Foo\" could not be created."));
@@ -256,10 +279,83 @@ void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
                QStringLiteral("A file \"presets/Foo\" is where the zone's folder would be. A zone of that name can be "
                               "made once that file is gone.")),
            qPrintable(presenter.explanations().last()));
-  QVERIFY(QFileInfo(dir.filePath("Tour/presets/Foo")).isFile());
-  QVERIFY(EditorTest::CloseAndWait(window));
-  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList), nullptr);
-  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList), nullptr);
+  QVERIFY(QFileInfo(zones.Path(QStringLiteral("presets/Foo"))).isFile());
+}
+
+void ZoneListPanelTest::entryInTheFoldersPlaceIsFoundInAnyCase_data() {
+  QTest::addColumn<bool>("online");
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("explanation");
+  const QString file = QStringLiteral(
+      "A file \"presets/%1\" is where the zone's folder would be. A zone of that name can be made once that file is gone.");
+  for (const bool online : {false, true}) {
+    const char* where = online ? "online" : "offline";
+    QTest::addRow("%s, a file in other letters", where) << online << "foo" << file.arg("foo");
+    QTest::addRow("%s, a file in the same letters", where) << online << "Foo" << file.arg("Foo");
+    QTest::addRow("%s, a zone in other letters", where)
+        << online << "foo/" << QStringLiteral("A zone \"foo\" already exists. A zone of that name can be made once that folder is gone.");
+  }
+}
+
+// New Zone never makes a zone's folder beside a file or folder of "presets/" whose name differs
+// from it only in letter case (a project folder and Apache would make it; the controller's card
+// cannot tell the two apart), nor over a file of its name: it is told in the entry's own letters,
+// whether the entry was listed or came after, and nothing is made.
+void ZoneListPanelTest::entryInTheFoldersPlaceIsFoundInAnyCase() {
+  QFETCH(bool, online);
+  QFETCH(QString, entry);
+  QFETCH(QString, explanation);
+  const QString path = QStringLiteral("presets/") + entry;
+  const QByteArray data = entry.endsWith(u'/') ? ZoneFile(1, {3}) : QByteArray("F");
+  const QString stored = entry.endsWith(u'/') ? path + QStringLiteral("0.zone") : path;
+  const QString made = QStringLiteral("presets/Foo/0.zone");
+  for (const bool listed : {true, false}) {
+    RecordingPresenter* presenter = nullptr;
+    ZoneListPanel* panel = nullptr;
+    ShowEditorWindow* window = nullptr;
+    std::function<QByteArray(const QString&)> read;
+    std::function<bool(const QString&)> exists;
+    std::optional<ZoneShow> show;
+    std::optional<OfflineZones> offline;
+    if (online) {
+      show.emplace();
+      QList<std::pair<QString, QByteArray>> start = kZoneFiles;
+      if (listed) start.append({stored, data});
+      QVERIFY(show->Start(start));
+      panel = show->Zones();
+      QVERIFY(listed || show->apache.WriteFile(show->kShow + stored, data));
+      presenter = &show->presenter;
+      window = show->window;
+      read = [&show](const QString& file) { return show->File(file); };
+      exists = [&show](const QString& file) { return show->apache.Exists(show->kShow + file); };
+    } else {
+      offline.emplace();
+      QVERIFY(!listed || offline->Write(stored, data));
+      QVERIFY(offline->Start({QStringLiteral("presets/Late")}));
+      QVERIFY(listed || offline->Write(stored, data));
+      panel = offline->panel;
+      presenter = &offline->presenter;
+      window = offline->window;
+      read = [&offline](const QString& file) {
+        QFile in(offline->Path(file));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+      };
+      exists = [&offline](const QString& file) { return QFileInfo::exists(offline->Path(file)); };
+    }
+    QVERIFY(panel);
+    panel->CreateNewZoneHandler(QStringLiteral("Foo"));
+    QVERIFY(EditorTest::WaitIdle(window));
+    const QString listedWords = QStringLiteral("A zone \"foo\" already exists.");
+    if (listed && entry == QLatin1String("foo/")) {
+      // Listed: refused at once, in the sheet's words.
+      QCOMPARE(presenter->messages(), QStringList{listedWords});
+    } else {
+      QCOMPARE(presenter->messages(), QStringList{QStringLiteral("The zone \"Foo\" could not be created.")});
+      QCOMPARE(presenter->explanations(), QStringList{explanation});
+    }
+    QCOMPARE(read(stored), data);
+    if (entry != QLatin1String("Foo")) QVERIFY(!exists(made));
+  }
 }
 
 void ZoneListPanelTest::failuresAreReported_data() {
@@ -338,17 +434,17 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
   QTest::newRow("a zone made after the listing")
       << QStringList{"presets/Bar/0.zone"} << true << none << "create" << "Bar" << "The zone \"Bar\" could not be created."
       << QString(refused + "A zone \"Bar\" already exists. " + inTheWay);
-  // A file where the zone's folder would be, listed or not: looked at once the controller
-  // refuses the folder, so that what the user reads is there when it is said.
+  // A file where the zone's folder would be, listed or not: looked for before the folder is
+  // asked for, so that what the user reads is there when it is said.
   const QString fileHere =
       QStringLiteral("A file \"presets/Foo\" is where the zone's folder would be. A zone of that name can be made once "
                      "that file is gone.");
   QTest::newRow("a file of the name listed")
       << QStringList{"presets/Foo"} << false << none << "create" << "Foo" << "The zone \"Foo\" could not be created."
-      << QString(notFound + fileHere);
+      << fileHere;
   QTest::newRow("a file of the name made after the listing")
       << QStringList{"presets/Foo"} << true << none << "create" << "Foo" << "The zone \"Foo\" could not be created."
-      << QString(notFound + fileHere);
+      << fileHere;
   // A file listed and taken away before New Zone is no longer in the way: the zone is made.
   QTest::newRow("a file of the name listed, gone since")
       << QStringList{"presets/Foo"} << false << none << "create, gone first" << "Foo" << QString() << QString();
@@ -359,6 +455,19 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere_data() {
       << "The zone \"Bar\" could not be created."
       << QString(refused + "Nothing is in its place now: what was there has gone since. A zone of that name can be "
                            "made now.");
+  // Gone before the look, and a zone of the name made there (by another client) while the look
+  // into its folder was answered: the user reads of a folder made meanwhile, and its row shows.
+  QTest::newRow("a folder refused as there, a zone made before the look")
+      << QStringList{"presets/Bar/1.preset"} << true << none << "create, made again before its look" << "Bar"
+      << "The zone \"Bar\" could not be created."
+      << QString(refused + "A folder \"presets/Bar/\" has been made in its place meanwhile. " + inTheWay);
+  // Nothing in the way at the look before the folder's making, a file put there before it: the
+  // refusal's look cannot read "presets/", and the user reads so, never to make it again.
+  QTest::newRow("a file put there after the look, the refusal's look failing")
+      << QStringList{"presets/Foo"} << true << none << "create, the refusal's look failing" << "Foo"
+      << "The zone \"Foo\" could not be created."
+      << QString(notFound + "What is in its place could not be read. A zone of that name can be made once nothing "
+                            "is in its place.");
   // Its record and the empty folder's deletion refused: the folder is in the way.
   QTest::newRow("its record and the folder's deletion refused")
       << none << false << QStringList{"DELETE presets/Bar/", "PUT presets/Bar/0.zone"} << "create" << "Bar"
@@ -383,7 +492,9 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   // What is there goes after the listing, or once the controller has answered the folder's making
   // (held at the proxy until then), before the look into it.
   const bool goneFirst = step == QLatin1String("create, gone first");
-  const bool goneOnRefusal = step == QLatin1String("create, gone on its refusal");
+  const bool madeAgain = step == QLatin1String("create, made again before its look");
+  const bool goneOnRefusal = madeAgain || step == QLatin1String("create, gone on its refusal");
+  const bool lookFails = step == QLatin1String("create, the refusal's look failing");
   const auto takeAway = [&] {
     for (const QString& file : files) {
       // The file, or the folder of "presets/" it is in.
@@ -392,35 +503,63 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
     }
     return true;
   };
-  if (goneOnRefusal) show.replyDelay = 1;
+  if (goneOnRefusal || lookFails) show.replyDelay = 1;
   QList<std::pair<QString, QByteArray>> start = kZoneFiles;
   if (!late)
     for (const QString& file : files) start.append({file, data(file)});
   QVERIFY(show.Start(start, refusals));
   ZoneListPanel* panel = show.Zones();
   QVERIFY(panel);
-  if (late)
+  if (late && !lookFails)
     for (const QString& file : files) QVERIFY(show.apache.WriteFile(show.kShow + file, data(file)));
   if (goneFirst) QVERIFY(takeAway());
-  if (goneFirst || goneOnRefusal) {
-    if (goneOnRefusal) QVERIFY(show.proxy.Command(QStringLiteral("hold MKCOL"), QStringLiteral("HOLDING")));
+  // Answered by the server (it logs a request once it has), its answer held on the way.
+  const auto answeredAndHeld = [&](const QString& method, const QString& path) {
+    const QString request = method + QStringLiteral(" /sdcard/") + path;
+    return ReplyHeldAtProxy(show.proxy, request + QStringLiteral(" HTTP")) && EventLoopWait::Until([&] {
+             const QList<QByteArray> log = show.apache.AccessLog();
+             return std::any_of(log.cbegin(), log.cend(),
+                                [&](const QByteArray& line) { return line.endsWith(' ' + request.toLatin1()); });
+           });
+  };
+  if (goneFirst || goneOnRefusal || lookFails) {
+    const QString folder = show.kShow + QStringLiteral("presets/") + name + u'/';
+    const QString presets = show.kShow + QStringLiteral("presets/");
+    // Only the requests on its folder, or on "presets/" itself, wait.
+    if (goneOnRefusal)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + folder + QStringLiteral(" HTTP"), QStringLiteral("HOLDING")));
+    if (lookFails)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold PROPFIND /sdcard/") + presets + QStringLiteral(" HTTP"),
+                                 QStringLiteral("HOLDING")));
     panel->CreateNewZoneHandler(name);
     if (goneOnRefusal) {
-      // Answered by the server (it logs a request once it has), its answer held on the way.
-      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
-      QVERIFY(EventLoopWait::Until([&] {
-        const QList<QByteArray> log = show.apache.AccessLog();
-        return std::any_of(log.cbegin(), log.cend(), [](const QByteArray& line) { return line.contains(" MKCOL "); });
-      }));
+      QVERIFY(answeredAndHeld(QStringLiteral("MKCOL"), folder));
       QVERIFY(takeAway());
+      if (madeAgain) {
+        // The look into its folder is answered (nothing there), and held on the way while another
+        // client makes the zone.
+        QVERIFY(show.proxy.Command(QStringLiteral("release MKCOL"), QStringLiteral("RELEASED")));
+        QVERIFY(answeredAndHeld(QStringLiteral("PROPFIND"), folder));
+        QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("presets/Bar/0.zone"), ZoneFile(1, {3})));
+      }
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    }
+    if (lookFails) {
+      // The file comes once the look before the folder's making has found nothing; "presets/" is
+      // then refused.
+      QVERIFY(answeredAndHeld(QStringLiteral("PROPFIND"), presets));
+      for (const QString& file : files) QVERIFY(show.apache.WriteFile(show.kShow + file, data(file)));
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse PROPFIND /sdcard/") + presets + QStringLiteral(" HTTP"),
+                                 QStringLiteral("REFUSING")));
       QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     }
     QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(show.presenter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(show.presenter.explanations(), explanation.isEmpty() ? QStringList() : QStringList{explanation});
-    // Made where nothing is in the way; else nothing is made.
+    // Made where nothing is in the way; else nothing is made, and a zone another client made shows.
     QCOMPARE(show.apache.Exists(show.kShow + QStringLiteral("presets/") + name + QStringLiteral("/0.zone")),
-             message.isEmpty());
+             message.isEmpty() || madeAgain);
+    if (madeAgain) QVERIFY(EventLoopWait::Until([&] { return ZoneShow::Rows(panel).startsWith(QStringLiteral("Bar 0 2 [3]; ")); }));
     return;
   }
   if (step == QLatin1String("type")) {

@@ -72,18 +72,19 @@ class AsyncProgressWindowTest : public QObject {
 
   // At 10 and 12 points, light and dark, the window the queue opens stands on an 800×600 screen
   // with its title whole (wrapped onto the lines it needs) above the bar, nothing clipped, the
-  // title readable.
+  // title readable. A title of one line, and one cut at a word too long for any line, fitted the
+  // window of one fixed line too: those rows are controls.
   void fitsTheUsersFont_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("whole");  // shown as it is, no word cut
     const QList<std::tuple<const char*, QString, bool>> titles = {
-        {"short", QStringLiteral("Uploading clock"), true},
+        {"control, short", QStringLiteral("Uploading clock"), true},
         {"long", QStringLiteral("Uploading the plugin \"Stage left and right wash\" into the show \"Summer Gala at the "
                                 "Harbour Hall\" and its three backup copies for the evening"),
          true},
-        {"one word too long", QStringLiteral("Uploading ") + QString(120, QLatin1Char('W')), false}};
+        {"control, one word too long", QStringLiteral("Uploading ") + QString(120, QLatin1Char('W')), false}};
     for (const bool dark : {false, true})
       for (const qreal points : WindowFit::ShotPoints())
         for (const auto& [name, title, whole] : titles)

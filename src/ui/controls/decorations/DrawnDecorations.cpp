@@ -18,6 +18,13 @@ void Frame(QPainter& g, const QColor& colour, int x, int y, int w, int h) {
 }
 
 constexpr int kFocusWidth = 3;
+
+// A heading's font: its bottom line is drawn underlined, and measured so.
+QFont HeadingFont() {
+  QFont font = PlatformFonts::SmallSystem();
+  font.setUnderline(true);
+  return font;
+}
 }  // namespace
 
 BorderBox::BorderBox(QWidget* parent) : QWidget(parent) {}
@@ -73,9 +80,7 @@ void HeadingLabel::setLabel(const QString& text) {
 }
 
 int HeadingLabel::LinesWidth() const {
-  QFont font = PlatformFonts::SmallSystem();
-  font.setUnderline(true);
-  const QFontMetricsF metrics(font);
+  const QFontMetricsF metrics(HeadingFont());
   double widest = 0;
   for (const QString& line : mLabel.split(QStringLiteral("\\n"))) widest = std::max(widest, metrics.horizontalAdvance(line));
   return int(std::ceil(widest));
@@ -85,8 +90,7 @@ void HeadingLabel::paintEvent(QPaintEvent*) {
   if (alignment != 0 && alignment != 1) return;
   QPainter g(this);
   g.setPen(ColorExtensions::UIColor(22));
-  QFont font = PlatformFonts::SmallSystem();
-  font.setUnderline(true);
+  QFont font = HeadingFont();
   const QStringList lines = mLabel.split(QStringLiteral("\\n"));
   g.setFont(font);
   // Measured with the painter's font, which is resolved for the device actually drawn on.
