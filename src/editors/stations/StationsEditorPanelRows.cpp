@@ -267,7 +267,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     const bool passRead = rd && rd->dirty;
     // A first read tried again is tried a few times, as the pass's own.
     mNavigationList->rereads().Drop(rowRecord.get());
-    if (passRead && !rd->resCopy && ReadFailed(rowRecord)) return;
+    if (passRead && !rd->resCopy && ReadFailed(rowRecord, code)) return;
     mNavigationList->rereads().Failed(rowRecord, rd.get(), code);
     if (passRead || !rd) {
       mPassReadOut = false;
@@ -304,7 +304,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     if (rd && rd->dirty && rd->res() && rd->res()->Path() == path) failed = rd->res();
   }
   // A read tried again continues the pass from its own reply.
-  if (failed && ReadFailed(failed)) {
+  if (failed && ReadFailed(failed, code)) {
     mPassReadOut = true;
     return;
   }
@@ -356,7 +356,7 @@ void StationsEditorPanel::FirstPageSettled() {
   BuildNavigationList(mCurrentStation(), false);
 }
 
-bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
+bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record, qint64 code) {
   // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
   const int attempts = ++mFailedReads[record.get()];
   VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, record);
@@ -365,6 +365,7 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   const bool asked = editorWindow() && attempts < kReadAttempts && rereads.Ask(*editorWindow(), record, this);
   if (asked) return true;
   mFailedReads.remove(record.get());
+  mReadGivenUp.insert(record.get(), {record, code});
   record->valid = false;
   const auto giveUp = [](const VSResourceListRowDataPtr& rd) {
     if (!rd) return;

@@ -1869,20 +1869,32 @@ class StationHistoriesTest : public QObject {
   // paste writes nothing. (Such a button was copied as read, blank: the paste wrote a button of
   // none of the file's settings, untold.)
   void definitionCopiedOnlyAsItsFileHoldsIt_data() {
-    QTest::addColumn<bool>("understood");
-    QTest::addRow("as written") << true;
-    QTest::addRow("not understood") << false;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("as written") << QStringLiteral("as written") << QString();
+    QTest::addRow("not understood") << QStringLiteral("not understood")
+                                    << QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio "
+                                                      "does not understand, and a copy would hold none of them.");
+    QTest::addRow("its read refused") << QStringLiteral("its read refused")
+                                      << QStringLiteral("Button 1 was not copied: its file could not be read: access "
+                                                        "was refused (error 403). A copy would hold none of what it "
+                                                        "holds.");
   }
   void definitionCopiedOnlyAsItsFileHoldsIt() {
-    QFETCH(bool, understood);
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    const bool understood = told.isEmpty();
+    const QString copied = QStringLiteral("stations/5/p1/1.button");
     const QString pastedOver = QStringLiteral("stations/1/1.button");
     Files files = HistoryFiles();
-    files.append({QStringLiteral("stations/5/p1/1.button"),
-                  understood ? StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))
-                             : QByteArrayLiteral("Go, as another program wrote it\n")});
+    files.append({copied, file == QLatin1String("not understood")
+                              ? QByteArrayLiteral("Go, as another program wrote it\n")
+                              : StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
     QGuiApplication::clipboard()->clear();
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
+    if (file == QLatin1String("its read refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + copied, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(ChooseMenu(panel, false, 5));
@@ -1892,12 +1904,9 @@ class StationHistoriesTest : public QObject {
     panel->SelectButtonWithID(1);
     QVERIFY(Settled(show, panel));
     VSResourceListBox* list = panel->NavigationList();
+    show.presenter.shown.clear();
     QVERIFY(list->EditCopy());
-    const QStringList told =
-        understood ? QStringList{}
-                   : QStringList{QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio does "
-                                                "not understand, and a copy would hold none of them.")};
-    QCOMPARE(show.presenter.messages(), told);
+    QCOMPARE(show.presenter.messages(), understood ? QStringList{} : QStringList{told});
     QVERIFY(ChooseMenu(panel, false, 1));
     QVERIFY(Settled(show, panel));
     panel->SelectButtonWithID(1);
