@@ -300,6 +300,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // row shows: true when they were read, or once the user agrees (or nobody needs asking: the
   // window ended offline); nullopt when the page went while it was asked.
   std::optional<bool> ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving);
+  // The row's settings, which could not be read, are stored over unasked as the offline window
+  // ends: once the store has landed in the working folder, the folder notes what taking it back
+  // gives up (EditorWindow::NoteGivenUp). Nothing for any other store.
+  void NoteGivenUpOnceStored(StationChange& queue, const VSResourceListRowDataPtr& rowData, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
   // none of those went through, else a change from the last that did (StationChange::AddChoice);
   // nothing when the station was dropped from the page meanwhile (refused and reverted). Renumbered

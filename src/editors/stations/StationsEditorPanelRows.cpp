@@ -22,6 +22,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "transport/ListenerErrors.h"
 #include "ShowValueNotations.h"
 
 namespace {
@@ -281,8 +282,10 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     return;
   }
   mPassReadOut = false;
-  // A page's settings not read are held as a station's are: told, and never replaced unasked.
-  if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0) {
+  // A page's settings whose read was refused are held as a station's are: told, and never replaced
+  // unasked. Any other failure is tried again first (ReadFailed), and a page with no file is made.
+  if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0 &&
+      (code == ListenerErrors::kUnauthorized || code == ListenerErrors::kForbidden)) {
     SettingsUnread(mPageMenu, rowRecord->resID, StationChange::SettingsReadMessage(*rowRecord, code));
     return;
   }
@@ -374,6 +377,11 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record, qi
   };
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) giveUp(mStationMenu->rowData(row));
   if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
+    // Its file may be there still: what it holds is not replaced unasked.
+    if (code != ListenerErrors::kNotFound) {
+      SettingsUnread(mPageMenu, record->resID, StationChange::SettingsReadMessage(*record, code));
+      return false;
+    }
     giveUp(mPageMenu->rowData(row));
     // A page whose record cannot be read still has its folder and buttons.
     FirstPageSettled();
