@@ -186,6 +186,11 @@ void StationsEditorPanel::CreateControls() {
   mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) {
     return MenuRowText(mStationMenu, record);
   };
+  // A station whose store is on its way is not read meanwhile: read before that store has landed,
+  // it would be told as its file was, and the store's answer decides what the row holds.
+  mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
+    return StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithResource(record)));
+  };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;

@@ -261,6 +261,13 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   const auto rowRecord = userData.value<std::shared_ptr<Resource>>();
   // A station's or page's read is told below, by its path, as the pass reads them.
   if (VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, rowRecord)) {
+    // A read dropped for a store of the row handed over since tells nothing: that store's answer
+    // decides what the row holds.
+    if (!menu->rereads().OnItsWay(rowRecord.get())) {
+      mPassReadOut = false;
+      CheckForDirtyRows();
+      return;
+    }
     menu->rereads().Drop(rowRecord.get());
   } else if (rowRecord) {
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));

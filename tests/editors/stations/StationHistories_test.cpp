@@ -1707,6 +1707,40 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // Station 7, a folder without settings, chosen again while nothing is answered (its settings read
+  // again on the way), named, renumbered 4 and replaced: the read that store dropped, and any read
+  // of the station before its store lands, tell nothing; what is stored is what was typed. (The
+  // dropped read was told as station 7 missing its settings, and a read of station 4 made before
+  // its store landed as station 4 missing them.)
+  void unreadSettingsReplacedWhileRead() {
+    const QString moved = QStringLiteral("stations/4/station.cfg");
+    Files files = HistoryFiles();
+    files.append(GoButton(QStringLiteral("stations/7/1.button")));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Station 7 is missing its configuration data.")});
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.Hold());
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/7/station.cfg")));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The configuration data of station 7 could not be read.")});
+    QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // The program quits under the window, or the session ends (nobody comes back to its page), over
   // station 3, whose settings could not be read, its name typed on. As the program quits, the
   // question before the file is replaced says what the window's end means and that a Cancel loses
