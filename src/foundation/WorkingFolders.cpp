@@ -216,11 +216,13 @@ std::optional<QByteArray> ReadOwnFile(const QString& path, qint64 limit, bool* m
   return bytes;
 }
 
-// What a record says that is read back ("since" is there for a person looking at the folder).
+// What a record says ("since" is there for a person looking at the folder; the notes of what the
+// work gave up, NoteGivenUp, for its offer).
 struct WorkingRecord {
   QString projectFile;
   QString show;
   std::optional<WorkingFolders::FileMark> file;
+  QDateTime since;
   QStringList givenUp;
 };
 
@@ -232,28 +234,20 @@ struct WorkingRecordRead {
   WorkingFolders::Unmatched::Why why = WorkingFolders::Unmatched::Why::NoRecord;
 };
 
-// Writes the record of the working folder of the descriptor `folder`, whose show `show` came from
-// `projectFile`, as `file` was then; `error`, when given, says why it could not be.
-bool WriteWorkingRecordObject(int folder, const QJsonObject& object, QString* error);
-
-bool WriteWorkingRecord(int folder, const QString& show, const QString& projectFile, const QDateTime& since,
-                        const std::optional<WorkingFolders::FileMark>& file, QString* error = nullptr) {
+// Writes `record` as the record of the working folder of the descriptor `folder`; `error`, when
+// given, says why it could not be.
+bool WriteWorkingRecord(int folder, const WorkingRecord& record, QString* error = nullptr) {
   QJsonObject object;
-  object.insert(QLatin1String("project"), QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath()));
-  object.insert(QLatin1String("show"), show);
-  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
-  if (file) {
+  object.insert(QLatin1String("project"), QDir::cleanPath(QFileInfo(record.projectFile).absoluteFilePath()));
+  object.insert(QLatin1String("show"), record.show);
+  object.insert(QLatin1String("since"), record.since.toUTC().toString(Qt::ISODateWithMs));
+  if (const std::optional<WorkingFolders::FileMark>& file = record.file) {
     // Whole numbers each, which JSON's numbers hold exactly.
     object.insert(QLatin1String("file"), QJsonObject{{QLatin1String("size"), double(file->size)},
                                                      {QLatin1String("seconds"), double(file->seconds)},
                                                      {QLatin1String("nanoseconds"), double(file->nanoseconds)}});
   }
-  return WriteWorkingRecordObject(folder, object, error);
-}
-
-// Writes `object` as the record of the working folder of the descriptor `folder`; `error`, when
-// given, says why it could not be.
-bool WriteWorkingRecordObject(int folder, const QJsonObject& object, QString* error) {
+  if (!record.givenUp.isEmpty()) object.insert(kWorkingGivenUpKey, QJsonArray::fromStringList(record.givenUp));
   // Written beside it and put in its place whole, never through a link; the system says why not.
   const QByteArray name = QFile::encodeName(kWorkingRecordName);
   const QByteArray beside = QFile::encodeName(kWorkingRecordBesideName);
@@ -322,7 +316,9 @@ WorkingRecordRead ReadWorkingRecord(const QString& folder, int held = -1) {
   for (const QJsonValue& each : object.value(kWorkingGivenUpKey).toArray())
     if (each.isString()) givenUp << each.toString();
   read.record = WorkingRecord{QDir::cleanPath(project.toString()), show.toString(),
-                              ReadFileMark(object.value(QLatin1String("file"))), givenUp};
+                              ReadFileMark(object.value(QLatin1String("file"))),
+                              QDateTime::fromString(object.value(QLatin1String("since")).toString(), Qt::ISODateWithMs),
+                              givenUp};
   return read;
 }
 
@@ -791,7 +787,11 @@ QString WorkingFolders::Make(const QString& projectFile) {
     failure = QStringLiteral("it could not be locked.");
   else if (::mkdirat(own.get(), QFile::encodeName(leaf).constData(), 0700) != 0)
     failure = QStringLiteral("its show folder could not be made: ") + WorkingReason() + u'.';
-  else if (!WriteWorkingRecord(own.get(), leaf, projectFile, QDateTime::currentDateTimeUtc(), MarkOf(projectFile),
+  else if (!WriteWorkingRecord(own.get(),
+                               {.projectFile = projectFile,
+                                .show = leaf,
+                                .file = MarkOf(projectFile),
+                                .since = QDateTime::currentDateTimeUtc()},
                                &recordError))
     failure = QStringLiteral("its record could not be written: ") + recordError + u'.';
   if (!failure.isEmpty()) {
@@ -820,7 +820,9 @@ bool WorkingFolders::Record(const QString& showFolder, const QString& projectFil
   // Through the folder claimed: never into what was put in its place.
   const FileDescriptor own(OpenWorkingFolder(folder, error));
   if (!own.valid() ||
-      !WriteWorkingRecord(own.get(), show, projectFile, since, file ? file : MarkOf(projectFile), error))
+      !WriteWorkingRecord(own.get(),
+                          {.projectFile = projectFile, .show = show, .file = file ? file : MarkOf(projectFile), .since = since},
+                          error))
     return false;
   // The folder holds that project's work now: held with its claim (packed into another file, it
   // takes that file's and lets the other go), unless another program is opening the file.
@@ -849,17 +851,14 @@ bool WorkingFolders::NoteGivenUp(const QString& showFolder, const QString& what,
   // Through the folder claimed, onto the record as it is: only the note is added.
   const FileDescriptor own(OpenWorkingFolder(folder, error));
   if (!own.valid()) return false;
-  const std::optional<QByteArray> bytes = ReadOwnFile(kWorkingRecordName, kWorkingRecordMaxBytes, nullptr, own.get());
-  QJsonObject object = bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
-  if (object.isEmpty()) {
+  std::optional<WorkingRecord> record = ReadWorkingRecord(folder, own.get()).record;
+  if (!record) {
     if (error) *error = QStringLiteral("its record could not be read");
     return false;
   }
-  QJsonArray givenUp = object.value(kWorkingGivenUpKey).toArray();
-  if (givenUp.contains(what)) return true;
-  givenUp.append(what);
-  object.insert(kWorkingGivenUpKey, givenUp);
-  return WriteWorkingRecordObject(own.get(), object, error);
+  if (record->givenUp.contains(what)) return true;
+  record->givenUp.append(what);
+  return WriteWorkingRecord(own.get(), *record, error);
 }
 
 bool WorkingFolders::MarkChanged(const QString& showFolder) {

@@ -225,7 +225,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // refusal, never stored, or on their way in a store.
   bool HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) const;
   // Whether the file of the record could not be read.
-  bool Unreadable(const Resource& record) const { return mUnreadable.contains(&record); }
+  bool Unreadable(const Resource& record) const override { return mUnreadable.contains(&record); }
 
   // ---- Reads the rows asked for: the page's listener hands the road every reply of a read of a
   // row's record; false for one that is no such read.

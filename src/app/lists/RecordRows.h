@@ -84,6 +84,8 @@ class RecordRows {
     // A read of the listed record's file into `copy` has come, where another reads the records for
     // the rows: the road takes of it what it may (ApplyRead) and answers what it took.
     virtual bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) = 0;
+    // Whether the file of the record could not be read (a copy of it would hold none of it).
+    virtual bool Unreadable(const Resource& record) const = 0;
   };
 
   // What a read of a row's record into a copy is taken as.

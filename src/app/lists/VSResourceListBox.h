@@ -118,6 +118,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // asked when a deletion of that path comes to run (nothing of the record's is there then). None
   // when the file at its path is the record's already. Unset: only a paste still out is asked.
   std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
+  // What the user is told when the record's file was not read (its read refused or not answered,
+  // or what it holds not understood): a copy, or a cut, of it is refused, as it would hold nothing
+  // of that file. Empty for a record read, or one of the owner's never stored. Unset: empty.
+  std::function<QString(const std::shared_ptr<Resource>& res)> NotReadToCopy;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
   // True holds the row's load back for now, false lets it go (into a copy, the owner keeping its

@@ -87,6 +87,13 @@ bool VSResourceListBox::CopyResource(bool cut) {
     SystemBeep::Beep();
     return true;
   }
+  if (const QString unread = NotReadToCopy ? NotReadToCopy(res) : QString(); !unread.isEmpty()) {
+    SystemBeep::Beep();
+    MessageDialog dialog;
+    dialog.message = unread;
+    DialogPresenter::AskAbout(this, dialog);
+    return true;
+  }
   if (res->PartiallyLoaded()) {
     SystemBeep::Beep();
     MessageDialog dialog;

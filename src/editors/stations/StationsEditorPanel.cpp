@@ -10,7 +10,6 @@
 #include <optional>
 #include <utility>
 
-#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
 #include "ListControlFillerBar.h"
@@ -187,6 +186,11 @@ void StationsEditorPanel::CreateControls() {
   mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) {
     return MenuRowText(mStationMenu, record);
   };
+  // A station whose store is on its way is not read meanwhile: read before that store has landed,
+  // it would be told as its file was, and the store's answer decides what the row holds.
+  mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
+    return StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithResource(record)));
+  };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
@@ -351,20 +355,9 @@ void StationsEditorPanel::ConfigureNavigationList() {
     return RowText(record);
   };
   list.PasteResourceEvent = [this](std::shared_ptr<Resource>& record) { return NavigationList_PasteResource(record); };
-  // A definition whose file holds what this program does not understand is not copied: pasted, the
-  // copy would hold none of it, and replace another definition with nothing the user saw.
-  list.HandleEditCopy = [this, &list] {
-    const VSResourceListRowDataPtr rd = list.rowData(list.selectedRow());
-    const std::shared_ptr<Resource> record = rd ? rd->res() : nullptr;
-    if (!record || record->valid || !record->LoadedImage()) return list.CopyResource(false);
-    SystemBeep::Beep();
-    MessageDialog dialog;
-    dialog.message = RowText(record) + QStringLiteral(
-                                           " was not copied: its file holds settings Vestro Studio does not "
-                                           "understand, and a copy would hold none of them.");
-    DialogPresenter::AskAbout(this, dialog);
-    return true;
-  };
+  // A definition whose file was not read is not copied: pasted, the copy would hold none of what
+  // the file holds, and replace another definition with nothing the user saw.
+  list.NotReadToCopy = [this](const std::shared_ptr<Resource>& record) { return NotReadToCopy(record); };
   // A cut would delete a definition's file behind the editor (no "LOAD STATIONS", the row kept):
   // definitions are copied and pasted over, and removed with the strip's "-".
   list.HandleEditCut = [] {
@@ -384,6 +377,18 @@ void StationsEditorPanel::ConfigureNavigationList() {
   connect(&list, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
   // Delete and Backspace in the list remove a button of a touchscreen page, as its "-" does.
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &StationsEditorPanel::DoResourceDelete);
+}
+
+QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& record) const {
+  if (record->valid) return QString();
+  const QString notCopied = RowText(record) + QStringLiteral(" was not copied: ");
+  if (record->LoadedImage())
+    return notCopied + QStringLiteral("its file holds settings Vestro Studio does not understand, and a copy would "
+                                      "hold none of them.");
+  const auto given = mReadGivenUp.constFind(record.get());
+  if (given == mReadGivenUp.cend() || given->record.lock() != record) return QString();
+  return notCopied + QStringLiteral("its file could not be read: %1. A copy would hold none of what it holds.")
+                         .arg(StationChange::FailureReason(given->code));
 }
 
 QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {

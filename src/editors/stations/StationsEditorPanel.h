@@ -287,8 +287,11 @@ class StationsEditorPanel : public VSEditorPanel,
   // missing, not answered in time, or a file this program does not understand): the user is told
   // `message`, and the row holds as stored what a record not read shows, marked unread.
   void SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message);
-  // True when the read is tried again; false once the row is given up.
-  bool ReadFailed(const std::shared_ptr<Resource>& record);
+  // The read of `record` failed with the error `code`: true when it is tried again; false once the
+  // row is given up.
+  bool ReadFailed(const std::shared_ptr<Resource>& record, qint64 code);
+  // Why the record is not copied, as the user is told: its file was not read; empty when it was.
+  QString NotReadToCopy(const std::shared_ptr<Resource>& record) const;
 
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
@@ -297,6 +300,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // row shows: true when they were read, or once the user agrees (or nobody needs asking: the
   // window ended offline); nullopt when the page went while it was asked.
   std::optional<bool> ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving);
+  // The row's settings, which could not be read, are stored over unasked as the offline window
+  // ends: once the store has landed in the working folder, the folder notes what taking it back
+  // gives up (EditorWindow::NoteGivenUp). Nothing for any other store.
+  void NoteGivenUpOnceStored(StationChange& queue, const VSResourceListRowDataPtr& rowData, bool leaving);
   // The store of the station being created while an earlier store of it is out: made afresh when
   // none of those went through, else a change from the last that did (StationChange::AddChoice);
   // nothing when the station was dropped from the page meanwhile (refused and reverted). Renumbered
@@ -417,6 +424,12 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.
   QHash<const Resource*, int> mFailedReads;
+  // The records whose reads were given up, and the error of the last.
+  struct ReadGivenUp {
+    std::weak_ptr<Resource> record;
+    qint64 code = 0;
+  };
+  QHash<const Resource*, ReadGivenUp> mReadGivenUp;
   // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
   // onto the page as read; the page as last seen tells which field an edit wrote.
   struct TypedUnread {

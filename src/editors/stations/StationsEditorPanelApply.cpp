@@ -266,6 +266,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   StationStore::QueueChangedStation(queue, station, *stored, pages, renumberedFrom);
   if (renumberedFrom >= 0) KeepNumberIfNotMoved(queue, station, renumberedFrom);
   AddStationStoredSteps(queue, rowData, false);
+  NoteGivenUpOnceStored(queue, rowData, leaving);
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
   if (newStationAfterApply) AddNewStationStep(queue);
   queue.ShowProgress(QStringLiteral("Updating Station…"));
@@ -275,16 +276,13 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
 
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
   if (!rowData->resCopy || rowData->resCopy->valid) return true;
+  // A store of it is on its way, which the user agreed is to replace the file: what is applied
+  // behind it replaces what that store sends, nothing unread.
+  if (StoreOnItsWay(rowData)) return true;
   EditorWindow& window = *editorWindow();
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
-  // working folder, offered back at the next start, keeps what was typed, as every page's. Taking
-  // that folder back gives up the settings not read: the offer says so.
-  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) {
-    QString unread = StationChange::UnreadSettingsOf(*rowData->res());
-    unread[0] = unread[0].toLower();
-    window.NoteGivenUp(unread);
-    return true;
-  }
+  // working folder, offered back at the next start, keeps what was typed, as every page's.
+  if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
@@ -308,6 +306,20 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
                                         "which could not be read, is left as it is.")
                              .arg(name));
   return replaces;
+}
+
+void StationsEditorPanel::NoteGivenUpOnceStored(StationChange& queue, const VSResourceListRowDataPtr& rowData,
+                                                 bool leaving) {
+  if (!rowData->resCopy || rowData->resCopy->valid) return;
+  const EditorWindow& window = *editorWindow();
+  if (!leaving || !window.abandoned() || window.projectFile().isEmpty()) return;
+  // Named now, under the number its file has: a renumbering is made by the store.
+  QString unread = StationChange::UnreadSettingsOf(*rowData->res());
+  unread[0] = unread[0].toLower();
+  // Behind the store: a failed step ends the change, and what was not stored gave nothing up.
+  queue.AddCallback([this, unread] {
+    if (EditorWindow* ended = editorWindow()) ended->NoteGivenUp(unread);
+  });
 }
 
 void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const VSResourceListRowDataPtr& rowData,
@@ -499,6 +511,7 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
   }
   queue.AddStoreResource(applied);
   if (renumbered) queue.AddDelete(oldPath);
+  if (page) NoteGivenUpOnceStored(queue, rowData, leaving);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
   // Whether the button went into the row of another it wrote over: that row is chosen at the end.
   const auto takenOver = std::make_shared<bool>(false);

@@ -22,6 +22,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "transport/ListenerErrors.h"
 #include "ShowValueNotations.h"
 
 namespace {
@@ -260,6 +261,13 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   const auto rowRecord = userData.value<std::shared_ptr<Resource>>();
   // A station's or page's read is told below, by its path, as the pass reads them.
   if (VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, rowRecord)) {
+    // A read dropped for a store of the row handed over since tells nothing: that store's answer
+    // decides what the row holds.
+    if (!menu->rereads().OnItsWay(rowRecord.get())) {
+      mPassReadOut = false;
+      CheckForDirtyRows();
+      return;
+    }
     menu->rereads().Drop(rowRecord.get());
   } else if (rowRecord) {
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -267,7 +275,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     const bool passRead = rd && rd->dirty;
     // A first read tried again is tried a few times, as the pass's own.
     mNavigationList->rereads().Drop(rowRecord.get());
-    if (passRead && !rd->resCopy && ReadFailed(rowRecord)) return;
+    if (passRead && !rd->resCopy && ReadFailed(rowRecord, code)) return;
     mNavigationList->rereads().Failed(rowRecord, rd.get(), code);
     if (passRead || !rd) {
       mPassReadOut = false;
@@ -281,8 +289,10 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     return;
   }
   mPassReadOut = false;
-  // A page's settings not read are held as a station's are: told, and never replaced unasked.
-  if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0) {
+  // A page's settings whose read was refused are held as a station's are: told, and never replaced
+  // unasked. Any other failure is tried again first (ReadFailed), and a page with no file is made.
+  if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0 &&
+      (code == ListenerErrors::kUnauthorized || code == ListenerErrors::kForbidden)) {
     SettingsUnread(mPageMenu, rowRecord->resID, StationChange::SettingsReadMessage(*rowRecord, code));
     return;
   }
@@ -304,7 +314,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     if (rd && rd->dirty && rd->res() && rd->res()->Path() == path) failed = rd->res();
   }
   // A read tried again continues the pass from its own reply.
-  if (failed && ReadFailed(failed)) {
+  if (failed && ReadFailed(failed, code)) {
     mPassReadOut = true;
     return;
   }
@@ -356,7 +366,7 @@ void StationsEditorPanel::FirstPageSettled() {
   BuildNavigationList(mCurrentStation(), false);
 }
 
-bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
+bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record, qint64 code) {
   // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
   const int attempts = ++mFailedReads[record.get()];
   VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, record);
@@ -365,6 +375,7 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   const bool asked = editorWindow() && attempts < kReadAttempts && rereads.Ask(*editorWindow(), record, this);
   if (asked) return true;
   mFailedReads.remove(record.get());
+  mReadGivenUp.insert(record.get(), {record, code});
   record->valid = false;
   const auto giveUp = [](const VSResourceListRowDataPtr& rd) {
     if (!rd) return;
@@ -373,6 +384,11 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   };
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) giveUp(mStationMenu->rowData(row));
   if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
+    // Its file may be there still: what it holds is not replaced unasked.
+    if (code != ListenerErrors::kNotFound) {
+      SettingsUnread(mPageMenu, record->resID, StationChange::SettingsReadMessage(*record, code));
+      return false;
+    }
     giveUp(mPageMenu->rowData(row));
     // A page whose record cannot be read still has its folder and buttons.
     FirstPageSettled();

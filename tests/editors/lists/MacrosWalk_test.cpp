@@ -1143,6 +1143,24 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
   }
 
+  // A record whose file could not be read, copied: the copy is refused and said, and the clipboard
+  // holds no record of it. (It was copied as the blank record the row held, which a paste wrote
+  // over another record.)
+  void unreadableRecordNotCopied() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(3));
+    QVERIFY(Open(walk, {.row = -1}));
+    QGuiApplication::clipboard()->clear();
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QCOMPARE(walk.Selected(), qint64(3));
+    QVERIFY(walk.List()->EditCopy());
+    QCOMPARE(walk.show.presenter.messages(),
+             QStringList{QStringLiteral("Macro 3 was not copied: its file could not be read, and a copy would hold "
+                                        "none of what it holds.")});
+    QVERIFY(!ResourceBundle::GetFromClipboard());
+  }
+
   // A renumbering to the refused number kept on the page, then a step that leaves the record
   // shown with nothing stored: a paste with nothing to paste, a copy over a listed record answered
   // Cancel. The edit stays as typed and no store goes out, so none is

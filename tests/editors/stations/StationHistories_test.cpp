@@ -61,6 +61,12 @@ Files HistoryFiles() {
           {QStringLiteral("stations/5/p2/0.page"), PageFile(2, "Lights")}};
 }
 
+// Button 1 "Go" at `path`: a folder's file beside settings the history takes away or does not
+// write.
+std::pair<QString, QByteArray> GoButton(const QString& path) {
+  return {path, StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))};
+}
+
 // Settings this program does not understand (a brace never closed), and the history's files with
 // them in station 3's "station.cfg".
 const QByteArray kNotUnderstood = QByteArrayLiteral("station = 3;\nname = \"Lobby\";\nbuttons = {{{\n");
@@ -1292,8 +1298,7 @@ class StationHistoriesTest : public QObject {
     const qint64 number = there ? 3 : 7;
     const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
     Files files = HistoryFiles();
-    files.append({QStringLiteral("stations/7/1.button"),
-                  StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    files.append(GoButton(QStringLiteral("stations/7/1.button")));
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
     const std::optional<QByteArray> before = Now(show, file);
@@ -1611,8 +1616,7 @@ class StationHistoriesTest : public QObject {
     const QString moved = QStringLiteral("stations/4/station.cfg");
     Files files = NotUnderstoodFiles();
     if (missing)
-      files.append({QStringLiteral("stations/7/1.button"),
-                    StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+      files.append(GoButton(QStringLiteral("stations/7/1.button")));
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
     StationsEditorPanel* panel = OpenPage(show);
@@ -1639,6 +1643,100 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), asked);
+    QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Station 7, a folder without settings (or station 6, left so by its refused creation), named and
+  // applied, its Replace agreed to, and, while that store is out, more typed and applied: a name, or
+  // a number. The file is the program's own by then: nothing more is asked, and the show holds
+  // what was typed last. (Each Apply behind the first asked the question again.)
+  void unreadSettingsReplacedAskedOnce_data() {
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("renumbered");
+    for (const bool created : {false, true})
+      for (const bool renumbered : {false, true})
+        QTest::addRow("%s, %s applied behind", created ? "its creation refused" : "a folder without settings",
+                      renumbered ? "a number" : "a name")
+            << created << renumbered;
+  }
+  void unreadSettingsReplacedAskedOnce() {
+    QFETCH(bool, created);
+    QFETCH(bool, renumbered);
+    const qint64 number = created ? 6 : 7;
+    const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
+    Files files = HistoryFiles();
+    if (!created)
+      files.append(GoButton(QStringLiteral("stations/7/1.button")));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    if (created) {
+      QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+      QVERIFY(RefusedOnce(show, file));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY(ChooseMenu(panel, false, 1));
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY(ChooseMenu(panel, false, number));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.presenter.messages().contains(QStringLiteral("Station %1 is missing its configuration data.").arg(number)));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    show.presenter.answer = Button::Cancel;
+    if (renumbered)
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    else
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" two")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
+    const QString last = renumbered ? QStringLiteral("stations/4/station.cfg") : file;
+    QCOMPARE(StoredName(Now(show, last), false), renumbered ? QStringLiteral("Foyer") : QStringLiteral("Foyer two"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Station 7, a folder without settings, chosen again while nothing is answered (its settings read
+  // again on the way), named, renumbered 4 and replaced: the read that store dropped, and any read
+  // of the station before its store lands, tell nothing; what is stored is what was typed. (The
+  // dropped read was told as station 7 missing its settings, and a read of station 4 made before
+  // its store landed as station 4 missing them.)
+  void unreadSettingsReplacedWhileRead() {
+    const QString moved = QStringLiteral("stations/4/station.cfg");
+    Files files = HistoryFiles();
+    files.append(GoButton(QStringLiteral("stations/7/1.button")));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Station 7 is missing its configuration data.")});
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.Hold());
+    QVERIFY(ChooseMenu(panel, false, 7));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/7/station.cfg")));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("4"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The configuration data of station 7 could not be read.")});
     QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
     QCOMPARE(CloseAsked(show), QStringList{});
   }
@@ -1713,6 +1811,105 @@ class StationHistoriesTest : public QObject {
     const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.constFirst().givenUp, QStringList{QStringLiteral("the configuration data of station 3")});
+    WorkingFolders::Remove(workingShow);
+  }
+
+  // A page's read that fails other than by a refusal: its folder holds no "0.page" (the page is
+  // made by the Apply, asking nothing), or the read is not answered in time, once (read again,
+  // nothing told) or at every try (told, and its file replaced only once the user agrees). (The
+  // page with no file was once asked to be replaced, and a read not answered told at once.)
+  void pageReadFailedOtherwise_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("told");
+    QTest::addRow("no file") << QStringLiteral("no file") << QStringList{};
+    QTest::addRow("not answered in time once") << QStringLiteral("once") << QStringList{};
+    QTest::addRow("never answered in time")
+        << QStringLiteral("never")
+        << QStringList{QStringLiteral("The settings of page 2 of station 5 could not be read: the controller did not "
+                                      "answer."),
+                       QStringLiteral("The settings of page 2 of station 5 could not be read.")};
+  }
+  void pageReadFailedOtherwise() {
+    QFETCH(QString, failure);
+    QFETCH(QStringList, told);
+    const bool missing = failure == QLatin1String("no file");
+    const qint64 number = missing ? 3 : 2;
+    const QString file = QStringLiteral("stations/5/p%1/0.page").arg(number);
+    Files files = HistoryFiles();
+    files.append(GoButton(QStringLiteral("stations/5/p3/1.button")));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    if (!missing) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseMenu(panel, false, 5));
+    if (!missing) {
+      for (int attempt = 0; attempt < (failure == QLatin1String("once") ? 1 : StationsEditorPanel::kReadAttempts);
+           ++attempt) {
+        QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+        QVERIFY(TimeOut(show));
+      }
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    }
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, number));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+    QVERIFY(Type(NameField(panel, true), QStringLiteral("Foyer"), true));
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), told);
+    if (told.isEmpty())
+      QCOMPARE(StoredName(Now(show, file), true), QStringLiteral("Foyer"));
+    else
+      QCOMPARE(Now(show, file), before);
+  }
+
+  // Station 1 renamed, then the offline session ends over station 3's settings not understood,
+  // with a name typed and a number: the one of station 1 (the store is not made), or one whose
+  // store fails. Nothing is stored over the file, and the work offered back at the next start says
+  // nothing is given up. (The note was once written as the store was asked for, whatever became
+  // of it.)
+  void givenUpNotedOnlyOnceStored_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("storeFails");
+    QTest::addRow("its number taken") << QStringLiteral("1") << false;
+    QTest::addRow("its store failed") << QStringLiteral("3") << true;
+  }
+  void givenUpNotedOnlyOnceStored() {
+    QFETCH(QString, number);
+    QFETCH(bool, storeFails);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(true);
+    QVERIFY(show.Start(NotUnderstoodFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" two")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    QVERIFY(Type(NumberField(panel, false), number, true));
+    if (storeFails) QVERIFY(RefuseStore(show, file));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    bool kept = false;
+    window->KeepForSessionEnd(true, [&kept] { kept = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
+    if (!storeFails) QCOMPARE(Now(show, file), std::optional<QByteArray>(kNotUnderstood));
+    show.window = nullptr;
+    const QString workingShow = window->showPath;
+    delete window.data();
+    WorkingFolders::Release(workingShow);
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().givenUp, QStringList{});
     WorkingFolders::Remove(workingShow);
   }
 
@@ -1869,20 +2066,32 @@ class StationHistoriesTest : public QObject {
   // paste writes nothing. (Such a button was copied as read, blank: the paste wrote a button of
   // none of the file's settings, untold.)
   void definitionCopiedOnlyAsItsFileHoldsIt_data() {
-    QTest::addColumn<bool>("understood");
-    QTest::addRow("as written") << true;
-    QTest::addRow("not understood") << false;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("as written") << QStringLiteral("as written") << QString();
+    QTest::addRow("not understood") << QStringLiteral("not understood")
+                                    << QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio "
+                                                      "does not understand, and a copy would hold none of them.");
+    QTest::addRow("its read refused") << QStringLiteral("its read refused")
+                                      << QStringLiteral("Button 1 was not copied: its file could not be read: access "
+                                                        "was refused (error 403). A copy would hold none of what it "
+                                                        "holds.");
   }
   void definitionCopiedOnlyAsItsFileHoldsIt() {
-    QFETCH(bool, understood);
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    const bool understood = told.isEmpty();
+    const QString copied = QStringLiteral("stations/5/p1/1.button");
     const QString pastedOver = QStringLiteral("stations/1/1.button");
     Files files = HistoryFiles();
-    files.append({QStringLiteral("stations/5/p1/1.button"),
-                  understood ? StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))
-                             : QByteArrayLiteral("Go, as another program wrote it\n")});
+    files.append({copied, file == QLatin1String("not understood")
+                              ? QByteArrayLiteral("Go, as another program wrote it\n")
+                              : StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
     QGuiApplication::clipboard()->clear();
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
+    if (file == QLatin1String("its read refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + copied, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
     QVERIFY(ChooseMenu(panel, false, 5));
@@ -1892,12 +2101,9 @@ class StationHistoriesTest : public QObject {
     panel->SelectButtonWithID(1);
     QVERIFY(Settled(show, panel));
     VSResourceListBox* list = panel->NavigationList();
+    show.presenter.shown.clear();
     QVERIFY(list->EditCopy());
-    const QStringList told =
-        understood ? QStringList{}
-                   : QStringList{QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio does "
-                                                "not understand, and a copy would hold none of them.")};
-    QCOMPARE(show.presenter.messages(), told);
+    QCOMPARE(show.presenter.messages(), understood ? QStringList{} : QStringList{told});
     QVERIFY(ChooseMenu(panel, false, 1));
     QVERIFY(Settled(show, panel));
     panel->SelectButtonWithID(1);

@@ -107,6 +107,9 @@ struct StationsModel {
     // which takes the station off the page once the refusal is answered, none of it made. The
     // number the creation went out under (-1: none), whose folders it left.
     qint64 behindRefusedCreation = -1;
+    // Its settings never read, their replacement agreed to in a store still out: what is applied
+    // behind it is stored unasked.
+    bool replaceOut = false;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -353,8 +356,10 @@ struct StationsWalk {
     const qint64 to = rec.to();
     // Settings never read (a folder without them) are replaced only when the user agrees; else
     // the edits stay, and a leave does not happen.
-    leaveStayed = !rec.neverStored && !model.files.contains(rec.number) && walk.show.presenter.answer != Button::Action;
+    const bool unread = !rec.neverStored && !model.files.contains(rec.number) && !rec.replaceOut;
+    leaveStayed = unread && walk.show.presenter.answer != Button::Action;
     if (leaveStayed) return QStringLiteral("unread %1 kept, not replaced").arg(from);
+    if (unread) rec.replaceOut = true;
     // Renumbered while its creation is out: what that creation left under the old number moves
     // with it.
     if (rec.neverStored && to != from && outSinceSync.contains(from)) model.bare.remove(from);
@@ -403,6 +408,7 @@ struct StationsWalk {
         refusedAway << rec.number;
     const QString fault = walk.Sync();
     outSinceSync.clear();
+    for (StationsModel::Rec& rec : model.recs) rec.replaceOut = false;
     refusalOut = false;
     model.Answered();
     if (!fault.isEmpty()) return fault;
