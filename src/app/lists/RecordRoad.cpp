@@ -741,7 +741,7 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     if (!guard || agreed != true) return;
   }
   // The copy is of the record as stored: edits whose Apply is declined or refused stop it.
-  if (mPanel.touched() && ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow()); }) != true) return;
+  if (mPanel.touched() && ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow(), ApplyBy::Road); }) != true) return;
   const std::shared_ptr<Resource> copy = rd->res()->Clone();
   mPage.TakeKey(*copy, target);
   copy->directory = mRows.folder();

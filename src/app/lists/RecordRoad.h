@@ -49,6 +49,11 @@ class QWidget;
 class RecordRoad : public QObject, private RecordRows::Keeper {
   Q_OBJECT
  public:
+  // Who asks for a store: the user's own Apply (its button or key); the road on its way elsewhere
+  // (another row chosen, a New, a Duplicate, a paste, edits typed while a store was out, the
+  // number's entry ended); or a leave, whose Cancel at the overwrite question keeps the number typed.
+  enum class ApplyBy { User, Road, Leave };
+
   // What the page that edits the records answers of them.
   class Page {
    public:
@@ -154,11 +159,11 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // Such a store is held back now: the record shown is not left, and an Apply meanwhile is
     // that store's.
     virtual bool HoldsStore() const { return false; }
-    // Before a renumbering of the row's record: true when the page reads the record whole first
-    // (only a part of it was read), to apply the row again once it has.
-    virtual bool ReadsWholeFirst(qint64 row, const std::shared_ptr<Resource>& record) {
-      Q_UNUSED(row);
+    // Before a renumbering of the record: true when the page reads the record whole first (only a
+    // part of it was read), to apply its row again once it has, for whoever asked (`by`).
+    virtual bool ReadsWholeFirst(const std::shared_ptr<Resource>& record, ApplyBy by) {
       Q_UNUSED(record);
+      Q_UNUSED(by);
       return false;
     }
   };
@@ -246,13 +251,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The same for a record the page makes itself, under a key of its own (an event handler picked):
   // `make` is asked once the road is ready for a new record; a key another record has makes none.
   void DoNewMade(const std::function<std::shared_ptr<Resource>()>& make);
-  // Who asks for a store: the user's own Apply; the road on its way elsewhere (another row chosen,
-  // a New, edits typed while a store was out, the number's entry ended); or a leave, whose Cancel at
-  // the overwrite question keeps the number typed.
-  enum class ApplyBy { User, Road, Leave };
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
   // It may ask the user: callers go on only while the page is still there (ModalAnswer).
-  bool DoApply(qint64 row, ApplyBy by = ApplyBy::User);
+  bool DoApply(qint64 row, ApplyBy by);
   // Takes the chosen row's edits back (a new record goes).
   void Revert();
   // Asks, then deletes the chosen record's file (a new record is only dropped).

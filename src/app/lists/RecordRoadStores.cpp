@@ -80,7 +80,7 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
     Tell(mPage.RecordName(key) + QStringLiteral(" cannot be stored."), error.Message());
     return false;
   }
-  if (!isNew && target != key && mPage.ReadsWholeFirst(row, record)) return false;
+  if (!isNew && target != key && mPage.ReadsWholeFirst(record, by)) return false;
   // A question's event loop may have let a listing change the rows meanwhile: what replaces what
   // is found anew.
   if (mRows.RowWithResource(record) < 0) return false;

@@ -230,9 +230,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void UpdateButtons();
   void CueChangedCallback();
   // Before a renumbering of a cue of which only the head was read: its whole file is read first
-  // (true), and the row applied again once it has come.
-  bool ReadWholeFirst(qint64 row, const std::shared_ptr<CueResource>& record);
-  void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
+  // (true), and the row applied again once it has come (`applyAgain`, for whoever asked first).
+  bool ReadWholeFirst(const std::shared_ptr<CueResource>& record, const std::function<void(qint64 row)>& applyAgain);
+  void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result,
+                         const std::function<void(qint64 row)>& applyAgain);
   // Nothing when the page went while the question was up.
   std::optional<bool> AskToReplaceExisting(qint64 number);
 

@@ -33,25 +33,26 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
   return answer == DialogPresenter::Button::Action;
 }
 
-bool CuesEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row); }
+bool CuesEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row, RecordRoad::ApplyBy::User); }
 
-bool CuesEditorPanel::ReadWholeFirst(qint64 row, const std::shared_ptr<CueResource>& record) {
+bool CuesEditorPanel::ReadWholeFirst(const std::shared_ptr<CueResource>& record,
+                                     const std::function<void(qint64 row)>& applyAgain) {
   // Of a stream cue only the head was read: a copy under a new number needs the whole file.
   EditorWindow* editor = editorWindow();
   if (!record->PartiallyLoaded() || !editor) return false;
-  Q_UNUSED(row);
   const QPointer<CuesEditorPanel> guard(this);
   editor->AsyncAdd(AsyncItem::LoadFile(
       record->Path(),
-      [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
+      [this, guard, record, applyAgain](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
         if (!guard) return;
-        WholeRecordLoaded(mObjectList->RowWithResource(record), path, image, result);
+        WholeRecordLoaded(mObjectList->RowWithResource(record), path, image, result, applyAgain);
       },
       QVariant()));
   return true;
 }
 
-void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result) {
+void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result,
+                                        const std::function<void(qint64 row)>& applyAgain) {
   const VSResourceListRowDataPtr d = mObjectList->rowData(row);
   const std::shared_ptr<CueResource> record = d ? std::dynamic_pointer_cast<CueResource>(d->res()) : nullptr;
   if (!record) return;
@@ -70,7 +71,7 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
     return;
   }
   record->streamData = whole.streamData;
-  if (row == SelectedRow() || touched()) DoApply(row);
+  if (row == SelectedRow() || touched()) applyAgain(row);
 }
 
 bool CuesEditorPanel::StorePendingEdits() {

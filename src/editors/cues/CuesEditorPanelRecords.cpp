@@ -121,9 +121,10 @@ std::shared_ptr<AsyncItem> CuesEditorPanel::RoadAnswers::CopyItem(const std::sha
                              [done = std::move(done)](const QString&, const QString&, qint64 result) { done(result); });
 }
 
-bool CuesEditorPanel::RoadAnswers::ReadsWholeFirst(qint64 row, const std::shared_ptr<Resource>& record) {
+bool CuesEditorPanel::RoadAnswers::ReadsWholeFirst(const std::shared_ptr<Resource>& record, RecordRoad::ApplyBy by) {
   const std::shared_ptr<CueResource> cue = AsCue(record);
-  return cue && mPanel.ReadWholeFirst(row, cue);
+  CuesEditorPanel& panel = mPanel;
+  return cue && panel.ReadWholeFirst(cue, [&panel, by](qint64 again) { panel.mRoad->DoApply(again, by); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ class CuesEditorPanel::RoadAnswers : public RecordRoad::Page {
                                       std::function<void(qint64 result)> done) override;
   bool HoldsBack(const std::shared_ptr<AppliedStore>& store) override { return mPanel.AskForLevels(store); }
   bool HoldsStore() const override { return mPanel.mHandOver != nullptr; }
-  bool ReadsWholeFirst(qint64 row, const std::shared_ptr<Resource>& record) override;
+  bool ReadsWholeFirst(const std::shared_ptr<Resource>& record, RecordRoad::ApplyBy by) override;
 
  private:
   CuesEditorPanel& mPanel;

@@ -94,8 +94,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void ShowKept(const QString& record) override;
   // Makes a new record (an example when asked) under the next free number and selects it.
   void DoNew(bool example);
-  // Stores the row's record; false when it was not sent (refused question, no window, no record).
-  // It may ask the user: callers go on only while the page is still there (ModalAnswer).
+  // The user's own Apply (its button, the keypad's Enter) of the row's record; false when it was
+  // not sent (refused question, no window, no record). It may ask the user: callers go on only
+  // while the page is still there (ModalAnswer).
   bool DoApply(qint64 row);
   void ApplyButton_Pressed();
   void RevertButton_Pressed();

@@ -83,7 +83,7 @@ QString ListEditorPanel::viewPath() const { return mRoad->viewPath(); }
 std::shared_ptr<Resource> ListEditorPanel::shownRecord() const { return mRoad->shown(); }
 void ListEditorPanel::ShowKept(const QString& record) { mRoad->ShowKept(record); }
 void ListEditorPanel::DoNew(bool example) { mRoad->DoNew(example ? 1 : 0); }
-bool ListEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row); }
+bool ListEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row, RecordRoad::ApplyBy::User); }
 void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
 void ListEditorPanel::RevertButton_Pressed() { mRoad->Revert(); }
 void ListEditorPanel::DeleteSelected() { mRoad->DeleteSelected(); }

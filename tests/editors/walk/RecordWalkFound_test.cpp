@@ -1270,6 +1270,37 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
   }
 
+  // The same history, a listing answered (so that a number is known free), then a New or a
+  // Duplicate of the record shown: nothing of the renumbering is stored on the way (a Duplicate
+  // once stored it, bringing the record cut back under the number applied, untold), and a Close
+  // asks about it as the window's kept work.
+  void newOrDuplicateAfterItsCutWentUnanswered_data() { WalkRows::RecordPagesBy("then", {"New", "Duplicate"}); }
+  void newOrDuplicateAfterItsCutWentUnanswered() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const QString cut = CutBehindAGivenUpRenumbering(walk, unit);
+    QVERIFY2(cut.isEmpty(), qPrintable(walk.Account(cut)));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
+    if (then == QLatin1String("New")) {
+      WALK_STEP(walk, walk.New());
+    } else {
+      qint64 free = 9 * unit;
+      while (walk.page.files.contains(free) || walk.page.refused.contains(free)) free += unit;
+      WALK_STEP(walk, walk.Duplicate(free));
+    }
+    QVERIFY(walk.Settle());
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore && !held.contains(walk.Path(8 * unit)) &&
+                 held.contains(walk.Path(unit)),
+             qPrintable(walk.Account(then + QStringLiteral(" stored the renumbering"))));
+    const QString asked = AsksAboutTheCut(walk, unit, storesBefore, Qt::Key_W);
+    QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
+  }
+
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
   // another record of the user's takes the old number (a copy made there, the record copied and
   // pasted back there, another record renumbered there), answered as made, and the record is

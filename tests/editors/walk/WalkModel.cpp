@@ -927,7 +927,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
             break;
           }
           rec->going = false;
-          // Done or refused, the deletion holds nothing back.
+          // Done or refused, a deletion lets its record go on; a cut keeps holding back the
+          // renumbering behind it while nothing was typed since, the record being on the clipboard.
           rec->heldBack = rec->heldBack && op.cut && !rec->typedSinceStore;
           // Its last store ahead of the deletion went there and was given up, which put it back
           // where it was: the deletion done, the user's last word on that number, it goes back to
