@@ -881,6 +881,7 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "name"), QStringLiteral("Fade"));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
+    QCOMPARE(Now(show, QStringLiteral("functions/fade.code")), std::optional<QByteArray>());
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
   }
@@ -930,6 +931,8 @@ class FunctionRecordHistoriesTest : public QObject {
     if (made) {
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
       QCOMPARE(Member(Now(show, newFile), "name"), QStringLiteral("dim"));
+      // The file the store not answered in time made, in the letters before, goes with the rename.
+      QCOMPARE(Now(show, sentFile), std::optional<QByteArray>());
       QVERIFY(!panel->HasPendingEdits());
     } else {
       QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
