@@ -118,7 +118,9 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
               const std::shared_ptr<Resource> read = sentHere.first()->Clone();
               if (read && loaded == kResultSuccess) read->SetStringValue(data);
               if (read && loaded == kResultSuccess && SentUnanswered::Holds(*read, sentHere)) {
-                then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
+                // In other letters than the name stored now, it is the one left behind.
+                then(StoreRecord(res, QStringList(replacedFiles) << sentHere.first()->Path(), delegate, claimed,
+                                 sentThere));
                 return;
               }
               // Another's, or not read, so not known to be its own: nothing is written over it. No
@@ -641,10 +643,10 @@ AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const Q
     : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(sentThere) {
   Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
+  // The stored file in other letters stays a file to replace: a controller that tells case apart
+  // holds both (RemoveNextFile reads it first).
   for (const QString& path : replacedFiles)
-    if (!path.isEmpty() && path.compare(stored, Qt::CaseInsensitive) != 0 &&
-        !mReplaced.contains(path, Qt::CaseInsensitive))
-      mReplaced << path;
+    if (!path.isEmpty() && path != stored && !mReplaced.contains(path, Qt::CaseInsensitive)) mReplaced << path;
 }
 
 AsyncStoreRecord::~AsyncStoreRecord() {
@@ -729,9 +731,10 @@ void AsyncStoreRecord::RemoveNextFile() {
     return;
   }
   const QString path = mReplaced.at(mNextRemoval++);
-  if (const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere); !sent.isEmpty()) {
+  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  if (!sent.isEmpty() || IsStoredInOtherLetters(path)) {
     ShowFolder* show = folder();
-    mReading = sent.first()->Clone();
+    mReading = sent.isEmpty() ? StoredCopyAt(path) : sent.first()->Clone();
     if (!mReading) {
       // No copy to read it into: not known to be the record's, it stays.
       RemoveNextFile();
@@ -755,11 +758,27 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
   // Holding anything but what was sent, the file is another's (another client wrote it, or the
   // request never arrived and something else was there): it stays.
   mReading.reset();
-  if (!SentUnanswered::Holds(*read, SentUnanswered::To(path, mSentThere))) {
+  // Holding what was just stored, it is that very file, on a controller blind to letter case.
+  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  if ((IsStoredInOtherLetters(path) && SentUnanswered::Holds(*read, {mRes})) ||
+      (!sent.isEmpty() && !SentUnanswered::Holds(*read, sent))) {
     RemoveNextFile();
     return;
   }
   Delete(path);
+}
+
+bool AsyncStoreRecord::IsStoredInOtherLetters(const QString& path) const {
+  return mRes && path.compare(mRes->Path(), Qt::CaseInsensitive) == 0;
+}
+
+std::shared_ptr<Resource> AsyncStoreRecord::StoredCopyAt(const QString& path) const {
+  const std::shared_ptr<Resource> copy = mRes->Clone();
+  if (!copy) return nullptr;
+  const qsizetype leaf = path.lastIndexOf(u'/') + 1;
+  copy->directory = path.left(leaf);
+  copy->KeepListedName(path.mid(leaf));
+  return copy;
 }
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {

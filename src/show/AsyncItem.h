@@ -124,6 +124,8 @@ class AsyncItem : public VSWebDAVListener {
   // when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
   // it is kept and ListenerErrors::kOldFileUnread (kOldFileUnanswered for a read not answered in
   // time) answered as `removed` (the first, like a deletion's error: no deletion was asked for).
+  // So is a replaced file that is the stored one's in other letters, kept where it holds what was
+  // just stored (a controller blind to case has the two as one file).
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr,
@@ -135,8 +137,9 @@ class AsyncItem : public VSWebDAVListener {
   // and answers ListenerErrors::kNameUnread (the listing's error is logged). A file found under
   // the name that one of `sentThere` names is read first, under the name that one was sent to (the
   // check ignores letter case): holding what it sent, it is the record's own (a store of it not
-  // answered in time made it), and the store goes onto it; not there, the file found is another's
-  // (kNameTaken); not read, nothing is written and ListenerErrors::kNameUnread answered.
+  // answered in time made it), and the store goes onto it, replacing it where its letters differ;
+  // not there, the file found is another's (kNameTaken); not read, nothing is written and
+  // ListenerErrors::kNameUnread answered.
   static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                             const QStringList& replacedFiles,
                                                             StoreRecordDelegate delegate,
@@ -472,6 +475,11 @@ class AsyncStoreRecord : public AsyncItem {
   // After the store: deletes the next replaced file, or reports once none is left.
   void RemoveNextFile();
   void Delete(const QString& path);
+  // `path` is the stored file's in other letters: on a controller that tells case apart another
+  // file, the one stored before in those letters; on one that does not, the file just stored.
+  bool IsStoredInOtherLetters(const QString& path) const;
+  // A copy of the stored record to read the file at `path` into.
+  std::shared_ptr<Resource> StoredCopyAt(const QString& path) const;
   // An item of the window made after this store has put `path`, or a folder above it, on the
   // show.
   bool WrittenSince(const QString& path) const;
@@ -483,7 +491,8 @@ class AsyncStoreRecord : public AsyncItem {
   const StoreRecordDelegate mDelegate;
   const std::function<bool(const QString& path)> mClaimed;
   const QList<std::shared_ptr<Resource>> mSentThere;
-  // The replaced file being read before its deletion, into a copy of what was sent there.
+  // The replaced file being read before its deletion, into a copy of what was sent there (or of
+  // what was stored, for the stored file in other letters).
   std::shared_ptr<Resource> mReading;
   // The store has been acknowledged: what comes now answers a deletion.
   bool mStored = false;

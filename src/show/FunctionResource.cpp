@@ -80,6 +80,7 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
         // A failed load arrives as empty data, which is no JSON object. The bytes are kept as read:
         // whether the file holds what a store not answered in time sent is decided on them.
         record.SetStringValue(data);
+        record.mReadFailed = !record.mImageRead && !record.fileGone;
         if (record.mImageRead) {
           record.valid = true;
           record.TakeSnapshot();
@@ -241,6 +242,10 @@ bool FunctionResource::MayHoldName(const QString& name) const {
 }
 
 void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
+
+bool FunctionResource::StoresOntoUnreadFile() const {
+  return !mOriginal && mReadFailed && !mListedPath.isEmpty() && Path().compare(mListedPath, Qt::CaseInsensitive) == 0;
+}
 
 QString FunctionResource::FilePath() const { return mOriginal ? mOriginal->Path() : mListedPath; }
 

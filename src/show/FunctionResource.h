@@ -82,6 +82,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   bool HasFile(const QString& path) const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
+  // Never stored, it would be stored onto the file it was listed under (in any letters), which its
+  // read could not take as a function: another tool's file, or a damaged one.
+  bool StoresOntoUnreadFile() const;
 
   QString className;
   QString code;
@@ -102,6 +105,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
 
   // The last image assigned was a function's JSON object.
   bool mImageRead = false;
+  // Its Load found the file but read no function from it.
+  bool mReadFailed = false;
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
   // refusal puts back, and the files stores ahead of it that failed wrote or may have written, or

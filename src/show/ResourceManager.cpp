@@ -222,10 +222,7 @@ void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QD
   if (!again && resource->resModified.isValid() == modified.isValid() &&
       (!modified.isValid() || resource->resModified == modified))
     return;
-  // Changed under edits of the record's own, what the file holds now is what they are kept over,
-  // and what a Revert brings back. Edits a subscriber holds beside the record (a cell being typed)
-  // leave it to the next listing: the record's own fields are what the file held.
-  ReadAgain(resource, modified, again || (resource->mOriginal && resource->Touched()));
+  ReadAgain(resource, modified, again);
 }
 
 bool ResourceManager::ToReadAgain(const Resource& resource) const {
@@ -253,9 +250,9 @@ void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& re
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
                                 bool underEdits, bool atOwnPath) {
-  // Edits are not read over: read under them, the copy is of what was stored, at the file it was
-  // stored to (or, moved, at the one it was being stored to). Edits made while the listing runs
-  // leave the record its time, so a listing after they have gone reads it.
+  // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
+  // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
+  // the one it was being stored to).
   const bool edited = HoldsEdits(*resource);
   if (edited && (!underEdits || !resource->mOriginal)) return;
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();

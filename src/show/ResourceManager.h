@@ -5,15 +5,13 @@
 // and tells its subscribers. A missing directory is created once and listed again.
 //
 // A resource whose date changed is read into a copy, never into the listed record: the record
-// takes the copy's content when the listing ends, unless it holds edits (typed on a page, kept by
-// the window after a refused store, being typed in a subscriber's field) or was stored meanwhile.
-// Its edits stay, over what the file holds now where they were in the record as the listing found
-// the file (what a Revert brings back); others (made while it ran, or held by a subscriber) leave
-// that to the next listing. A
-// record is matched to the file it was read from or stored to, whatever name it has been given
-// since, and one with edits that the listing does not find (never stored, or its file gone) stays
-// listed with them. So does one whose snapshot was replaced since the listing was asked for: a
-// store may have made its file after the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
+// takes the copy's content when the listing ends, unless it holds edits by then (typed on a page,
+// kept by the window after a refused store, being typed in a subscriber's field) or was stored
+// meanwhile. Its edits stay, and the next listing reads it again. A record is matched to the file
+// it was read from or stored to, whatever name it has been given since, and one with edits that
+// the listing does not find (never stored, or its file gone) stays listed with them. So does one
+// whose snapshot was replaced since the listing was asked for: a store may have made its file after
+// the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
 // keeps its snapshot, a plugin reading its configuration) keep a row too; the next listing ends it
 // if its file is not there.
 //
@@ -140,8 +138,8 @@ class ResourceManager {
   void EnumerationFinishedCallback();
   // A listed entry that is no record's yet: a new record for it, loaded before the listing ends.
   std::shared_ptr<Resource> LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size, bool isDirectory);
-  // The listing found the record's file dated `modified`: read again when the date changed (under
-  // the record's own edits, if any) or the record is to be read again whatever its date.
+  // The listing found the record's file dated `modified`: read again when the date changed or the
+  // record is to be read again whatever its date.
   void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
   bool ToReadAgain(const Resource& resource) const;
   // The hook to tell when the record's read again finds its change made (nothing when none was set).
@@ -155,8 +153,8 @@ class ResourceManager {
   // The listing of the directory, a step of the listing's run.
   std::shared_ptr<AsyncItem> ListingStep(quint64 listing, const AsyncItem::Then& then);
   // Reads the listed resource again, into a copy, for the file listed with the new time;
-  // `underEdits` (ReadAgainAtNextListing, or edits in the record as the listing found the file):
-  // also while it holds edits, the copy read from its snapshot.
+  // `underEdits` (ReadAgainAtNextListing): also while it holds edits, the copy read from its
+  // snapshot.
   // `atOwnPath`: the file read is at the record's own Path(), where its store went, not at the
   // snapshot's.
   void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, bool underEdits,

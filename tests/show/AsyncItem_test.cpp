@@ -581,8 +581,9 @@ class AsyncItemTest : public QObject {
   // A record stored under a new number: the copy is stored under it, then the files it replaces
   // (the old number's, and an earlier store's) deleted one after the other, before the queue goes
   // on. A store that fails deletes nothing; a deletion that fails is told apart from the store (the
-  // record then stands under both numbers) and the other files still go; an old file already gone,
-  // or the same file in other letters, is nothing to delete.
+  // record then stands under both numbers) and the other files still go; an old file already gone
+  // is nothing to delete. The stored file in other letters holding something else is another file
+  // (the controller here tells case apart): it goes too.
   void renumberedStoreThenRemoval_data() {
     QTest::addColumn<QStringList>("replaced");
     QTest::addColumn<qint64>("storeError");   // 0: stored
@@ -602,8 +603,9 @@ class AsyncItemTest : public QObject {
                                    << none;
     QTest::newRow("old file already gone")
         << old << qint64(0) << "x/old.txt" << qint64(404) << both << qint64(0) << qint64(0) << old;
-    QTest::newRow("same file, other letters") << QStringList{"x/NEW.txt"} << qint64(0) << "x/NEW.txt" << qint64(0)
-                                              << QStringList{"store x/new.txt"} << qint64(0) << qint64(0) << none;
+    QTest::newRow("the stored file, other letters")
+        << QStringList{"x/NEW.txt"} << qint64(0) << "x/NEW.txt" << qint64(0)
+        << QStringList{"store x/new.txt", "delete x/NEW.txt"} << qint64(0) << qint64(0) << QStringList{"x/NEW.txt"};
     const QStringList two = {"x/old.txt", "x/older.txt"};
     const QStringList all = {"store x/new.txt", "delete x/old.txt", "delete x/older.txt"};
     QTest::newRow("two replaced") << two << qint64(0) << "x/old.txt" << qint64(0) << all << qint64(0) << qint64(0)
@@ -614,8 +616,9 @@ class AsyncItemTest : public QObject {
                                         << qint64(403) << old;
     QTest::newRow("two replaced, store refused") << two << qint64(507) << "x/old.txt" << qint64(0)
                                                  << QStringList{"store x/new.txt"} << qint64(507) << qint64(0) << none;
-    QTest::newRow("the stored file among them") << QStringList{"x/old.txt", "x/New.txt"} << qint64(0) << "x/old.txt"
-                                                << qint64(0) << both << qint64(0) << qint64(0) << old;
+    QTest::newRow("the stored file among them")
+        << QStringList{"x/old.txt", "x/New.txt"} << qint64(0) << "x/old.txt" << qint64(0)
+        << (both + QStringList{"delete x/New.txt"}) << qint64(0) << qint64(0) << QStringList{"x/old.txt", "x/New.txt"};
   }
   void renumberedStoreThenRemoval() {
     QFETCH(QStringList, replaced);
@@ -651,7 +654,6 @@ class AsyncItemTest : public QObject {
     QCOMPARE(made, requests);
     QCOMPARE(vestro.files.value("x/new.txt"), storeError ? QByteArray() : QByteArray("renumbered"));
     for (const QString& path : replaced) {
-      if (path.compare(copy->Path(), Qt::CaseInsensitive) == 0) continue;
       const bool deleted = requests.contains("delete " + path) && !(path == failing && deleteError != 0);
       QCOMPARE(vestro.files.contains(path), !deleted);
     }
@@ -781,6 +783,47 @@ class AsyncItemTest : public QObject {
     QCOMPARE(made, requests);
     QCOMPARE(vestro.files.value("x/old.txt"), gone.contains("x/old.txt") ? QByteArray() : holds);
     QCOMPARE(vestro.files.value("x/new.txt"), QByteArray("sent"));
+  }
+
+  // The stored file in other letters among the replaced ones is read before its deletion: holding
+  // what was just stored, it is that file on a controller blind to case (the fake's file stands
+  // for it), and stays; holding the record as it was, it is the one left in the old letters, and
+  // goes; unreadable, it stays and the store says so.
+  void storedFileInOtherLettersGoesOnlyWhereItIsAnother_data() {
+    QTest::addColumn<QByteArray>("holds");
+    QTest::addColumn<qint64>("readError");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<qint64>("removed");
+    QTest::newRow("the file stored") << QByteArray("Fade") << qint64(0) << false << qint64(0);
+    QTest::newRow("the one before") << QByteArray("fade") << qint64(0) << true << qint64(0);
+    QTest::newRow("unreadable") << QByteArray("fade") << qint64(403) << false << ListenerErrors::kOldFileUnread;
+  }
+  void storedFileInOtherLettersGoesOnlyWhereItIsAnother() {
+    QFETCH(QByteArray, holds);
+    QFETCH(qint64, readError);
+    QFETCH(bool, deleted);
+    QFETCH(qint64, removed);
+    FakeVestro vestro;
+    vestro.files.insert("x/fade.txt", holds);
+    QueueEditorWindow window(&vestro);
+    if (readError) window.loadErrors.insert("x/fade.txt", readError);
+    auto copy = std::make_shared<NamedRecord>();
+    copy->directory = "x/";
+    copy->resName = "Fade";
+    copy->text = "Fade";
+    qint64 answered = -1;
+    QStringList gone;
+    window.AsyncAdd(AsyncItem::StoreRecord(copy, {"x/fade.txt"},
+                                           [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
+                                             answered = r;
+                                             gone = g;
+                                           }));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
+    QCOMPARE(answered, removed);
+    QCOMPARE(gone, deleted ? QStringList{"x/fade.txt"} : QStringList());
+    QCOMPARE(vestro.files.contains("x/fade.txt"), !deleted);
+    QVERIFY(window.log.contains("load record x/fade.txt"));
+    QCOMPARE(vestro.files.value("x/Fade.txt"), QByteArray("Fade"));
   }
 
   // A file that an operation made after the store puts at a replaced path before the deletions

@@ -180,9 +180,8 @@ class ResourceManagerTest : public QObject {
 
   // A listing finds b's file changed: b is read into a copy, which b takes only where it holds
   // no edits once the copy is read (typed before or while it is read, held by a subscriber) and
-  // was not stored meanwhile. Typed before, b keeps its edits over what the file holds now, its
-  // stored copy and time from then on. A b left otherwise keeps its edits and its old time; once
-  // they are gone, the next listing reads it.
+  // was not stored meanwhile. A b left so keeps its edits and its old time; once they are gone,
+  // the next listing reads it.
   void changedFileIsReadIntoACopy_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QByteArray>("kept");  // what b holds after the listing
@@ -215,16 +214,9 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(s.manager.List()[1].get(), b.get());
     QCOMPARE(b->text, kept);
     QCOMPARE(s.subscriber.told, QStringList{edit == "none" ? "5:b" : "3:a b"});
-    const bool readUnderEdits = edit == "typed before";
-    QCOMPARE(b->resModified, edit == "none" || readUnderEdits ? At(2) : At(1));
+    QCOMPARE(b->resModified, edit == "none" ? At(2) : At(1));
     QCOMPARE(b->Touched(), edit == "typed before" || edit == "typed while read");
     if (edit == "none") return;
-    if (readUnderEdits) {
-      QCOMPARE(static_cast<const Note&>(*b->mOriginal).text, QByteArray("B2"));
-      b->text = "B2";
-      QVERIFY(!b->Touched());
-      return;
-    }
 
     // The edits gone (typed back, or no longer held), the next listing reads the file as it is.
     if (edit.startsWith("typed")) b->text = "B";

@@ -558,6 +558,15 @@ void FunctionsEditorPanel::ApplyChanges() {
   // in the window's list, which the window holds as pending, whichever function is shown then.
   const std::shared_ptr<PendingStore> pending = editor->BeginStore(StoreRefusal(eventMode, className, name));
   HoldWhileKept(*pending, function);
+  if (function->StoresOntoUnreadFile()) {
+    // What the file holds is not known: it is never written over, and what was typed stays.
+    RefusalAnswer(pending, function)(
+        ListenerErrors::kOldFileUnread,
+        eventMode ? QStringLiteral("Its file could not be read, so it is not written over: delete the file first.")
+                  : QStringLiteral("Its file could not be read, so it is not written over: store this under another "
+                                   "name, or delete the file first."));
+    return;
+  }
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
   mTypedSinceApply = false;

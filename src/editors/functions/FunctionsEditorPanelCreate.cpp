@@ -145,7 +145,11 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
   // the function as stored when the deletion came: a rename refused before then (the name found
   // taken) left it under the name before, and the name typed may be another client's function.
   EditorWindow* editor = editorWindow();
-  if (const std::shared_ptr<FunctionResource> stored = function->mOriginalResource(); stored && editor) {
+  // A file listed but never read is deleted all the same, under the name it was listed by.
+  const std::shared_ptr<FunctionResource> stored =
+      function->mOriginalResource() ? function->mOriginalResource()
+                                    : (function->FilePath().isEmpty() ? nullptr : function);
+  if (stored && editor) {
     const bool eventMode = mEventMode;
     const auto refusal = [eventMode](const FunctionResource& deleted) {
       return Named(eventMode, deleted.className, deleted.name) + QStringLiteral(" could not be deleted.");

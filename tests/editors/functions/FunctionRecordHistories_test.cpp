@@ -722,6 +722,54 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!Kept(show, page.file));
   }
 
+  // A file under a function's name that reads as no function (another tool's), listed from the
+  // first listing: typed on and applied, it is never written over, and the user is told why, what
+  // was typed kept; deleted and the deletion refused, the refusal is told as any function's.
+  void unreadFileListed_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("then");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, applied", where) << offline << QStringLiteral("apply");
+    }
+    QTest::newRow("online, deletion refused") << false << QStringLiteral("delete");
+  }
+  void unreadFileListed() {
+    QFETCH(bool, offline);
+    QFETCH(QString, then);
+    const QString file = QStringLiteral("functions/dim.code");
+    const QByteArray others("not a function, another tool's file");
+    Files files = HistoryFiles();
+    files.append({file, others});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Settled(show, false));
+    QVERIFY(Choose(panel, QStringLiteral("dim")));
+    TypeCode(panel, QStringLiteral("GO"));
+    show.presenter.answer = Button::Action;
+    if (then == QLatin1String("apply")) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      const QString why = show.presenter.explanations().join(u'\n');
+      QVERIFY2(why.contains(QLatin1String("Its file could not be read, so it is not written over")), qPrintable(why));
+      QVERIFY(panel->HasPendingEdits());
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    } else {
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse DELETE /sdcard/") + show.kShow + file + u' ',
+                                 QStringLiteral("REFUSING")));
+      QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(show.presenter.messages(),
+               (QStringList{QStringLiteral("Are you sure you want to remove the function \"dim\"?"),
+                            QStringLiteral("The function \"dim\" could not be deleted.")}));
+      QVERIFY(Names(panel->List()).contains(QStringLiteral("dim")));
+    }
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(others));
+  }
+
   // A function renamed onto a name another client takes while a store of it ahead is out, then
   // deleted, confirmed under the name typed: the rename is refused as onto a name taken, and the
   // deletion goes to the file the function still has. The controller hears the removal of that
@@ -881,6 +929,7 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "name"), QStringLiteral("Fade"));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
+    QCOMPARE(Now(show, QStringLiteral("functions/fade.code")), std::optional<QByteArray>());
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
   }
@@ -930,6 +979,8 @@ class FunctionRecordHistoriesTest : public QObject {
     if (made) {
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
       QCOMPARE(Member(Now(show, newFile), "name"), QStringLiteral("dim"));
+      // The file the store not answered in time made, in the letters before, goes with the rename.
+      QCOMPARE(Now(show, sentFile), std::optional<QByteArray>());
       QVERIFY(!panel->HasPendingEdits());
     } else {
       QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});

@@ -2335,31 +2335,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A function typed on, its file changed by another client, the list read again: what was typed
-  // stays, over what the file holds now, and Revert brings that back (the page once kept what it
-  // had read before under the edits, and Revert showed a function the show no longer held).
-  void functionTypedOnChangedUnderneathThenReverted_data() {
-    QTest::addColumn<bool>("offline");
-    QTest::newRow("online") << false;
-    QTest::newRow("offline") << true;
-  }
-  void functionTypedOnChangedUnderneathThenReverted() {
-    QFETCH(bool, offline);
-    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
-    QVERIFY(walk.Open());
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
-    WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Change(3, QStringLiteral("C1")));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_CHECK(walk, walk.Check());
-    WALK_STEP(walk, walk.Revert());
-    WALK_CHECK(walk, walk.Check());
-    QCOMPARE(walk.page.shownText(walk.panel), QStringLiteral("C1"));
-    // Offline the change stands in the working folder alone, which Close does not save.
-    if (!offline) WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
   // A function typed on and deleted, the deletion refused: it is listed again with what was typed,
   // to be applied or let go (the next listing once brought back only what its file held).
   void functionTypedOnDeletionRefused() {
