@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "HeldReply.h"
 #include "ListControlFillerBar.h"
@@ -513,14 +515,19 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
   if (late && !lookFails)
     for (const QString& file : files) QVERIFY(show.apache.WriteFile(show.kShow + file, data(file)));
   if (goneFirst) QVERIFY(takeAway());
-  // Answered by the server (it logs a request once it has), its answer held on the way.
+  // How often the server has answered a request so far (it logs a request once it has).
+  const auto answered = [&](const QString& method, const QString& path) {
+    const QByteArray request = ' ' + (method + QStringLiteral(" /sdcard/") + path).toLatin1();
+    const QList<QByteArray> log = show.apache.AccessLog();
+    return std::count_if(log.cbegin(), log.cend(), [&](const QByteArray& line) { return line.endsWith(request); });
+  };
+  // Answered by the server once more than before New Zone (the page's listing asked for some of
+  // them already), its answer held on the way.
+  QHash<QString, qsizetype> before;
   const auto answeredAndHeld = [&](const QString& method, const QString& path) {
     const QString request = method + QStringLiteral(" /sdcard/") + path;
-    return ReplyHeldAtProxy(show.proxy, request + QStringLiteral(" HTTP")) && EventLoopWait::Until([&] {
-             const QList<QByteArray> log = show.apache.AccessLog();
-             return std::any_of(log.cbegin(), log.cend(),
-                                [&](const QByteArray& line) { return line.endsWith(' ' + request.toLatin1()); });
-           });
+    return ReplyHeldAtProxy(show.proxy, request + QStringLiteral(" HTTP")) &&
+           EventLoopWait::Until([&] { return answered(method, path) > before.value(request); });
   };
   if (goneFirst || goneOnRefusal || lookFails) {
     const QString folder = show.kShow + QStringLiteral("presets/") + name + u'/';
@@ -531,6 +538,10 @@ void ZoneListPanelTest::refusedCreationSaysWhatIsThere() {
     if (lookFails)
       QVERIFY(show.proxy.Command(QStringLiteral("hold PROPFIND /sdcard/") + presets + QStringLiteral(" HTTP"),
                                  QStringLiteral("HOLDING")));
+    for (const auto& [method, path] : {std::pair{QStringLiteral("MKCOL"), folder},
+                                       std::pair{QStringLiteral("PROPFIND"), folder},
+                                       std::pair{QStringLiteral("PROPFIND"), presets}})
+      before.insert(method + QStringLiteral(" /sdcard/") + path, answered(method, path));
     panel->CreateNewZoneHandler(name);
     if (goneOnRefusal) {
       QVERIFY(answeredAndHeld(QStringLiteral("MKCOL"), folder));
