@@ -17,7 +17,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
                                                   const std::function<bool(const QString& path)>& claimed,
                                                   const std::function<std::function<bool()>(const QString& path)>&
                                                       nothingOfItsAt,
-                                                  const QList<std::shared_ptr<Resource>>& sentUnanswered) {
+                                                  const QList<std::shared_ptr<Resource>>& sentUnanswered,
+                                                  const std::function<bool(const QString& path)>& itsFileBefore) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
   store->oldKey = oldKey;
@@ -32,11 +33,10 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     earlier << other->replacedFiles;
     if (!other->applied) continue;
     sentEarlier << other->applied;
-    // An earlier store that put the record where it had no file (another's it replaced, or none)
-    // may go unanswered: the file there is its own only if it holds what one of its stores there
-    // sent.
-    if (other->wasNew || other->oldPath.compare(other->applied->Path(), Qt::CaseInsensitive) != 0)
-      notItsFileBefore << other->applied->Path();
+    // An earlier store that put the record where it had no file before the first of them
+    // (another's it replaced, or none) may go unanswered: the file there is its own only if it
+    // holds what one of its stores there sent. Back where its own file was, it is its own.
+    if (!itsFileBefore || !itsFileBefore(other->applied->Path())) notItsFileBefore << other->applied->Path();
   }
   for (const std::shared_ptr<Resource>& copy : std::as_const(sentEarlier))
     if (notItsFileBefore.contains(copy->Path(), Qt::CaseInsensitive)) store->sentThere << copy;

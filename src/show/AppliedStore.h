@@ -29,14 +29,17 @@ struct AppliedStore {
   // own. `sentUnanswered`: the copies of the record that requests not answered in time sent; a new
   // record's file one of them may have made where it is now is replaced too, once it is found to
   // hold what was sent (sentThere); so is the file an earlier store of it still out puts where it
-  // had no file, which that store may leave untouched. Changes nothing of the record.
+  // had no file before the first of them (`itsFileBefore`: whether the record's own file was at a
+  // path then; none, where it was nowhere), which that store may leave untouched. Changes nothing
+  // of the record.
   static std::shared_ptr<AppliedStore> Begin(
       EditorWindow& window, const QObject* page, const std::shared_ptr<Resource>& record, const RecordKey& oldKey,
       const RecordKey& key, bool wasNew,
       std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
       const QList<std::shared_ptr<AppliedStore>>& out, const std::function<bool(const QString& path)>& claimed,
       const std::function<std::function<bool()>(const QString& path)>& nothingOfItsAt = nullptr,
-      const QList<std::shared_ptr<Resource>>& sentUnanswered = {});
+      const QList<std::shared_ptr<Resource>>& sentUnanswered = {},
+      const std::function<bool(const QString& path)>& itsFileBefore = nullptr);
 
   // The refusal end of a store whose record's deletion was asked for after it: the edits go with
   // the record.

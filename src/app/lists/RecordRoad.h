@@ -453,6 +453,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
   // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
+  // Where the record was before the first of its stores on their way went out, whether its own
+  // file was there, and the deletion of it there ahead of them (none when none).
+  struct BeforeStores {
+    QString path;
+    bool itsFile = false;
+    std::function<bool()> emptied;
+  };
+  BeforeStores BeforeStoresOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
   // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces); with only

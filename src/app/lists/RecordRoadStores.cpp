@@ -90,7 +90,10 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       *editor, &mPanel, record, key, target, isNew, mRows.StoredCopy(*rd),
       mPage.RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
       [this, record](const QString& path) { return AnotherHoldsFileAt(path, record.get()); },
-      [this, &record](const QString& path) { return NothingStoredAt(record, path); }, SentWithoutAnswer(record));
+      [this, &record](const QString& path) { return NothingStoredAt(record, path); }, SentWithoutAnswer(record),
+      [before = BeforeStoresOut(record)](const QString& path) {
+        return before.itsFile && before.path.compare(path, Qt::CaseInsensitive) == 0;
+      });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
 
@@ -766,6 +769,14 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
   return NothingStoredAt(record, record->Path());
 }
 
+RecordRoad::BeforeStores RecordRoad::BeforeStoresOut(const std::shared_ptr<Resource>& record) const {
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    // A record refused since its first store here went out (a paste over it) has no file there.
+    if (store->record == record)
+      return {store->oldPath, !store->wasNew && !NeverStored(record), store->emptiedBefore};
+  return {record->Path(), !NeverStored(record), nullptr};
+}
+
 std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {
   const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
   // A deletion of it there on its way, and nothing of it since: what that deletion leaves is no
@@ -773,23 +784,13 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
   if (std::function<bool()> emptied = mRows.DeletionOut(record, path);
       emptied && !Storing(record.get()) && !mRows.PasteOut(record))
     return emptied;
-  // Where the record was before its stores on their way went out, and whether its file was there.
-  QString before = record->Path();
-  bool itsFile = !NeverStored(record);
-  std::function<bool()> emptiedBefore;
+  const BeforeStores was = BeforeStoresOut(record);
+  const QString& before = was.path;
+  const bool itsFile = was.itsFile;
+  const std::function<bool()>& emptiedBefore = was.emptied;
   QList<std::shared_ptr<const PendingStore>> under;
-  bool first = true;
-  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
-    if (store->record != record) continue;
-    // A record refused since its first store here went out (a paste over it) has no file there.
-    if (first) {
-      before = store->oldPath;
-      itsFile = !store->wasNew && !NeverStored(record);
-      emptiedBefore = store->emptiedBefore;
-    }
-    first = false;
-    if (store->applied && at(store->applied->Path())) under << store->pending;
-  }
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    if (store->record == record && store->applied && at(store->applied->Path())) under << store->pending;
   // A paste or copy still out put the record where it was before them: the file there is theirs,
   // none when it is refused (one not answered in time may have made it).
   std::function<bool()> putRefused = at(before) ? mRows.PasteRefused(record) : nullptr;

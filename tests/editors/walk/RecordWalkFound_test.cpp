@@ -670,26 +670,31 @@ class RecordWalkFoundTest : public QObject {
   // first store is not answered in time. The second once deleted the file under the first number
   // as the record's own, though it still held the record the user had agreed to replace. Where
   // the first store did reach the file, the file is the record's and goes, as it does when a name
-  // applied there after it holds the file now.
+  // applied there after it holds the file now. Renumbered away to a refused free number and back
+  // onto its own before that, its own file there is its own still: the later store replaces it.
   void renumberedOnBehindAnUnansweredOverwrite_data() {
-    WalkRows::RecordPagesBy("first", {"refused", "made", "made, a name applied after it"});
+    WalkRows::RecordPagesBy("first", {"refused", "made", "made, a name applied after it",
+                                      "back onto its own number, refused", "back onto its own number, timed out"});
   }
   void renumberedOnBehindAnUnansweredOverwrite() {
     QFETCH(QString, first);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     const qint64 unit = walk.page.numbers.first();
+    const bool back = first.startsWith(QLatin1String("back"));
     QSet<qint64> refused;
     if (first == QLatin1String("refused")) refused << 5 * unit;
+    if (back) refused << 3 * unit << 7 * unit;
     QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
                        {5 * unit, QStringLiteral("Five")}},
                       refused));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
     WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Renumber(5 * unit));
+    WALK_STEP(walk, walk.Renumber((back ? 7 : 5) * unit));
     if (first.endsWith(QLatin1String("after it"))) WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Renumber(4 * unit));
-    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Renumber((back ? 3 : 4) * unit));
+    if (back) WALK_STEP(walk, walk.Renumber(6 * unit));
+    if (first != QLatin1String("back onto its own number, refused")) WALK_STEP(walk, walk.TimeOut());
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
