@@ -15,6 +15,9 @@
 #include "PageResource.h"
 #include "Resource.h"
 #include "StationCommands.h"
+#include "StationResource.h"
+#include "TextResources.h"
+#include "TriggerResource.h"
 #include "dialogs/FileQueueProgressWindow.h"
 #include "queue/ProgressLayout.h"
 #include "transport/ListenerErrors.h"
@@ -456,14 +459,31 @@ QString StationChange::ConfigNotUnderstoodMessage(const Resource& record) {
 }
 
 QString StationChange::UnreadSettingsOf(const Resource& record) {
-  return (dynamic_cast<const PageResource*>(&record) ? QStringLiteral("The settings of ")
-                                                      : QStringLiteral("The configuration data of ")) +
+  return (dynamic_cast<const StationResource*>(&record) ? QStringLiteral("The configuration data of ")
+                                                         : QStringLiteral("The settings of ")) +
          RecordName(record);
 }
 
 QString StationChange::RecordName(const Resource& record) {
-  // A page lives in its station's folder, "stations/5/p2/".
+  // A page lives in its station's folder, "stations/5/p2/", a definition in its station's or
+  // page's.
+  const QString station = record.directory.section(u'/', 1, 1);
   if (dynamic_cast<const PageResource*>(&record))
-    return QStringLiteral("page %1 of station %2").arg(record.resID).arg(record.directory.section(u'/', 1, 1));
-  return QStringLiteral("station %1").arg(record.resID);
+    return QStringLiteral("page %1 of station %2").arg(record.resID).arg(station);
+  const QString kind = DefinitionKind(record);
+  if (kind.isEmpty()) return QStringLiteral("station %1").arg(record.resID);
+  const QString page = record.directory.section(u'/', 2, 2);
+  return kind.toLower() + u' ' + QString::number(record.resID) +
+         (page.startsWith(u'p') ? QStringLiteral(" of page %1").arg(page.mid(1)) : QString()) +
+         QStringLiteral(" of station ") + station;
+}
+
+QString StationChange::DefinitionKind(const Resource& record) {
+  if (const auto* trigger = dynamic_cast<const TriggerResource*>(&record))
+    return trigger->resType == TriggerResource::kButton    ? QStringLiteral("Button")
+           : trigger->resType == TriggerResource::kContact ? QStringLiteral("Contact")
+                                                           : QStringLiteral("Control");
+  if (dynamic_cast<const OutputResource*>(&record)) return QStringLiteral("Output");
+  if (dynamic_cast<const PortResource*>(&record)) return QStringLiteral("Port");
+  return QString();
 }

@@ -123,11 +123,16 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // So when a station's or page's file was read and holds settings this program does not
   // understand.
   static QString ConfigNotUnderstoodMessage(const Resource& record);
-  // What of a station or page could not be read, as a question about replacing it names it:
-  // "The configuration data of station 3", "The settings of page 2 of station 5".
+  // What of a station, page or definition could not be read, as a question about replacing it
+  // names it: "The configuration data of station 3", "The settings of page 2 of station 5", "The
+  // settings of button 1 of page 1 of station 5".
   static QString UnreadSettingsOf(const Resource& record);
-  // The station or page as a sentence names it: "station 3", "page 2 of station 5".
+  // The station, page or definition as a sentence names it: "station 3", "page 2 of station 5",
+  // "contact 4 of station 1".
   static QString RecordName(const Resource& record);
+  // What a definition is, as its row names it ("Button", "Contact", "Control", "Output", "Port");
+  // empty for a station or page.
+  static QString DefinitionKind(const Resource& record);
 
  private:
   enum class Kind { Other, Callback, Choice, CreateFolder, Delete, Listing, Move, StoreFile, StoreRecord };

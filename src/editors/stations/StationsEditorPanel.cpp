@@ -399,22 +399,16 @@ QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) co
   if (const auto page = std::dynamic_pointer_cast<PageResource>(record))
     return QStringLiteral("Page %1").arg(page->resID) +
            (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
-  QString kind;
+  if (!record) return QString();
+  const QString kind = StationChange::DefinitionKind(*record);
+  if (kind.isEmpty()) return QString();
   QString name;
-  if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record)) {
-    kind = trigger->resType == TriggerResource::kButton    ? QStringLiteral("Button")
-           : trigger->resType == TriggerResource::kContact ? QStringLiteral("Contact")
-                                                           : QStringLiteral("Control");
+  if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record))
     name = trigger->name;
-  } else if (const auto output = std::dynamic_pointer_cast<OutputResource>(record)) {
-    kind = QStringLiteral("Output");
+  else if (const auto output = std::dynamic_pointer_cast<OutputResource>(record))
     name = output->name;
-  } else if (const auto port = std::dynamic_pointer_cast<PortResource>(record)) {
-    kind = QStringLiteral("Port");
+  else if (const auto port = std::dynamic_pointer_cast<PortResource>(record))
     name = port->name;
-  } else {
-    return QString();
-  }
   const qint64 number = record->newResID >= 0 ? record->newResID : record->resID;
   return kind + u' ' + QString::number(number) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
 }

@@ -285,8 +285,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void FirstPageSettled();
   // The settings of the station or page numbered `number` in `menu` could not be read (refused,
   // missing, not answered in time, or a file this program does not understand): the user is told
-  // `message`, and the row holds as stored what a record not read shows, marked unread.
-  void SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message);
+  // `message`, and the row holds as stored what a record not read shows, marked unread. `failure`:
+  // the error of the read (0: read, and not understood).
+  void SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message, qint64 failure);
   // The read of `record` failed with the error `code`: true when it is tried again; false once the
   // row is given up.
   bool ReadFailed(const std::shared_ptr<Resource>& record, qint64 code);
@@ -296,10 +297,15 @@ class StationsEditorPanel : public VSEditorPanel,
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
-  // Whether the station's or page's settings, which could not be read, are replaced by what the
-  // row shows: true when they were read, or once the user agrees (or nobody needs asking: the
-  // window ended offline); nullopt when the page went while it was asked.
+  // Whether the settings of the station, page or definition, which could not be read, are replaced
+  // by what the row shows: true when they were read (or there is no file), or once the user agrees
+  // (or nobody needs asking: the window ended offline); nullopt when the page went while it was
+  // asked.
   std::optional<bool> ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving);
+  // The row's record has a file this page did not read (its read refused or failed, or the file
+  // holding settings this program does not understand): stored, it replaces what that file holds,
+  // unseen. A file the controller does not hold (not found) is none: a store makes it.
+  bool ReplacesUnseen(const VSResourceListRowData& row) const;
   // The row's settings, which could not be read, are stored over unasked as the offline window
   // ends: once the store has landed in the working folder, the folder notes what taking it back
   // gives up (EditorWindow::NoteGivenUp). Nothing for any other store.
@@ -430,6 +436,16 @@ class StationsEditorPanel : public VSEditorPanel,
     qint64 code = 0;
   };
   QHash<const Resource*, ReadGivenUp> mReadGivenUp;
+  // The rows whose file was not read, and why: the error of the read given up, or 0 for a file
+  // read and not understood. Held by the row, which a Revert gives a record anew; a read taken or
+  // a store landed ends it.
+  struct RowUnread {
+    std::weak_ptr<VSResourceListRowData> row;
+    qint64 failure = 0;
+  };
+  QHash<const VSResourceListRowData*, RowUnread> mRowsUnread;
+  // Notes why the row's file was not read; nothing: it was read.
+  void NoteRowUnread(const VSResourceListRowDataPtr& row, std::optional<qint64> failure);
   // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
   // onto the page as read; the page as last seen tells which field an edit wrote.
   struct TypedUnread {

@@ -274,8 +274,20 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   StartChange(change);
 }
 
+bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const {
+  const std::shared_ptr<Resource>& record = row.res();
+  if (!record) return false;
+  const auto unread = mRowsUnread.constFind(&row);
+  const bool noted = unread != mRowsUnread.cend() && unread->row.lock().get() == &row;
+  if (noted && unread->failure == ListenerErrors::kNotFound) return false;
+  // A station's or page's stored copy is marked unread until a read or a store gives it one.
+  if (std::dynamic_pointer_cast<StationResource>(record) || std::dynamic_pointer_cast<PageResource>(record))
+    return row.resCopy && !row.resCopy->valid;
+  return noted;
+}
+
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
-  if (!rowData->resCopy || rowData->resCopy->valid) return true;
+  if (!ReplacesUnseen(*rowData)) return true;
   // A store of it is on its way, which the user agreed is to replace the file: what is applied
   // behind it replaces what that store sends, nothing unread.
   if (StoreOnItsWay(rowData)) return true;
@@ -310,7 +322,7 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
 
 void StationsEditorPanel::NoteGivenUpOnceStored(StationChange& queue, const VSResourceListRowDataPtr& rowData,
                                                  bool leaving) {
-  if (!rowData->resCopy || rowData->resCopy->valid) return;
+  if (!ReplacesUnseen(*rowData)) return;
   const EditorWindow& window = *editorWindow();
   if (!leaving || !window.abandoned() || window.projectFile().isEmpty()) return;
   // Named now, under the number its file has: a renumbering is made by the store.
@@ -419,9 +431,9 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
 void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply,
                                           bool leaving) {
   const std::shared_ptr<Resource> record = rowData->res();
-  // A page's settings not read are replaced only as a station's are; declined, what was typed stays.
-  if (std::dynamic_pointer_cast<PageResource>(record))
-    if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) return;
+  // A page's or definition's settings not read are replaced only as a station's are; declined,
+  // what was typed stays.
+  if (const std::optional<bool> replaces = ReplacesUnread(rowData, leaving); !replaces || !*replaces) return;
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
   // The record's own station: the menu may show another station by now (its edits are stored
@@ -511,7 +523,7 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
   }
   queue.AddStoreResource(applied);
   if (renumbered) queue.AddDelete(oldPath);
-  if (page) NoteGivenUpOnceStored(queue, rowData, leaving);
+  NoteGivenUpOnceStored(queue, rowData, leaving);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
   // Whether the button went into the row of another it wrote over: that row is chosen at the end.
   const auto takenOver = std::make_shared<bool>(false);
@@ -774,7 +786,13 @@ void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowDat
     sent = first->sent;
     mHandedOver.erase(first);
   }
-  if (rowData && rowData->res()) rowData->resCopy = (sent ? sent : rowData->res())->Clone();
+  if (rowData && rowData->res()) {
+    rowData->resCopy = (sent ? sent : rowData->res())->Clone();
+    // Its file holds what this page wrote: nothing unread is left to ask about or to keep from a copy.
+    rowData->res()->valid = true;
+    mReadGivenUp.remove(rowData->res().get());
+    mRowsUnread.remove(rowData.get());
+  }
   // Only the new station's own store ends its creation: another station's answer may come while
   // that store is still out, or refused and kept.
   if (rowData && NewStationRow() == rowData)

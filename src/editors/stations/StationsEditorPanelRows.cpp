@@ -94,9 +94,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
     if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
       // What the file holds now is what the row goes back to; the edits stay, to be applied.
+      NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
       mNavigationList->RefreshRowWithResource(rowRecord, false);
     } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
+      NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
       if (shown) {
         CopyRecordToFields(record, false);
         mLastRowData = mCurrentRowData();
@@ -119,7 +121,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   // the page holds nothing of what the file holds, as when its read failed.
   if (menu && !record->valid) {
     menu->rereads().Drop(rowRecord.get());
-    SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord));
+    SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord), 0);
     return;
   }
   if (menu) mUnreadTold.remove(menu->rowData(menu->RowWithResource(rowRecord)).get());
@@ -201,6 +203,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   }
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   mFailedReads.remove(record.get());
+  NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
   rd->resCopy = record->Clone();
   rd->dirty = false;
   rd->loading = false;
@@ -293,12 +296,12 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   // unasked. Any other failure is tried again first (ReadFailed), and a page with no file is made.
   if (rowRecord && mPageMenu->RowWithResource(rowRecord) >= 0 &&
       (code == ListenerErrors::kUnauthorized || code == ListenerErrors::kForbidden)) {
-    SettingsUnread(mPageMenu, rowRecord->resID, StationChange::SettingsReadMessage(*rowRecord, code));
+    SettingsUnread(mPageMenu, rowRecord->resID, StationChange::SettingsReadMessage(*rowRecord, code), code);
     return;
   }
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
-    SettingsUnread(mStationMenu, station, StationChange::ConfigReadMessage(station, code));
+    SettingsUnread(mStationMenu, station, StationChange::ConfigReadMessage(station, code), code);
     return;
   }
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -328,7 +331,7 @@ bool StationsEditorPanel::UnreadToldAlready(const VSResourceListRowDataPtr& row,
   return again;
 }
 
-void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message) {
+void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message, qint64 failure) {
   // Read again at a visit and failing as before, it is not told again.
   if (const VSResourceListRowDataPtr shown = menu->rowData(menu->RowWithID(number));
       !shown || !UnreadToldAlready(shown, message)) {
@@ -341,6 +344,7 @@ void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, co
     rd->loading = false;
     if (rd->res()) {
       rd->res()->valid = false;
+      NoteRowUnread(rd, failure);
       // It holds as stored what a station not read shows, blank: only what the user typed on it
       // is an edit (kept, never taken for its settings), and a station merely shown or left
       // writes no settings of its own.
@@ -386,15 +390,26 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record, qi
   if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
     // Its file may be there still: what it holds is not replaced unasked.
     if (code != ListenerErrors::kNotFound) {
-      SettingsUnread(mPageMenu, record->resID, StationChange::SettingsReadMessage(*record, code));
+      SettingsUnread(mPageMenu, record->resID, StationChange::SettingsReadMessage(*record, code), code);
       return false;
     }
     giveUp(mPageMenu->rowData(row));
     // A page whose record cannot be read still has its folder and buttons.
     FirstPageSettled();
   }
-  if (const qint64 row = mNavigationList->RowWithResource(record); row >= 0) giveUp(mNavigationList->rowData(row));
+  if (const qint64 row = mNavigationList->RowWithResource(record); row >= 0) {
+    giveUp(mNavigationList->rowData(row));
+    NoteRowUnread(mNavigationList->rowData(row), code);
+  }
   return false;
+}
+
+void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std::optional<qint64> failure) {
+  if (!row) return;
+  if (failure)
+    mRowsUnread.insert(row.get(), {row, *failure});
+  else
+    mRowsUnread.remove(row.get());
 }
 
 void StationsEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}

@@ -23,6 +23,7 @@
 #include "PagePropertiesPanel.h"
 #include "ShowEditorWindowTestAccess.h"
 #include "StationPropertiesPanel.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationStyles.h"
 #include "StationsEditorPanel.h"
@@ -1281,9 +1282,10 @@ class StationHistoriesTest : public QObject {
   // A station chosen while the read of its settings is out, and that read then refused, not
   // answered in time, or its file not there; the name typed before the failure, after it, or
   // nothing. Untyped, Close asks nothing and writes nothing; typed, Close asks before the file it
-  // could not read is replaced, and a Cancel leaves that file as it is. (Once the blank fields
-  // counted as an edit, and the name typed as the stored copy: Close wrote an empty file, or one
-  // holding only the name, over the real one.)
+  // could not read is replaced, and a Cancel leaves that file as it is; with no file there, Close
+  // makes it, asking nothing, as a page's missing file is made. (Once the blank fields counted as
+  // an edit, and the name typed as the stored copy: Close wrote an empty file, or one holding only
+  // the name, over the real one.)
   void unreadSettingsNeverStoredUnasked_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("typed");
@@ -1327,6 +1329,12 @@ class StationHistoriesTest : public QObject {
     const bool edited = typed != QLatin1String("nothing");
     QCOMPARE(panel->HasPendingEdits(), edited);
     const QStringList asked = CloseAsked(show);
+    if (edited && !there) {
+      QCOMPARE(asked, QStringList{});
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Foyer"));
+      return;
+    }
     if (edited) {
       QCOMPARE(asked, QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
       QVERIFY(EditorTest::WaitIdle(show.window));
@@ -1595,18 +1603,18 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Now(show, file), page), QStringLiteral("Foyer"));
   }
 
-  // Station 3, whose settings are not understood (or station 7, a folder without them), renumbered
-  // 4 key by key and applied: the question names the station whose file it is. Cancelled, nothing
-  // moves and the number stays typed; agreed to, the station is stored as 4, nothing is left under
-  // its old number, and a name applied then asks nothing. (The question named the station by the
+  // Station 3, whose settings are not understood (or station 7, a folder without them, asked
+  // nothing), renumbered 4 key by key and applied: the question names the station whose file it
+  // is. Cancelled, nothing moves and the number stays typed; agreed to, the station is stored as
+  // 4, nothing is left under its old number, and a name applied then asks nothing. (The question named the station by the
   // number typed, as though station 4's settings were the ones not read.)
   void unreadSettingsRenumberedAskedByTheirNumber_data() {
     QTest::addColumn<bool>("missing");
     QTest::addColumn<bool>("replaced");
-    for (const bool missing : {false, true})
-      for (const bool replaced : {false, true})
-        QTest::addRow("%s, %s", missing ? "missing" : "not understood", replaced ? "replaced" : "cancelled")
-            << missing << replaced;
+    QTest::addRow("not understood, replaced") << false << true;
+    QTest::addRow("not understood, cancelled") << false << false;
+    // No file to replace: nothing is asked, and the station is stored as 4.
+    QTest::addRow("missing") << true << true;
   }
   void unreadSettingsRenumberedAskedByTheirNumber() {
     QFETCH(bool, missing);
@@ -1628,7 +1636,9 @@ class StationHistoriesTest : public QObject {
     show.presenter.answer = replaced ? Button::Action : Button::Cancel;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    const QStringList asked{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)};
+    const QStringList asked =
+        missing ? QStringList{}
+                : QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)};
     QCOMPARE(show.presenter.messages(), asked);
     QCOMPARE(Now(show, moved).has_value(), replaced);
     QCOMPARE(NumberField(panel, false)->text(), QStringLiteral("4"));
@@ -1647,26 +1657,28 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
-  // Station 7, a folder without settings (or station 6, left so by its refused creation), named and
-  // applied, its Replace agreed to, and, while that store is out, more typed and applied: a name, or
-  // a number. The file is the program's own by then: nothing more is asked, and the show holds
-  // what was typed last. (Each Apply behind the first asked the question again.)
+  // Station 3, whose settings are not understood, named and applied, its Replace agreed to, and,
+  // while that store is out, more typed and applied: a name, or a number. The file is the
+  // program's own by then: nothing more is asked, and the show holds what was typed last. Station
+  // 7, a folder without settings (or station 6, left so by its refused creation), has no file to
+  // replace: nothing is asked at all. (Each Apply behind the first asked the question again.)
   void unreadSettingsReplacedAskedOnce_data() {
-    QTest::addColumn<bool>("created");
+    QTest::addColumn<QString>("settings");
     QTest::addColumn<bool>("renumbered");
-    for (const bool created : {false, true})
+    for (const char* settings : {"not understood", "a folder without settings", "its creation refused"})
       for (const bool renumbered : {false, true})
-        QTest::addRow("%s, %s applied behind", created ? "its creation refused" : "a folder without settings",
-                      renumbered ? "a number" : "a name")
-            << created << renumbered;
+        QTest::addRow("%s, %s applied behind", settings, renumbered ? "a number" : "a name")
+            << QString::fromLatin1(settings) << renumbered;
   }
   void unreadSettingsReplacedAskedOnce() {
-    QFETCH(bool, created);
+    QFETCH(QString, settings);
     QFETCH(bool, renumbered);
-    const qint64 number = created ? 6 : 7;
+    const bool created = settings == QLatin1String("its creation refused");
+    const bool understood = settings != QLatin1String("not understood");
+    const qint64 number = created ? 6 : understood ? 7 : 3;
     const QString file = QStringLiteral("stations/%1/station.cfg").arg(number);
-    Files files = HistoryFiles();
-    if (!created)
+    Files files = understood ? HistoryFiles() : NotUnderstoodFiles();
+    if (!created && understood)
       files.append(GoButton(QStringLiteral("stations/7/1.button")));
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
@@ -1685,7 +1697,9 @@ class StationHistoriesTest : public QObject {
     }
     QVERIFY(ChooseMenu(panel, false, number));
     QVERIFY(Settled(show, panel));
-    QVERIFY(show.presenter.messages().contains(QStringLiteral("Station %1 is missing its configuration data.").arg(number)));
+    QVERIFY(show.presenter.messages().contains(
+        understood ? QStringLiteral("Station %1 is missing its configuration data.").arg(number)
+                   : StationChange::ConfigNotUnderstoodMessage(*panel->mCurrentStation())));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Action;
     QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
@@ -1701,15 +1715,17 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
+             understood ? QStringList{}
+                        : QStringList{QStringLiteral("The configuration data of station %1 could not be read.").arg(number)});
     const QString last = renumbered ? QStringLiteral("stations/4/station.cfg") : file;
     QCOMPARE(StoredName(Now(show, last), false), renumbered ? QStringLiteral("Foyer") : QStringLiteral("Foyer two"));
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // Station 7, a folder without settings, chosen again while nothing is answered (its settings read
-  // again on the way), named, renumbered 4 and replaced: the read that store dropped, and any read
-  // of the station before its store lands, tell nothing; what is stored is what was typed. (The
+  // again on the way), named, renumbered 4 and applied: no file is there to replace, so nothing is
+  // asked; the read that store dropped, and any read of the station before its store lands, tell
+  // nothing; what is stored is what was typed. (The
   // dropped read was told as station 7 missing its settings, and a read of station 4 made before
   // its store landed as station 4 missing them.)
   void unreadSettingsReplacedWhileRead() {
@@ -1735,8 +1751,7 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The configuration data of station 7 could not be read.")});
+    QCOMPARE(show.presenter.messages(), QStringList{});
     QCOMPARE(StoredName(Now(show, moved), false), QStringLiteral("Foyer"));
     QCOMPARE(CloseAsked(show), QStringList{});
   }
@@ -2122,6 +2137,82 @@ class StationHistoriesTest : public QObject {
     stored->SetStringValue(Now(show, pastedOver).value_or(QByteArray()));
     QVERIFY(stored->valid);
     QCOMPARE(stored->name, QStringLiteral("Go"));
+  }
+
+  // Button 1 of station 1 named key by key and applied, its file holding what this program does
+  // not understand (online and offline), its read refused, or no file there (a guard: made by the
+  // Apply, asking nothing). A file not read is replaced only as a station's or page's settings
+  // are: asked first, a Cancel leaves the file as it is with the name still typed, and so does a
+  // Revert; agreed to, what is shown is stored, and a name applied behind it asks nothing. (Such a
+  // button was stored over unasked.)
+  void definitionNotReadNeverStoredUnasked_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("file");
+    for (const bool offline : {false, true})
+      for (const char* file : {"not understood", "its read refused", "not there"}) {
+        // Only a controller refuses a read.
+        if (offline && file == QLatin1String("its read refused")) continue;
+        QTest::addRow("%s, %s", offline ? "offline" : "online", file) << offline << QString::fromLatin1(file);
+      }
+  }
+  void definitionNotReadNeverStoredUnasked() {
+    QFETCH(bool, offline);
+    QFETCH(QString, file);
+    const QString path = QStringLiteral("stations/1/1.button");
+    const auto storedName = [](const std::optional<QByteArray>& bytes) {
+      auto record = std::make_shared<TriggerResource>(1);
+      record->SetStringValue(bytes.value_or(QByteArray()));
+      return bytes && record->valid ? record->name : QStringLiteral("<unreadable>");
+    };
+    Files files = HistoryFiles();
+    if (file == QLatin1String("not understood"))
+      files.append({path, QByteArrayLiteral("Go, as another program wrote it\n")});
+    else if (file == QLatin1String("its read refused"))
+      files.append(GoButton(path));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, path);
+    if (file == QLatin1String("its read refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + path, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(panel->triggerPanel);
+    show.presenter.shown.clear();
+    QVERIFY(Type(panel->triggerPanel->NameField(), QStringLiteral("Foyer"), true));
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    const QStringList asked = file == QLatin1String("not there")
+                                  ? QStringList{}
+                                  : QStringList{QStringLiteral("The settings of button 1 of station 1 could not be read.")};
+    QCOMPARE(show.presenter.messages(), asked);
+    if (!asked.isEmpty()) {
+      QCOMPARE(Now(show, path), before);
+      QCOMPARE(panel->triggerPanel->NameField()->text(), QStringLiteral("Foyer"));
+      QVERIFY(panel->HasPendingEdits());
+      // Reverted and typed again, it is still a file not read.
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY(!panel->HasPendingEdits());
+      QVERIFY(Type(panel->triggerPanel->NameField(), QStringLiteral("Foyer"), true));
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), asked + asked);
+    }
+    QCOMPARE(storedName(Now(show, path)), QStringLiteral("Foyer"));
+    // Stored, the file is the page's own: the next Apply asks nothing.
+    show.presenter.shown.clear();
+    QVERIFY(Type(panel->triggerPanel->NameField(), QStringLiteral(" two")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(storedName(Now(show, path)), QStringLiteral("Foyer two"));
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

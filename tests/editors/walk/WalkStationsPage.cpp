@@ -107,9 +107,6 @@ struct StationsModel {
     // which takes the station off the page once the refusal is answered, none of it made. The
     // number the creation went out under (-1: none), whose folders it left.
     qint64 behindRefusedCreation = -1;
-    // Its settings never read, their replacement agreed to in a store still out: what is applied
-    // behind it is stored unasked.
-    bool replaceOut = false;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -354,12 +351,7 @@ struct StationsWalk {
   QString Store(StationsModel::Rec& rec) {
     const qint64 from = rec.number;
     const qint64 to = rec.to();
-    // Settings never read (a folder without them) are replaced only when the user agrees; else
-    // the edits stay, and a leave does not happen.
-    const bool unread = !rec.neverStored && !model.files.contains(rec.number) && !rec.replaceOut;
-    leaveStayed = unread && walk.show.presenter.answer != Button::Action;
-    if (leaveStayed) return QStringLiteral("unread %1 kept, not replaced").arg(from);
-    if (unread) rec.replaceOut = true;
+    // A folder without settings has no file to replace: its store makes one, asking nothing.
     // Renumbered while its creation is out: what that creation left under the old number moves
     // with it.
     if (rec.neverStored && to != from && outSinceSync.contains(from)) model.bare.remove(from);
@@ -379,10 +371,7 @@ struct StationsWalk {
   // made and never stored is dropped instead), New, or the window's leave (`Window`: another
   // section, Close), which sends what a refusal left too.
   enum class Off { Move, New, Window };
-  // The last store asked declined over settings never read: the page stayed.
-  bool leaveStayed = false;
   QString LeaveShown(StationsModel::Rec* rec, Off off) {
-    leaveStayed = false;
     if (!rec || !(off == Off::Window ? StationsModel::Holds(*rec) : StationsModel::LeaveSends(*rec))) return QString();
     // The window's leave waits for a store of the station on its way, nothing typed since,
     // rather than sending it again.
@@ -408,7 +397,6 @@ struct StationsWalk {
         refusedAway << rec.number;
     const QString fault = walk.Sync();
     outSinceSync.clear();
-    for (StationsModel::Rec& rec : model.recs) rec.replaceOut = false;
     refusalOut = false;
     model.Answered();
     if (!fault.isEmpty()) return fault;
@@ -482,7 +470,7 @@ struct StationsWalk {
     QString done = QStringLiteral("chose station %1").arg(number) + LeaveShown(rec, Off::Move);
     menu->setFocus();
     menu->setCurrentIndex(int(row + menu->rowOffset()));
-    if (!leaveStayed) model.shownNumber = number;
+    model.shownNumber = number;
     return done;
   }
 
@@ -516,9 +504,7 @@ struct StationsWalk {
     const auto making = std::find_if(model.recs.cbegin(), model.recs.cend(),
                                      [](const StationsModel::Rec& each) { return each.neverStored; });
     const bool leaveRefused = leaveSends && rec->kept;
-    // Nor when the question over the shown station's settings never read was declined: the page
-    // stays on it.
-    const bool makes = making == model.recs.cend() && !leaveRefused && !leaveStayed;
+    const bool makes = making == model.recs.cend() && !leaveRefused;
     // New follows the store of the station shown on its way: refused, it makes none (nor says it
     // waits), and the refused station is shown again, unless it was reverted meanwhile (its
     // refusal brings nothing back).
@@ -528,7 +514,7 @@ struct StationsWalk {
     const bool behindShown = rec && making != model.recs.cend() && &*making != rec && !rec->kept &&
                              outSinceSync.contains(rec->number);
     const bool waits = making != model.recs.cend() && making->kept && (!RefusedOut(*making) || behindShown) &&
-                       !leaveRefused && !leaveStayed && refusedOut < 0;
+                       !leaveRefused && refusedOut < 0;
     if (waits) ++model.newWaits;
     QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
     // The user waits for the page.
@@ -623,8 +609,7 @@ struct StationsWalk {
     const qsizetype from = walk.show.presenter.shown.size();
     walk.show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
     const QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
-    // A Cancel of the question over settings never read keeps the page there, as a refusal does.
-    const QString ended = walk.BackFromNotes(from, refusalOut || leaveStayed, [this] { return Sync(); });
+    const QString ended = walk.BackFromNotes(from, refusalOut, [this] { return Sync(); });
     return ended.startsWith(QLatin1String("FAULT: ")) ? ended + QStringLiteral(" (") + done + u')' : done + ended;
   }
 
@@ -774,7 +759,6 @@ struct StationsWalk {
     // window asks about it with the rest of what is kept, the question telling it.
     bool refusedAtLeave = false;
     bool refusedAgain = false;
-    leaveStayed = false;
     if (rec && StationsModel::Holds(*rec)) {
       const bool heldBefore = rec->kept;
       account += QStringLiteral(", the leave stores: ") + Store(*rec);
@@ -788,11 +772,8 @@ struct StationsWalk {
     if (toldAtLeave) kept.clear();
     if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
     walk.steps << account;
-    // Declined over settings never read, the close does not happen.
-    if (rec && leaveStayed) {
-      if (!stayed) return QStringLiteral("the window went, its settings never read not replaced");
-    } else if (const QString fault = walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, 0, answer, stayed, told);
-               !fault.isEmpty()) {
+    if (const QString fault = walk.CloseVerdict(kept, refusedAtLeave, toldAtLeave, 0, answer, stayed, told);
+        !fault.isEmpty()) {
       // Show Changes leaves the page where it is: nothing is stored again.
       return fault;
     }
