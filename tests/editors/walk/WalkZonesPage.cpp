@@ -104,6 +104,23 @@ struct ZonesModel {
   PeerZones listed;
   // As the last listing sent saw them, listed once every reply is in.
   std::optional<PeerZones> listing;
+  // Each snapshot of `listing` taken, counted: which one `listing` is now, and the one the listing
+  // the page sent as it was shown again took, while that listing is out (none: none is). The page
+  // sends its listings beside the window's queue, so one may be out beside a creation's look into
+  // "presets/", the same request: the model tells them apart by what it did.
+  quint64 relists = 0;
+  std::optional<quint64> listingOut;
+  // For each creation out, `listing` and its count as they were before it, and the count once it
+  // was sent: its look given up, the page lists nothing for it.
+  struct ListingAround {
+    std::optional<PeerZones> before;
+    quint64 countBefore = 0;
+    quint64 countAfter = 0;
+  };
+  QMap<QString, ListingAround> listingAround;
+  // The creations whose look into "presets/" gave up: told that whether a file of the name is
+  // there could not be read.
+  QStringList lookCut;
   // The creations out (names as typed), each refused while out, and the folder of each as the
   // peer held it before (none: no folder).
   QStringList creating;
@@ -131,7 +148,10 @@ struct ZonesModel {
   QMap<QString, QByteArray> kept;
 
   // The page lists the folders anew once the change in hand is answered.
-  void Relisted() { listing = folders; }
+  void Relisted() {
+    listing = folders;
+    ++relists;
+  }
 
   // The creation of `name` as the window's queue runs it: its folder, a look for a record in it,
   // the record. A folder that exists is refused online (the controller keeps it); offline the
@@ -227,10 +247,16 @@ struct ZonesModel {
   // queue (its folder, a look for a record, the record; when the record is not stored, a listing of
   // the folder and its deletion), so the one out tells how far it went.
   void TimedOut(const QList<std::pair<QString, QString>>& cut) {
-    // The listing gave up: the page lists what it listed before, until a creation given up lists
-    // the zones anew.
-    for (const auto& [method, path] : cut)
-      if (path.isEmpty()) listing.reset();
+    // "presets/" itself: the page's listing sent as it was shown again, and beside it (or alone)
+    // the look the creation running starts with. The window's queue runs one change at a time, and
+    // no reply has come since they went out, so that creation is the first sent.
+    qsizetype presets = 0;
+    for (const auto& [method, path] : cut) presets += path.isEmpty() ? 1 : 0;
+    const bool listingCut = presets > 0 && (listingOut || creating.isEmpty());
+    if (presets > (listingCut ? 1 : 0) && !creating.isEmpty()) LookCut(creating.constFirst());
+    // The listing gave up: the page lists what it listed before, unless a change behind it lists
+    // the zones anew (a creation given up does).
+    if (listingCut && (!listingOut || *listingOut == relists)) listing.reset();
     for (const auto& [method, path] : cut) {
       if (path.isEmpty()) continue;
       const QString name = path.section(u'/', 0, 0);
@@ -251,6 +277,31 @@ struct ZonesModel {
         unread << name;
       }
     }
+  }
+  // The look into "presets/" the creation of `name` starts with gave up: nothing was sent, and it
+  // is told as not made, nothing in the way. The page lists nothing for it: where nothing listed
+  // since, the listing is what it was before the creation.
+  void LookCut(const QString& name) {
+    const std::optional<PeerZone> was = before.value(name);
+    UntellCreationFailed(name);
+    TellCreationFailed(name, false);
+    lookCut << name;
+    made.remove(name);
+    const auto restore = [&name, &was](PeerZones& zones) {
+      if (was)
+        zones.insert(name, *was);
+      else
+        zones.remove(name);
+    };
+    restore(folders);
+    const ListingAround around = listingAround.value(name);
+    if (relists == around.countAfter) {
+      listing = around.before;
+      relists = around.countBefore;
+    } else if (listing) {
+      restore(*listing);
+    }
+    creating.removeOne(name);
   }
   // The creation of `name` given up at that request (not the empty folder's deletion). Its folder's
   // making given up, the folder may have been made by anyone: nothing is taken away. Its folder made
@@ -302,6 +353,8 @@ struct ZonesModel {
     deleting.clear();
     creating.clear();
     before.clear();
+    listingAround.clear();
+    listingOut.reset();
     if (listing) {
       listed = *std::exchange(listing, std::nullopt);
       unread.clear();
@@ -469,7 +522,9 @@ struct ZonesWalk {
           .arg(done, answered.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!refusal.isEmpty()) return done + QStringLiteral(": refused at once");
     model.creating << name;
+    const auto before = std::pair(model.listing, model.relists);
     model.Create(name, walk.offline);
+    model.listingAround.insert(name, {before.first, before.second, model.relists});
     return done + QStringLiteral(": sent");
   }
 
@@ -555,8 +610,9 @@ struct ZonesWalk {
       return QStringLiteral("FAULT: the page never came back");
     walk.panel = window->currentPanel();
     if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
-    // Shown again, the page lists the zones anew.
+    // Shown again, the page lists the zones anew, beside the window's queue.
     model.Relisted();
+    model.listingOut = model.relists;
     return QStringLiteral("to Notes, and back");
   }
 
@@ -575,19 +631,6 @@ struct ZonesWalk {
   QString TimeOut() {
     if (walk.offline) return QStringLiteral("FAULT: offline nothing is out");
     const QString served = QStringLiteral("/sdcard/") + walk.show.kShow + kZonesFolder;
-    // A creation looks into "presets/" as a listing does, by the same request: with one out, which
-    // the model cannot tell from the page's listing, nothing is cut.
-    if (!model.creating.isEmpty()) {
-      if (!walk.Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
-      const std::optional<QStringList> awaiting = walk.Awaiting();
-      if (!awaiting) return QStringLiteral("FAULT: the relay told nothing awaiting");
-      if (std::any_of(awaiting->cbegin(), awaiting->cend(),
-                      [&served](const QString& line) {
-                        const QString path = line.section(u' ', 1, 1);
-                        return path == served || path + u'/' == served;
-                      }))
-        return QStringLiteral("controller: no time-out, \"presets/\" being looked into with a creation out");
-    }
     QStringList cut;
     qsizetype gaveUp = 0;
     if (const QString fault = walk.GiveUp(
@@ -599,7 +642,10 @@ struct ZonesWalk {
                 requests.append({line.section(u' ', 0, 0), path.mid(served.size())});
                 cut << line.section(u' ', 0, 1);
               }
+              const qsizetype looks = model.lookCut.size();
               model.TimedOut(requests);
+              if (model.lookCut.size() > looks)
+                cut << QStringLiteral("the look of \"%1\"").arg(model.lookCut.constLast());
             },
             &gaveUp);
         !fault.isEmpty())
@@ -743,7 +789,8 @@ struct ZonesWalk {
     // Told exactly the refusals, each once; the answers of the steps are the steps'. A creation
     // told as failed whose folder stays is not told that what it made is not there.
     // One whose folder stays never says to make it again (that is refused until the folder goes),
-    // and one given up as the rest does; as the walk refuses no read, none says a read failed.
+    // and one given up as the rest does; as the walk refuses no read, none says a read failed but
+    // one whose look into "presets/" gave up.
     QStringList told;
     QStringList inTheWay;
     for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
@@ -757,8 +804,9 @@ struct ZonesWalk {
       if (!shown.message.endsWith(QLatin1String("could not be created."))) continue;
       if (!shown.explanation.contains(QLatin1String("make them again")))
         inTheWay << shown.message.section(u'"', 1, -2);
-      if (shown.explanation.contains(QLatin1String("could not be read")) ||
-          shown.explanation.contains(QLatin1String("could not be listed")))
+      if (!model.lookCut.contains(shown.message.section(u'"', 1, -2)) &&
+          (shown.explanation.contains(QLatin1String("could not be read")) ||
+           shown.explanation.contains(QLatin1String("could not be listed"))))
         faults << QStringLiteral("told \"%1\" that a read failed, none was refused: %2").arg(shown.message, shown.explanation);
     }
     // Both in any order.
@@ -776,6 +824,7 @@ struct ZonesWalk {
     if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
     model.told.clear();
     model.inTheWay.clear();
+    model.lookCut.clear();
     toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
