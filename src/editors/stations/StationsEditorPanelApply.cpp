@@ -961,6 +961,9 @@ void StationsEditorPanel::DoNewStation() {
     (void)LeaveStores(true);
     return;
   }
+  // Shown again while its store is out, nothing typed since, the station is on its way as it
+  // stands: the new station follows that store as it does when pressed before the station was left.
+  if (HandedOver(mLastRowData) && NewStationBehindStore(mLastRowData)) return;
   // The number past the highest is free only in a whole listing of the stations: one on its way
   // may still bring a higher one, which the new station would be stored over.
   if (mNewWaitsForListing) return;

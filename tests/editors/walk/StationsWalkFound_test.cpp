@@ -58,6 +58,12 @@ class StationsWalkFoundTest : public QObject {
         {"New while a new station's store is out", {"new", "name", "choose 0", "new"}, Online},
         {"New while a reverted new station's store is out", {"new", "name", "revert", "new"}, Online},
         {"New while a renumbered new station's store is out", {"new", "name", "number", "choose 0", "new"}, Online},
+        // New pressed on a station shown again while the store of its name is out (left for
+        // another and chosen again, nothing typed since): New follows that store, as when it is
+        // pressed before the station is left; refused, none is made and the station stays.
+        {"New on a station chosen again while its refused store is out",
+         {"choose 2", "name", "choose 0", "choose 2", "new"},
+         Online},
         // ...and while a refused new station is kept: none is made, and the user is told why.
         {"New while a refused new station is kept", {"refuse 6", "new", "name", "choose 0", "let go", "new", "check"}},
         // A new station chosen again and renumbered while its store is out, applied twice more
