@@ -235,6 +235,15 @@ struct ZonesModel {
     // Answered either way, the page lists what the controller holds.
     Relisted();
   }
+  // The folder of `name`, which the controller refused to make a zone's over, went before the page
+  // looked at it: that look finds nothing in its place, and says a zone of the name can be made now
+  // (its own words in place of "make them again"); the zones are listed again.
+  void GoneBehindRefusal(const QString& name) {
+    Gone(name);
+    UntellCreationFailed(name);
+    TellCreationFailed(name, true);
+    Relisted();
+  }
   // The zone's folder went, all it held with it.
   void Gone(const QString& name) {
     folders.remove(name);
@@ -622,6 +631,8 @@ struct ZonesWalk {
     return fault;
   }
   QString LetGo() {
+    if (const std::optional<QString> refused = RefusedOverAFolder(); refused && walk.random.bounded(2) == 0)
+      return TakeAwayBehindRefusal(*refused);
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     return QStringLiteral("controller: replies let go");
   }
@@ -688,9 +699,35 @@ struct ZonesWalk {
     return QStringLiteral("controller: %1 %2").arg(refusal, refuse ? "refused" : "no longer refused");
   }
 
-  // Another client makes a zone (its record and a preset) or takes one away, folder and all.
+  // Another client makes a zone (its record and a preset) or takes one away, folder and all; or,
+  // while the creation of a zone of its name is refused over its folder, takes that folder away
+  // before the page looks at what is there (so also as the replies are let go).
   QString ChangeFolder() {
+    if (const std::optional<QString> refused = RefusedOverAFolder(); refused && walk.random.bounded(2) == 0)
+      return TakeAwayBehindRefusal(*refused);
     return ChangeFolder(kOthersZoneNames.at(walk.random.bounded(int(kOthersZoneNames.size()))));
+  }
+  // The one change out (online) is the creation of a zone whose folder is there, which the
+  // controller is to refuse to make again (405), the look at it to follow: its name.
+  std::optional<QString> RefusedOverAFolder() const {
+    if (walk.offline || model.creating.size() != 1 || !model.deleting.isEmpty()) return std::nullopt;
+    const QString name = model.creating.constFirst();
+    if (!model.before.value(name) || !model.FileInPlace(name).isEmpty() ||
+        model.refusing.contains(QStringLiteral("MKCOL ") + name))
+      return std::nullopt;
+    return name;
+  }
+  // The replies let go until the folder's making, refused, waits at the relay; the folder taken
+  // away then; every reply let go.
+  QString TakeAwayBehindRefusal(const QString& name) {
+    if (!walk.LetGoUntilAwaiting(QStringLiteral("MKCOL")))
+      return QStringLiteral("FAULT: the making of \"%1\" never came out").arg(name);
+    if (!QDir(walk.show.Folder() + kZonesFolder + name).removeRecursively())
+      return QStringLiteral("FAULT: \"%1\" could not be taken away").arg(name);
+    model.GoneBehindRefusal(name);
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return QStringLiteral("controller: another client took \"%1\" away behind the refusal to make it, replies let go")
+        .arg(name);
   }
   QString ChangeFolder(const QString& name) {
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
@@ -884,7 +921,9 @@ struct ZonesWalk {
 // "choose <row>" (or the row of a zone's name), "delete" (the row chosen, its question answered Delete), "away" (another
 // section and back), "refuse <method> <zone>" and "allow <method> <zone>" (MKCOL, PUT, DELETE),
 // "change <zone>" (another client makes it or takes it away), "file <name>" (another client puts a
-// file of that name in "presets/" or takes it away), "let go", "let go until <method>"
+// file of that name in "presets/" or takes it away), "behind <zone>" (another client takes the
+// folder of the zone being created away once the controller refused to make it, before the page
+// looks at it), "let go", "let go until <method>"
 // (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
 // then every reply is let go), "check".
 QString NamedStep(ZonesWalk& zones, const QString& step) {
@@ -902,6 +941,11 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
     return zones.Refuse(rest, verb == QLatin1String("refuse"));
   if (verb == QLatin1String("change")) return zones.ChangeFolder(rest);
   if (verb == QLatin1String("file")) return zones.ChangeFile(rest);
+  if (verb == QLatin1String("behind")) {
+    if (zones.RefusedOverAFolder() != rest)
+      return QStringLiteral("FAULT: no creation of \"%1\" is to be refused over its folder").arg(rest);
+    return zones.TakeAwayBehindRefusal(rest);
+  }
   if (step == QLatin1String("let go")) return zones.LetGo();
   if (step == QLatin1String("time out")) return zones.TimeOut();
   if (step.startsWith(QLatin1String("let go until "))) {

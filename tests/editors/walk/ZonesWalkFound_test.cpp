@@ -57,7 +57,20 @@ class ZonesWalkFoundTest : public QObject {
         // A folder's making not answered in time: made by this or another client, it is not
         // known whose, so nothing is taken away; the zones are listed again.
         {"a zone whose folder is not answered in time: its folder is listed, nothing deleted",
-         {"new Bar", "time out", "check"},
+         {"new Bar", "let go until MKCOL", "time out", "check"},
+         Online},
+        // The look into "presets/" a creation starts with not answered in time (alone, or beside
+        // the page's listing as it is shown again): nothing is made, the zone is told as not
+        // created, and the page lists what it listed before.
+        {"a zone whose look into presets/ is not answered in time makes nothing", {"new Bar", "time out", "check"},
+         Online},
+        {"a zone whose look into presets/ is not answered in time, the page's listing out too",
+         {"away", "new Bar", "time out", "check"},
+         Online},
+        // Another client's zone, made after the listing, taken away once the controller refused to
+        // make a zone of its name over it, before the page looks: nothing is in its place, and
+        // the zone can be made now.
+        {"a zone's folder taken away between the refusal and the look", {"change Lobby", "new Lobby", "behind Lobby", "check"},
          Online},
         // The look for a record in a folder made not answered in time: the folder, empty, is
         // taken away again, and the zone is told as not created.
