@@ -380,15 +380,16 @@ void StationsEditorPanel::ConfigureNavigationList() {
 }
 
 QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& record) const {
-  if (record->valid) return QString();
+  // Asked of the row: a Revert gives it a record anew, as blank as the one not read.
+  const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
+  const auto unread = row ? mRowsUnread.constFind(row.get()) : mRowsUnread.cend();
+  if (unread == mRowsUnread.cend() || unread->row.lock() != row) return QString();
   const QString notCopied = RowText(record) + QStringLiteral(" was not copied: ");
-  if (record->LoadedImage())
+  if (unread->failure == 0)
     return notCopied + QStringLiteral("its file holds settings Vestro Studio does not understand, and a copy would "
                                       "hold none of them.");
-  const auto given = mReadGivenUp.constFind(record.get());
-  if (given == mReadGivenUp.cend() || given->record.lock() != record) return QString();
   return notCopied + QStringLiteral("its file could not be read: %1. A copy would hold none of what it holds.")
-                         .arg(StationChange::FailureReason(given->code));
+                         .arg(StationChange::FailureReason(unread->failure));
 }
 
 QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {

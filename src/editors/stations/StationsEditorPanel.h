@@ -430,12 +430,6 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.
   QHash<const Resource*, int> mFailedReads;
-  // The records whose reads were given up, and the error of the last.
-  struct ReadGivenUp {
-    std::weak_ptr<Resource> record;
-    qint64 code = 0;
-  };
-  QHash<const Resource*, ReadGivenUp> mReadGivenUp;
   // The rows whose file was not read, and why: the error of the read given up, or 0 for a file
   // read and not understood. Held by the row, which a Revert gives a record anew; a read taken or
   // a store landed ends it.

@@ -789,8 +789,6 @@ void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowDat
   if (rowData && rowData->res()) {
     rowData->resCopy = (sent ? sent : rowData->res())->Clone();
     // Its file holds what this page wrote: nothing unread is left to ask about or to keep from a copy.
-    rowData->res()->valid = true;
-    mReadGivenUp.remove(rowData->res().get());
     mRowsUnread.remove(rowData.get());
   }
   // Only the new station's own store ends its creation: another station's answer may come while

@@ -379,7 +379,6 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record, qi
   const bool asked = editorWindow() && attempts < kReadAttempts && rereads.Ask(*editorWindow(), record, this);
   if (asked) return true;
   mFailedReads.remove(record.get());
-  mReadGivenUp.insert(record.get(), {record, code});
   record->valid = false;
   const auto giveUp = [](const VSResourceListRowDataPtr& rd) {
     if (!rd) return;

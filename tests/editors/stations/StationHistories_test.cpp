@@ -2083,18 +2083,23 @@ class StationHistoriesTest : public QObject {
   void definitionCopiedOnlyAsItsFileHoldsIt_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("told");
-    QTest::addRow("as written") << QStringLiteral("as written") << QString();
-    QTest::addRow("not understood") << QStringLiteral("not understood")
-                                    << QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio "
-                                                      "does not understand, and a copy would hold none of them.");
+    QTest::addColumn<bool>("reverted");
+    const QString notUnderstood = QStringLiteral("Button 1 was not copied: its file holds settings Vestro Studio "
+                                                 "does not understand, and a copy would hold none of them.");
+    QTest::addRow("as written") << QStringLiteral("as written") << QString() << false;
+    QTest::addRow("not understood") << QStringLiteral("not understood") << notUnderstood << false;
+    // Typed on and reverted first, the button holds as blank a record as the one not read.
+    QTest::addRow("not understood, reverted") << QStringLiteral("not understood") << notUnderstood << true;
     QTest::addRow("its read refused") << QStringLiteral("its read refused")
                                       << QStringLiteral("Button 1 was not copied: its file could not be read: access "
                                                         "was refused (error 403). A copy would hold none of what it "
-                                                        "holds.");
+                                                        "holds.")
+                                      << false;
   }
   void definitionCopiedOnlyAsItsFileHoldsIt() {
     QFETCH(QString, file);
     QFETCH(QString, told);
+    QFETCH(bool, reverted);
     const bool understood = told.isEmpty();
     const QString copied = QStringLiteral("stations/5/p1/1.button");
     const QString pastedOver = QStringLiteral("stations/1/1.button");
@@ -2115,6 +2120,12 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Settled(show, panel));
     panel->SelectButtonWithID(1);
     QVERIFY(Settled(show, panel));
+    if (reverted) {
+      QVERIFY(panel->triggerPanel && Type(panel->triggerPanel->NameField(), QStringLiteral("Typed"), true));
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY(!panel->HasPendingEdits());
+    }
     VSResourceListBox* list = panel->NavigationList();
     show.presenter.shown.clear();
     QVERIFY(list->EditCopy());
