@@ -64,12 +64,12 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   for (const QString& name : names) {
     auto* cell = new QWidget(this);
     auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(0);
     auto* heading = new HeadingLabel(cell);
     heading->setObjectName(name + QStringLiteral("Label"));
     heading->setLabel(name);
-    heading->setMinimumSize(heading->fontMetrics().horizontalAdvance(name) + 12, 27);
+    heading->setMinimumHeight(27);
     row->addStretch(1);
     row->addWidget(heading);
     if (name == QStringLiteral("Type")) {
