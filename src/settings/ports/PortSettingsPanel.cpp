@@ -64,7 +64,7 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   for (const QString& name : names) {
     auto* cell = new QWidget(this);
     auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(6, 0, 6, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* heading = new HeadingLabel(cell);
     heading->setObjectName(name + QStringLiteral("Label"));
