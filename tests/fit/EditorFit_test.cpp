@@ -17,6 +17,7 @@
 #include "CuesEditorPanel.h"
 #include "DescriptionEditorPanel.h"
 #include "DMXTriggersEditorPanel.h"
+#include "DMXUniversesEditorPanel.h"
 #include "DMXTriggersPropertiesPanel.h"
 #include "EventLoopWait.h"
 #include "FitRows.h"
@@ -89,20 +90,15 @@ FitRows::Made InEditorArea(QWidget* panel) {
   return FitRows::Made(window);
 }
 
-// The hardware section's Ports page, stretched to the section's view as the section shows it: a
-// VM-3E with two more configured ports than it has, long labels and a warned type.
-FitRows::Made PortTableInSection() {
+// A page of a configuration section, stretched to the section's view as the section shows it,
+// showing the file's text.
+template <typename Page>
+FitRows::Made PageInSection(const char* title, const QByteArray& file) {
   auto* section = new VSConfigEditorPanel;
-  section->setWindowTitle(QStringLiteral("PortSettingsPanel"));
-  const QByteArray file =
-      "preferredModel = 8368;\ndmx = {\n  universeCount = 2;\n  ports = ( { type = 10; direction = 2; "
-      "name = \"Front of house truss, stage left\"; }, { type = 20; direction = 20; channels = ( { mode = 1; "
-      "io = 12; }, { mode = 2; io = 3; } ); }, { type = 24; direction = 24; }, { type = 31; direction = 30; "
-      "hubID = 4; }, { type = 1; direction = 1; universe = 9; }, { type = 1; }, { type = 22; }, { type = 1; }, "
-      "{ type = 21; }, { type = 23; direction = 23; portID = 7; } );\n};\n";
+  section->setWindowTitle(QLatin1String(title));
   section->config = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
   section->configBackup = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
-  auto* page = new PortSettingsPanel;
+  auto* page = new Page;
   page->parentPanel = section;
   auto* layout = new QVBoxLayout(section);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +106,18 @@ FitRows::Made PortTableInSection() {
   page->CopyToFields(QVariant(), false);
   section->resize(560, 480);
   return FitRows::Made(section);
+}
+
+// The hardware section's Ports page: a VM-3E with two more configured ports than it has, long
+// labels and a warned type.
+FitRows::Made PortTableInSection() {
+  return PageInSection<PortSettingsPanel>(
+      "PortSettingsPanel",
+      "preferredModel = 8368;\ndmx = {\n  universeCount = 2;\n  ports = ( { type = 10; direction = 2; "
+      "name = \"Front of house truss, stage left\"; }, { type = 20; direction = 20; channels = ( { mode = 1; "
+      "io = 12; }, { mode = 2; io = 3; } ); }, { type = 24; direction = 24; }, { type = 31; direction = 30; "
+      "hubID = 4; }, { type = 1; direction = 1; universe = 9; }, { type = 1; }, { type = 22; }, { type = 1; }, "
+      "{ type = 21; }, { type = 23; direction = 23; portID = 7; } );\n};\n");
 }
 
 // A configuration page showing the file's text as if it had just arrived.
@@ -478,6 +486,14 @@ class EditorFitTest : public QObject {
                  [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript)); });
     FitRows::Add("indicators-page", [] { return InEditorArea(new StationEditorPanel); });
     FitRows::Add("port-table", [] { return PortTableInSection(); });
+    // The DMX section's Universe Patch: its headings over the drawn columns, a long name and a
+    // universe fed and sent on.
+    FitRows::Add("universe-patch", [] {
+      return PageInSection<DMXUniversesEditorPanel>(
+          "DMXUniversesEditorPanel",
+          "dmx = { universeCount = 2; channelCount = 1024; universes = ( { name = \"Stage left and right wash "
+          "over the orchestra pit\"; channels = 512; }, { name = \"Truss\"; channels = 512; } ); };\n");
+    });
     // The DMX trigger of each type, with its own rows.
     for (const qint64 mode : {DMXTrigResource::kRange, DMXTrigResource::kSubmaster, DMXTrigResource::kChange}) {
       FitRows::Add(QStringLiteral("dmx-trigger-properties-type%1").arg(mode), [mode] {

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "EventLoopWait.h"
@@ -34,6 +35,7 @@
 #include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "base/SuperListHeader.h"
+#include "decorations/DrawnDecorations.h"
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
@@ -610,6 +612,18 @@ class WindowFitTest : public QObject {
         layout->addStretch(1);
       }) << (scrolls ? QString() : QStringLiteral("its tabs are cut with \"…\""));
     }
+    // A column heading draws no cut mark: narrower than its widest line, it is sliced.
+    const QList<std::tuple<const char*, QString, int, bool>> headings = {
+        {"heading sliced", QStringLiteral("Function"), -1, true},
+        {"heading's longer line sliced", QStringLiteral("Name/\\nChannels"), -1, true},
+        {"heading whole", QStringLiteral("Function"), 0, false},
+        {"two-line heading whole", QStringLiteral("Name/\\nChannels"), 0, false}};
+    for (const auto& [row, text, spare, sliced] : headings)
+      QTest::newRow(row) << WindowFitBuilder([text = text, spare = spare](QWidget& window) {
+        auto* heading = new HeadingLabel(&window);
+        heading->setLabel(text);
+        heading->setGeometry(0, 0, heading->LinesWidth() + spare, 40);
+      }) << (sliced ? QStringLiteral("its heading needs") : QString());
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;

@@ -60,6 +60,7 @@ QString WindowFitShownText(const QWidget& widget) {
   if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
   if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text();
   if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) return box->title();
+  if (widget.inherits("HeadingLabel")) return widget.property("label").toString();
   return {};
 }
 
@@ -122,6 +123,16 @@ void WindowFitCheckLabel(const QLabel& label, QStringList& problems) {
   if (needed.width() > room.width() || needed.height() > room.height())
     problems << WindowFitLine(label, QStringLiteral("its text needs %1, it has %2 and is not elided")
                                          .arg(WindowFitSize(needed), WindowFitSize(room.size())));
+}
+
+// A column heading draws its lines from its middle (or its left) without a cut mark: narrower
+// than its widest line, it is sliced.
+void WindowFitCheckHeading(const QWidget& heading, QStringList& problems) {
+  if (heading.property("label").toString().isEmpty()) return;
+  if (const int needed = heading.property("linesWidth").toInt(); needed > heading.width())
+    problems << WindowFitLine(heading, QStringLiteral("its heading needs %1 px of width, it has %2 and is cut")
+                                           .arg(needed)
+                                           .arg(heading.width()));
 }
 
 void WindowFitCheckButton(const QAbstractButton& button, QStringList& problems) {
@@ -1060,6 +1071,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
       WindowFitCheckCut(*label, problems);
       WindowFitCheckBesideRow(*label, problems);
     }
+    if (child->inherits("HeadingLabel")) WindowFitCheckHeading(*child, problems);
     if (const auto* button = qobject_cast<const QAbstractButton*>(child)) WindowFitCheckButton(*button, problems);
     if (const auto* box = qobject_cast<const QGroupBox*>(child)) WindowFitCheckGroupBox(*box, problems);
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);

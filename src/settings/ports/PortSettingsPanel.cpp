@@ -69,7 +69,7 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
     auto* heading = new HeadingLabel(cell);
     heading->setObjectName(name + QStringLiteral("Label"));
     heading->setLabel(name);
-    heading->setMinimumSize(heading->fontMetrics().horizontalAdvance(name) + 12, 27);
+    heading->setMinimumHeight(27);
     row->addStretch(1);
     row->addWidget(heading);
     if (name == QStringLiteral("Type")) {

@@ -619,6 +619,38 @@ class DMXSectionTest : public QObject {
     QVERIFY2(lines.contains(QStringLiteral("512 channels")), qPrintable(lines.join(u'|')));
   }
 
+  // The Input and Output tiles print their words (protocol, universe, port) through the shared
+  // print cursor: each is laid out in its own text's direction, in a list laid out either way.
+  void inputOutputWordsInTheirTextsDirection_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+  }
+  void inputOutputWordsInTheirTextsDirection() {
+    QFETCH(bool, rightToLeft);
+    Section section;
+    DMXUniversesEditorPanel* universes = UniversesOfOne(
+        section, QStringLiteral("Stage"),
+        " rx_protocol = 3; rx_universe = 4; rx_port = 2; tx_protocol = 3; tx_universe = 5; tx_port = 3;");
+    QVERIFY(universes);
+    SuperListBox* list = universes->UniverseList();
+    list->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    WindowFit::Settle(*section.window);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QStringList words;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      const QPointF centre = text.box.center();
+      if (centre.y() < row.top() || centre.y() > row.bottom() || centre.x() < double(universes->rxColumnX) ||
+          !WindowFit::HasStrongLetter(text.text))
+        continue;
+      words << text.text;
+      const QString problem = WindowFit::DirectionProblem(text);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    // Both tiles' words were seen.
+    QVERIFY2(words.size() >= 2, qPrintable(words.join(u'|')));
+  }
+
   // Counts from the file far past what a show holds: the item list, the universe patch page and
   // the details popover of its entries (hostile keys included) open at once and show the bound.
   void hugeCountsShowTheBound() {

@@ -104,6 +104,8 @@ class AllListEditorsTest : public QObject {
   void aCutNumberEndsInAnEllipsis_data();
   void aCutNumberEndsInAnEllipsis();
   void aCutSummaryEndsWhereTheCellShowsEnd();
+  void summaryInItsTextsDirection_data();
+  void summaryInItsTextsDirection();
 };
 
 void AllListEditorsTest::deletingTheShownRecordClearsIt_data() {
@@ -631,6 +633,44 @@ void AllListEditorsTest::aCutSummaryEndsWhereTheCellShowsEnd() {
     const QString problem = WindowFit::CutProblem(script, runs, room);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
+}
+
+void AllListEditorsTest::summaryInItsTextsDirection_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<bool>("rightToLeft");
+  QTest::newRow("a Hebrew script, left to right")
+      << QStringLiteral("הפעלה של הבמה משמאל ומימין ").repeated(4) << false;
+  QTest::newRow("a Latin script, right to left") << QStringLiteral("PLAYBACK 1 GO; PLAYBACK 2 GO; ").repeated(4) << true;
+}
+
+// A macro's script in the summary column, cut at the cell's end, is laid out in its own text's
+// direction whichever way the list is: a Hebrew one reads to its "…" at its left.
+void AllListEditorsTest::summaryInItsTextsDirection() {
+  QFETCH(QString, script);
+  QFETCH(bool, rightToLeft);
+  AllEditors show;
+  const QByteArray file =
+      TriggersEditorTest::TriggerFile<MacroResource>(1, QStringLiteral("Door"), [&](MacroResource& m) {
+        m.action = script;
+        m.enabled = true;
+      });
+  QVERIFY(
+      show.Start({{QStringLiteral("macros/") + TriggersEditorTest::EmptyRecord<MacroResource>(1)->FileName(), file}}));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Macros"), QStringLiteral("RESOURCES"), 1);
+  QVERIFY(panel);
+  VSResourceListBox* rows = panel->ObjectList();
+  rows->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  QVERIFY(EventLoopWait::PostedHandled());
+  const int left = rows->header()->sectionViewportPosition(3);
+  QStringList seen;
+  for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport())) {
+    if (std::abs(text.clip.left() - left) > 1 || !WindowFit::HasStrongLetter(text.text)) continue;
+    seen << text.text;
+    const QString problem = WindowFit::DirectionProblem(text);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+  QVERIFY2(!seen.isEmpty(), "the summary column shows no script");
+  QVERIFY2(seen.join(QString()).contains(QChar(0x2026)), qPrintable(seen.join(u'|')));
 }
 
 VS_TEST(AllListEditorsTest)

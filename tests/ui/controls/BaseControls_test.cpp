@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "ColorExtensions.h"
@@ -137,6 +138,51 @@ class GraphicsExtensionsTest : public QObject {
     GraphicsExtensions::Print(g, QStringLiteral("end\\n"));
     QCOMPARE(GraphicsExtensions::Cursor().printX, 0.0);
     QVERIFY(GraphicsExtensions::Cursor().printY > 20);
+  }
+
+  // Each text the print cursor draws is laid out in its own direction, whichever way the painter
+  // (its view) is laid out: a Hebrew name cut at the line's end reads to its "…" at its left.
+  void printLaysOutInItsTextsDirection_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rightToLeft");  // the painter's direction
+    QTest::addColumn<int>("style");         // 0 plain, 1 bold, 2 italic
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<bool>("wrap");
+    const QString hebrew = QStringLiteral("שטיפה של הבמה משמאל ומימין ").repeated(3);
+    const QString latin = QStringLiteral("Stage left and right wash ").repeated(3);
+    const QList<std::tuple<const char*, int, qint64, bool>> ways = {
+        {"cut at the line", 0, -1, false}, {"bold, cut at the line", 1, -1, false},
+        {"italic, in a field", 2, 60, false}, {"whole", 0, 2000, false}, {"wrapped", 0, 120, true}};
+    for (const auto& [way, style, width, wrap] : ways) {
+      QTest::addRow("Hebrew in a left-to-right view, %s", way) << hebrew << false << style << width << wrap;
+      QTest::addRow("Latin in a right-to-left view, %s", way) << latin << true << style << width << wrap;
+    }
+  }
+  void printLaysOutInItsTextsDirection() {
+    QFETCH(QString, text);
+    QFETCH(bool, rightToLeft);
+    QFETCH(int, style);
+    QFETCH(qint64, width);
+    QFETCH(bool, wrap);
+    QWidget like;
+    const Qt::LayoutDirection way = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    Qt::LayoutDirection after = Qt::LayoutDirectionAuto;
+    const QList<WindowFit::DrawnText> drawn = WindowFit::DrawnTexts(like, QSize(400, 200), [&](QPainter& g) {
+      g.setLayoutDirection(way);
+      GraphicsExtensions::PrintOrigin(g, 10, 20, 150);
+      const auto print = style == 1 ? GraphicsExtensions::PrintBold
+                         : style == 2 ? GraphicsExtensions::PrintItalic
+                                      : GraphicsExtensions::Print;
+      print(g, text, width, wrap);
+      after = g.layoutDirection();
+    });
+    // The painter's own direction is left as it was for what the view draws next.
+    QCOMPARE(after, way);
+    QVERIFY(!drawn.isEmpty());
+    for (const WindowFit::DrawnText& run : drawn) {
+      const QString problem = WindowFit::DirectionProblem(run);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
   }
 
   void centredStringAndTiles() {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -235,6 +236,43 @@ class DrawnDecorationsTest : public QObject {
     int underline = 0;
     for (int y = 18; y <= 19; ++y) underline = std::max(underline, LongestRun(image, y));
     QVERIFY2(underline >= ink.width() - 1, qPrintable(QString::number(underline)));
+  }
+
+  // Laid out beside a field that takes all the room it gets, in a window far too small, a heading
+  // keeps the room its lines need: it draws the same ink as one with room to spare.
+  void headingKeepsItsLinesRoomInALayout_data() {
+    QTest::addColumn<QString>("label");
+    QTest::newRow("one line") << QStringLiteral("Function");
+    QTest::newRow("two lines") << QStringLiteral("Name/\\nChannels");
+  }
+  void headingKeepsItsLinesRoomInALayout() {
+    QFETCH(QString, label);
+    ScopedAppearance light(false);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new HeadingLabel;
+    heading->setLabel(label);
+    row->addWidget(heading);
+    auto* field = new QWidget;
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(field, 1);
+    window.resize(1, 1);
+    window.layout()->activate();
+    QVERIFY2(heading->width() >= heading->LinesWidth(),
+             qPrintable(QString("%1 of %2").arg(heading->width()).arg(heading->LinesWidth())));
+    HeadingLabel roomy;
+    roomy.setLabel(label);
+    roomy.resize(heading->LinesWidth() + 40, heading->height() + 30);
+    const QImage laid = Grab(*heading);
+    const QImage spare = Grab(roomy);
+    const QSize laidInk = InkBox(laid, 0, laid.height() - 1).size();
+    const QSize spareInk = InkBox(spare, 0, spare.height() - 1).size();
+    QVERIFY2(laidInk == spareInk, qPrintable(QString("%1×%2 of %3×%4")
+                                                 .arg(laidInk.width())
+                                                 .arg(laidInk.height())
+                                                 .arg(spareInk.width())
+                                                 .arg(spareInk.height())));
   }
 
   void headingOtherAlignmentsDrawNothing_data() {

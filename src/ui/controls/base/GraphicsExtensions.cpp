@@ -18,7 +18,10 @@ const QChar kEllipsis(0x2026);
 
 double TextWidth(const QPainter& g, const QString& text) { return QFontMetricsF(g.font()).horizontalAdvance(text); }
 
+// Laid out in the text's own direction: a cut Hebrew name reads to its "…" at its left, whichever
+// way the view is laid out; the cursor still places each text from its left edge.
 void DrawText(QPainter& g, const QString& text, double x, double baseline, qint64 wrapWidth) {
+  const TextDirection direction(g, text);
   const QFontMetricsF metrics(g.font());
   if (wrapWidth >= kNoWrap || TextWidth(g, text) <= double(wrapWidth)) {
     g.drawText(QPointF(x, baseline), text);

@@ -25,6 +25,9 @@ QFont HeadingFont() {
   font.setUnderline(true);
   return font;
 }
+
+// The two characters backslash and "n" separate a heading's lines.
+QStringList HeadingLines(const QString& label) { return label.split(QStringLiteral("\\n")); }
 }  // namespace
 
 BorderBox::BorderBox(QWidget* parent) : QWidget(parent) {}
@@ -76,22 +79,33 @@ HeadingLabel::HeadingLabel(QWidget* parent) : QWidget(parent) {}
 
 void HeadingLabel::setLabel(const QString& text) {
   mLabel = text;
+  updateGeometry();
   update();
 }
 
 int HeadingLabel::LinesWidth() const {
   const QFontMetricsF metrics(HeadingFont());
   double widest = 0;
-  for (const QString& line : mLabel.split(QStringLiteral("\\n"))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const QString& line : HeadingLines(mLabel)) widest = std::max(widest, metrics.horizontalAdvance(line));
   return int(std::ceil(widest));
 }
+
+// The bottom line's baseline stands 3 px above the bottom and each line above it a line less 2 px
+// higher, as paintEvent draws them.
+QSize HeadingLabel::sizeHint() const {
+  const QFontMetricsF metrics(HeadingFont());
+  const qsizetype lines = HeadingLines(mLabel).size();
+  return QSize(LinesWidth(), int(std::ceil(metrics.ascent() + double(lines - 1) * (metrics.height() - 2) + 3)));
+}
+
+QSize HeadingLabel::minimumSizeHint() const { return sizeHint(); }
 
 void HeadingLabel::paintEvent(QPaintEvent*) {
   if (alignment != 0 && alignment != 1) return;
   QPainter g(this);
   g.setPen(ColorExtensions::UIColor(22));
   QFont font = HeadingFont();
-  const QStringList lines = mLabel.split(QStringLiteral("\\n"));
+  const QStringList lines = HeadingLines(mLabel);
   g.setFont(font);
   // Measured with the painter's font, which is resolved for the device actually drawn on.
   const double lineStep = QFontMetricsF(g.font()).height() - 2;

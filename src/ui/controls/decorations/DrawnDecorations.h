@@ -60,6 +60,8 @@ class FocusRing : public QWidget {
 // backslash and "n" in the label separate its lines.
 class HeadingLabel : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString label READ label WRITE setLabel)
+  Q_PROPERTY(int linesWidth READ LinesWidth)
  public:
   explicit HeadingLabel(QWidget* parent = nullptr);
 
@@ -70,6 +72,9 @@ class HeadingLabel : public QWidget {
   void setLabel(const QString& text);
   // The width its widest line takes in the font it is drawn in: less room cuts it.
   int LinesWidth() const;
+  // Its lines whole: a layout gives it at least that much room.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
