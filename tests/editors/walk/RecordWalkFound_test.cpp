@@ -382,6 +382,30 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A new record renumbered onto a refused number, its reply held; a Duplicate of it onto the
+  // number it came from, that copy's row chosen, cut, and renumbered onto another refused number:
+  // the first refusal puts the record back under its old number, the copy lands there, the cut
+  // takes that file and the copy's store is refused. Both records are never stored, each listed
+  // with its kept work, and a Close asks about both. The copy's answer once gave its file to the
+  // record back under that number, so the cut's deletion took that record's row, its typed work
+  // and kept refusal with it, and left the copy under no row the window could show.
+  void copyCutWhileItsSourceWentBackToItsNumber_data() { WalkRows::ListPages(); }
+  void copyCutWhileItsSourceWentBackToItsNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {5, 7}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Renumber(7));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
