@@ -87,9 +87,11 @@ class PendingStore {
   const QString& refusalEnd() const { return mRefusalEnd; }
   // What the window's question about kept work says of the edits this store kept, where its
   // general words would not be true: what became of the record, and what applying and discarding
-  // them do.
-  void setKeptWords(const QString& words) { mKeptWords = words; }
-  const QString& keptWords() const { return mKeptWords; }
+  // them do. Said as the question is asked, so that they hold of what is true then (what the
+  // clipboard holds, say); none where the general words hold.
+  using KeptWords = std::function<QString()>;
+  void setKeptWords(KeptWords words) { mKeptWords = std::move(words); }
+  const KeptWords& keptWords() const { return mKeptWords; }
 
  private:
   QString mFailureMessage;
@@ -102,5 +104,5 @@ class PendingStore {
   Record mRecord;
   QString mWhere;
   QString mRefusalEnd;
-  QString mKeptWords;
+  KeptWords mKeptWords;
 };

@@ -187,11 +187,12 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, c
     const QString reason = untold(only);
     dialog.message = only.message;
     // What became of the record, where the general words would not be true, is the store's to say.
+    const QString own = only.KeptWordsNow();
     const QString said =
-        !only.keptWords.isEmpty()
+        !own.isEmpty()
             ? (unanswered ? device.front().toUpper() + device.mid(1) + QStringLiteral(" did not answer in time. ")
                           : QString()) +
-                  only.keptWords + QStringLiteral(" Show it to apply it again, or discard it and %1.").arg(goesOn)
+                  own + QStringLiteral(" Show it to apply it again, or discard it and %1.").arg(goesOn)
             : (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
                                            "so they may or may not have been stored. ")
                                 .arg(device)
@@ -202,7 +203,8 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, c
     QStringList messages;
     for (const TicketPtr& ticket : kept) {
       const QString reason = untold(*ticket);
-      const QString said = ticket->keptWords.isEmpty() ? ticket->message : ticket->message + u' ' + ticket->keptWords;
+      const QString own = ticket->KeptWordsNow();
+      const QString said = own.isEmpty() ? ticket->message : ticket->message + u' ' + own;
       messages << (reason.isEmpty() ? said : said + u' ' + reason);
     }
     const bool refused =

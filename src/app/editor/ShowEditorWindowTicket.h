@@ -41,5 +41,7 @@ struct ShowEditorWindow::Ticket {
   // says it.
   QString reason;
   // Kept: the store's own words for the leave's question (PendingStore::keptWords), if any.
-  QString keptWords;
+  PendingStore::KeptWords keptWords;
+  // Those words as they are now; empty where the general words hold.
+  QString KeptWordsNow() const { return keptWords ? keptWords() : QString(); }
 };

@@ -771,8 +771,11 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       FileWritten(copy->Path(), owner.lock().get());
       // A record never stored listed under the key (its store refused) has a file now, the
       // copy: what was typed on it stays, kept against that file as over a stored record,
-      // the user's to apply or revert.
-      const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
+      // the user's to apply or revert. The file is the row's the copy was asked for: a record
+      // listed under the key since (its renumbering away refused, back under its old key) has
+      // none there, and would take the copy's file for its own, to go with it when it is deleted.
+      const VSResourceListRowDataPtr over =
+          mRows.rowData(filed ? mRows.RowWithResource(filed) : mRows.RowWithKey(target));
       const bool overEdits = over && HoldsEdits(over->res());
       if (over && NeverStored(over->res())) {
         SetNeverStored(over->res(), false);

@@ -15,6 +15,7 @@
 #include "Resource.h"
 #include "SentUnanswered.h"
 #include "base/RecordNumberField.h"
+#include "lists/ResourceBundle.h"
 #include "lists/RecordRoad.h"
 #include "lists/RecordRows.h"
 #include "lists/VSResourceListRowData.h"
@@ -596,12 +597,26 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   if (deleted && deleted->Path().compare(path, Qt::CaseInsensitive) != 0 && HeldBackBehindDeletion(deleted)) {
     ticket.setRecord(KeptRecord(deleted));
     const QString applied = mPage.RecordName(mPage.TypedKeyOf(*deleted));
-    ticket.setKeptWords(
-        (cut ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")
-             : QStringLiteral("%1 was deleted; its file may be gone."))
-            .arg(applied) +
+    const QString ends =
         QStringLiteral(" Applied again, it comes back as %1; discarded, it stays listed under its old number, as %2.")
-            .arg(applied, mPage.RecordName(mPage.KeyOf(*deleted))));
+            .arg(applied, mPage.RecordName(mPage.KeyOf(*deleted)));
+    if (!cut) {
+      ticket.setKeptWords([words = QStringLiteral("%1 was deleted; its file may be gone.").arg(applied) + ends] {
+        return words;
+      });
+      return true;
+    }
+    // Another record copied or cut since has taken its place on the clipboard: the words say so
+    // as the question is asked.
+    const auto asked = mAsDeleted.constFind(deleted.get());
+    const std::shared_ptr<const Resource> asCut = asked != mAsDeleted.cend() ? asked->as : nullptr;
+    ticket.setKeptWords([asCut, applied, ends] {
+      return (OnTheClipboard(asCut.get())
+                  ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")
+                  : QStringLiteral("%1 was cut; the clipboard no longer holds it, and its file may be gone."))
+                 .arg(applied) +
+             ends;
+    });
     return true;
   }
   // Its stores behind the deletion went out from a file that may be gone: the first stores the
@@ -609,6 +624,21 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // holding what was stored (else a later store would ask about a file that is not there).
   if (deleted && Storing(deleted.get())) StoresAnewFrom(path, deleted, true);
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
+}
+
+bool RecordRoad::OnTheClipboard(const Resource* record) {
+  const std::optional<ResourceBundle> bundle = record ? ResourceBundle::GetFromClipboard() : std::nullopt;
+  if (!bundle) return false;
+  try {
+    const QByteArray image = record->StringValue();
+    const QString kind = ResourceBundle::ClassNameOf(*record);
+    return std::any_of(bundle->res.cbegin(), bundle->res.cend(), [&](const std::shared_ptr<Resource>& held) {
+      return held && ResourceBundle::ClassNameOf(*held) == kind && held->StringValue() == image;
+    });
+  } catch (const RecordLimitException&) {
+    // A record its file cannot hold was never put on the clipboard whole.
+    return false;
+  }
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,

@@ -111,9 +111,10 @@ QString ChooseAnotherStoringNothing(RecordWalk& walk, qint64 unit, qsizetype sto
 }
 
 // Ctrl+`key` (Close, Quit) asks about the renumbering held back, Cancel keeping the window: in
-// words that say what became of the record and what each answer does with it. A fault, empty
-// when none.
-QString AsksAboutTheCut(RecordWalk& walk, qint64 unit, qsizetype storesBefore, Qt::Key key) {
+// words that say what became of the record and what each answer does with it, the clipboard
+// holding it still (`onClipboard`) or, another record copied or cut since, no longer. A fault,
+// empty when none.
+QString AsksAboutTheCut(RecordWalk& walk, qint64 unit, qsizetype storesBefore, Qt::Key key, bool onClipboard = true) {
   ShowEditorWindow* window = walk.show.window;
   const qsizetype from = walk.show.presenter.shown.size();
   walk.show.presenter.answer = RecordWalk::Button::Cancel;
@@ -124,12 +125,13 @@ QString AsksAboutTheCut(RecordWalk& walk, qint64 unit, qsizetype storesBefore, Q
       StoresAsked(walk, 8 * unit) != storesBefore)
     return QStringLiteral("the leave did not ask about the renumbering kept");
   const QString words = walk.show.presenter.shown.at(from).explanation;
+  const QString cut = onClipboard ? QStringLiteral("%1 was cut and is on the clipboard")
+                                  : QStringLiteral("%1 was cut; the clipboard no longer holds it");
   for (const QString& said :
-       {QStringLiteral("%1 was cut and is on the clipboard").arg(walk.page.recordName(8 * unit)),
-        QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
+       {cut.arg(walk.page.recordName(8 * unit)), QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
         QStringLiteral("discarded, it stays listed under its old number, as %1").arg(walk.page.recordName(unit))})
     if (!words.contains(said)) return QStringLiteral("the question said \"%1\", not \"%2\"").arg(words, said);
-  if (!ClipboardHoldsTheCut()) return QStringLiteral("the clipboard does not hold the record cut");
+  if (onClipboard && !ClipboardHoldsTheCut()) return QStringLiteral("the clipboard does not hold the record cut");
   return QString();
 }
 
@@ -378,6 +380,30 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Paste());
     WALK_STEP(walk, walk.TypeName(false));
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record renumbered onto a refused number, its reply held; a Duplicate of it onto the
+  // number it came from, that copy's row chosen, cut, and renumbered onto another refused number:
+  // the first refusal puts the record back under its old number, the copy lands there, the cut
+  // takes that file and the copy's store is refused. Both records are never stored, each listed
+  // with its kept work, and a Close asks about both. The copy's answer once gave its file to the
+  // record back under that number, so the cut's deletion took that record's row, its typed work
+  // and kept refusal with it, and left the copy under no row the window could show.
+  void copyCutWhileItsSourceWentBackToItsNumber_data() { WalkRows::ListPages(); }
+  void copyCutWhileItsSourceWentBackToItsNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {5, 7}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Renumber(7));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
@@ -1272,6 +1298,29 @@ class RecordWalkFoundTest : public QObject {
     }
     const QString asked =
         AsksAboutTheCut(walk, unit, storesBefore, then == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W);
+    QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
+  }
+
+  // The same history, another row chosen and copied or cut (its deletion answered): the clipboard
+  // holds that record now, not the one cut. A Close asks about the renumbering held back in words
+  // that say so (they once said the record cut was on the clipboard, whatever was copied since).
+  void anotherTakenToTheClipboardAfterTheCutWentUnanswered_data() {
+    WalkRows::RecordPagesBy("then", {"copied", "cut"});
+  }
+  void anotherTakenToTheClipboardAfterTheCutWentUnanswered() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const QString cut = CutBehindAGivenUpRenumbering(walk, unit);
+    QVERIFY2(cut.isEmpty(), qPrintable(walk.Account(cut)));
+    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
+    const QString chose = ChooseAnotherStoringNothing(walk, unit, storesBefore);
+    QVERIFY2(chose.isEmpty(), qPrintable(walk.Account(chose)));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(then == QLatin1String("cut")));
+    QVERIFY(walk.Settle());
+    const QString asked = AsksAboutTheCut(walk, unit, storesBefore, Qt::Key_W, false);
     QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
   }
 
