@@ -541,10 +541,12 @@ void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDate
   if (finished() || mAsked) return;
   if (!name.isEmpty()) {
     // Entries are named from the show's folder ("cues/Main/"); the listed folder's own is none.
+    // An entry is one of `own` only in the very letters: on a controller that tells case apart,
+    // "Fade.code" beside the record's own "fade.code" is another client's file.
     const auto [parent, leaf] = ParentAndName(name);
     const auto own = [&parent = parent, &leaf = leaf](const QString& path) {
       const auto [ownParent, ownLeaf] = ParentAndName(path);
-      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf.compare(leaf, Qt::CaseInsensitive) == 0;
+      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf == leaf;
     };
     if (!leaf.isEmpty() && parent.compare(mParent, Qt::CaseInsensitive) == 0 &&
         leaf.compare(mName, Qt::CaseInsensitive) == 0 && std::none_of(mOwn.cbegin(), mOwn.cend(), own))

@@ -96,8 +96,8 @@ class AsyncItem : public VSWebDAVListener {
   // Whether a file may be made at `path` ("functions/dim.code") without writing over another: at
   // its turn the item lists the folder it is to stand in, as MakeFolder does, and answers
   // ListenerErrors::kNameTaken when an entry there has its name (letter case ignored) and is none
-  // of `own` (the files the change replaces: the record's own), else 0; a listing that fails
-  // answers its error. It changes nothing: the step after it in a run does.
+  // of `own` in its very letters (the files the change replaces: the record's own), else 0; a
+  // listing that fails answers its error. It changes nothing: the step after it in a run does.
   static std::shared_ptr<AsyncItem> NameFree(const QString& path, const QStringList& own, FolderDelegate delegate);
   // Copies the file srcPath to dstPath on the controller; delegate(srcPath, dstPath, 0 or error).
   static std::shared_ptr<AsyncItem> CopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);

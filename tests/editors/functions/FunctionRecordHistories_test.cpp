@@ -820,8 +820,9 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // A function renamed onto the name of one the folder holds but the list does not show yet (made
-  // beside the program since the listing), or onto a listed one's name in other letters: the user
-  // is asked or refused; answered Cancel, the other function's file is as it was.
+  // beside the program since the listing; in the function's own name in other letters too, which
+  // both controllers here tell apart from its file), or onto a listed one's name in other letters:
+  // the user is asked or refused; answered Cancel, the other function's file is as it was.
   void renameOntoAnothersName_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("name");
@@ -829,6 +830,8 @@ class FunctionRecordHistoriesTest : public QObject {
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
       QTest::addRow("%s, made since the listing", where) << offline << QStringLiteral("dim") << false;
+      QTest::addRow("%s, made since the listing, its own name in other letters", where)
+          << offline << QStringLiteral("Fade") << false;
       QTest::addRow("%s, listed, other letters", where) << offline << QStringLiteral("LEVEL") << true;
     }
   }
@@ -836,9 +839,10 @@ class FunctionRecordHistoriesTest : public QObject {
     QFETCH(bool, offline);
     QFETCH(QString, name);
     QFETCH(bool, listed);
-    const QString otherFile = listed ? QStringLiteral("functions/level.code") : QStringLiteral("functions/dim.code");
-    const QByteArray other = FunctionFile(QString(), listed ? QStringLiteral("level") : QStringLiteral("dim"),
-                                          listed ? QStringLiteral("UP") : QStringLiteral("DIM"));
+    const QString otherFile =
+        listed ? QStringLiteral("functions/level.code") : QStringLiteral("functions/%1.code").arg(name);
+    const QByteArray other = FunctionFile(QString(), listed ? QStringLiteral("level") : name,
+                                          listed ? QStringLiteral("UP") : QStringLiteral("THEIRS"));
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
@@ -860,7 +864,8 @@ class FunctionRecordHistoriesTest : public QObject {
       QVERIFY2(show.presenter.explanations().join(u'\n').contains(
                    QStringLiteral("The show already holds a function of that name: choose another name.")),
                qPrintable(show.presenter.explanations().join(u'\n')));
-    if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+    if (!listed)
+      QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"%1\" could not be stored.").arg(name)});
   }
 
   // A function renamed while the folder cannot be listed (refused, or not answered in time) for
