@@ -67,7 +67,6 @@ void ResourceManager::Flush() {
   mSnapshotsAsked.clear();
   mReadAgain.clear();
   mMadeHere.clear();
-  mChangedUnderEdits.clear();
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
   ++mListing;  // whatever is still queued for the old list changes nothing
@@ -97,9 +96,6 @@ void ResourceManager::RevertResource(const std::shared_ptr<Resource>& resource) 
   if (!resource) return;
   resource->Revert();
   Notify(kUpdated, ResourceList{resource});
-  // It keeps the date listed before that change, so the listing reads it.
-  if (mChangedUnderEdits.removeIf([&resource](const std::weak_ptr<Resource>& r) { return r.lock() == resource; }) > 0)
-    Refresh();
 }
 
 std::shared_ptr<AsyncItem> ResourceManager::GetEnumeratorItem(ResourceEnumeratedDelegate delegate) {
@@ -258,13 +254,7 @@ void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const
   // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
   // the one it was being stored to).
   const bool edited = HoldsEdits(*resource);
-  if (edited && (!underEdits || !resource->mOriginal)) {
-    mChangedUnderEdits.removeIf([](const std::weak_ptr<Resource>& r) { return r.expired(); });
-    if (std::none_of(mChangedUnderEdits.cbegin(), mChangedUnderEdits.cend(),
-                     [&resource](const std::weak_ptr<Resource>& r) { return r.lock() == resource; }))
-      mChangedUnderEdits << resource;
-    return;
-  }
+  if (edited && (!underEdits || !resource->mOriginal)) return;
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
@@ -320,7 +310,6 @@ void ResourceManager::TakeRereads() {
       continue;
     }
     record->TakeReadCopy(*reread.copy);
-    mChangedUnderEdits.removeIf([&record](const std::weak_ptr<Resource>& r) { return r.lock() == record; });
     mListUpdate.append(record);
   }
   mRereads.clear();

@@ -184,9 +184,6 @@ class ResourceManager {
   // Records AddResource took without a snapshot, while they live; one without a snapshot yet was
   // never stored.
   QList<std::weak_ptr<Resource>> mMadeHere;
-  // Records a listing found changed under their edits and left unread: reverted, what they show
-  // is what the file held before that change, so the folder is listed again to read it.
-  QList<std::weak_ptr<Resource>> mChangedUnderEdits;
   // The copies the running listing reads again, each with its listed record and the snapshot
   // that record had then: a store since (a new snapshot) overtakes the read.
   struct Reread {
