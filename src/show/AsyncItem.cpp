@@ -541,10 +541,12 @@ void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDate
   if (finished() || mAsked) return;
   if (!name.isEmpty()) {
     // Entries are named from the show's folder ("cues/Main/"); the listed folder's own is none.
+    // An entry is one of `own` only in the very letters: on a controller that tells case apart,
+    // "Fade.code" beside the record's own "fade.code" is another client's file.
     const auto [parent, leaf] = ParentAndName(name);
     const auto own = [&parent = parent, &leaf = leaf](const QString& path) {
       const auto [ownParent, ownLeaf] = ParentAndName(path);
-      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf.compare(leaf, Qt::CaseInsensitive) == 0;
+      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf == leaf;
     };
     if (!leaf.isEmpty() && parent.compare(mParent, Qt::CaseInsensitive) == 0 &&
         leaf.compare(mName, Qt::CaseInsensitive) == 0 && std::none_of(mOwn.cbegin(), mOwn.cend(), own))
@@ -644,7 +646,7 @@ AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const Q
   Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
   // The stored file in other letters stays a file to replace: a controller that tells case apart
-  // holds both (RemoveNextFile reads it first).
+  // holds both (RemoveNextFile lists them first).
   for (const QString& path : replacedFiles)
     if (!path.isEmpty() && path != stored && !mReplaced.contains(path, Qt::CaseInsensitive)) mReplaced << path;
 }
@@ -695,6 +697,18 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
     Report(FailureCode(code), kResultSuccess);
     return;
   }
+  if (mListing) {
+    // Whether the file in other letters is another is not known: it stays, and the record may be
+    // under both files.
+    mListing = false;
+    DebugExtensions::Log(QStringLiteral("The folder of %1 could not be listed (error %2): %3 stays.")
+                             .arg(mRes->Path())
+                             .arg(code)
+                             .arg(mReplaced.at(mNextRemoval - 1)));
+    if (mRemoved == kResultSuccess) mRemoved = ListenerErrors::kOtherLettersUnlisted;
+    RemoveNextFile();
+    return;
+  }
   if (mReading) {
     // Not read, the file is not known to be the record's: it stays, and the record may be under
     // both files. No deletion was asked for, so the store answers that, not the read's error; but
@@ -731,19 +745,56 @@ void AsyncStoreRecord::RemoveNextFile() {
     return;
   }
   const QString path = mReplaced.at(mNextRemoval++);
-  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
-  if (!sent.isEmpty() || IsStoredInOtherLetters(path)) {
-    ShowFolder* show = folder();
-    mReading = sent.isEmpty() ? StoredCopyAt(path) : sent.first()->Clone();
-    if (!mReading) {
-      // No copy to read it into: not known to be the record's, it stays.
-      RemoveNextFile();
-      return;
-    }
-    (void)RequestStarted(show && show->RequestLoadResource(mReading, this, QVariant()), path, QVariant());
+  if (IsStoredInOtherLetters(path)) {
+    // Not read: on a controller blind to case that is the file just stored, which another client
+    // may have written since; the names the folder lists tell the two cases apart.
+    EditorWindow* window = editorWindow();
+    mListing = true;
+    mListed.clear();
+    (void)RequestStarted(window && window->GetDirectoryListingFromPath(StringExtensions::PathDir(mRes->Path()), this,
+                                                                       QVariant()),
+                         path, QVariant());
     return;
   }
-  Delete(path);
+  RemoveOrRead(path);
+}
+
+void AsyncStoreRecord::RemoveOrRead(const QString& path) {
+  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  if (sent.isEmpty()) {
+    Delete(path);
+    return;
+  }
+  ShowFolder* show = folder();
+  mReading = sent.first()->Clone();
+  if (!mReading) {
+    // No copy to read it into: not known to be the record's, it stays.
+    RemoveNextFile();
+    return;
+  }
+  (void)RequestStarted(show && show->RequestLoadResource(mReading, this, QVariant()), path, QVariant());
+}
+
+void AsyncStoreRecord::FILE_ReceiveDirectoryItem(const QString& name, const QDateTime&, qint64, bool isDirectory,
+                                                 const QVariant&) {
+  if (!mListing) return;
+  if (!name.isEmpty()) {
+    if (!isDirectory && name.compare(mRes->Path(), Qt::CaseInsensitive) == 0) mListed << name;
+    return;
+  }
+  mListing = false;
+  OtherLettersListed(mReplaced.at(mNextRemoval - 1));
+}
+
+void AsyncStoreRecord::OtherLettersListed(const QString& path) {
+  if (mListed.contains(path) && mListed.contains(mRes->Path())) {
+    RemoveOrRead(path);
+    return;
+  }
+  // Not listed in its letters, no file is there under them now: the one listed is the stored file
+  // (a controller blind to case may give it either letters).
+  if (!mListed.contains(path)) mGone << path;
+  RemoveNextFile();
 }
 
 void AsyncStoreRecord::Delete(const QString& path) {
@@ -758,10 +809,7 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
   // Holding anything but what was sent, the file is another's (another client wrote it, or the
   // request never arrived and something else was there): it stays.
   mReading.reset();
-  // Holding what was just stored, it is that very file, on a controller blind to letter case.
-  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
-  if ((IsStoredInOtherLetters(path) && SentUnanswered::Holds(*read, {mRes})) ||
-      (!sent.isEmpty() && !SentUnanswered::Holds(*read, sent))) {
+  if (!SentUnanswered::Holds(*read, SentUnanswered::To(path, mSentThere))) {
     RemoveNextFile();
     return;
   }
@@ -770,15 +818,6 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
 
 bool AsyncStoreRecord::IsStoredInOtherLetters(const QString& path) const {
   return mRes && path.compare(mRes->Path(), Qt::CaseInsensitive) == 0;
-}
-
-std::shared_ptr<Resource> AsyncStoreRecord::StoredCopyAt(const QString& path) const {
-  const std::shared_ptr<Resource> copy = mRes->Clone();
-  if (!copy) return nullptr;
-  const qsizetype leaf = path.lastIndexOf(u'/') + 1;
-  copy->directory = path.left(leaf);
-  copy->KeepListedName(path.mid(leaf));
-  return copy;
 }
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {

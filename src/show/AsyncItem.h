@@ -96,8 +96,8 @@ class AsyncItem : public VSWebDAVListener {
   // Whether a file may be made at `path` ("functions/dim.code") without writing over another: at
   // its turn the item lists the folder it is to stand in, as MakeFolder does, and answers
   // ListenerErrors::kNameTaken when an entry there has its name (letter case ignored) and is none
-  // of `own` (the files the change replaces: the record's own), else 0; a listing that fails
-  // answers its error. It changes nothing: the step after it in a run does.
+  // of `own` in its very letters (the files the change replaces: the record's own), else 0; a
+  // listing that fails answers its error. It changes nothing: the step after it in a run does.
   static std::shared_ptr<AsyncItem> NameFree(const QString& path, const QStringList& own, FolderDelegate delegate);
   // Copies the file srcPath to dstPath on the controller; delegate(srcPath, dstPath, 0 or error).
   static std::shared_ptr<AsyncItem> CopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);
@@ -124,8 +124,12 @@ class AsyncItem : public VSWebDAVListener {
   // when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
   // it is kept and ListenerErrors::kOldFileUnread (kOldFileUnanswered for a read not answered in
   // time) answered as `removed` (the first, like a deletion's error: no deletion was asked for).
-  // So is a replaced file that is the stored one's in other letters, kept where it holds what was
-  // just stored (a controller blind to case has the two as one file).
+  // A replaced file that is the stored one's in other letters is not read but looked for in a
+  // listing of its folder after the store: deleted (read first where one of `sentThere` went
+  // there) only where the folder lists it beside the stored file, each in its own letters, as a
+  // controller that tells case apart does; else it is the stored file itself on a controller blind
+  // to case, and stays. A listing that fails leaves it and answers
+  // ListenerErrors::kOtherLettersUnlisted as `removed`.
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr,
@@ -470,16 +474,21 @@ class AsyncStoreRecord : public AsyncItem {
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
   void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& name, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
 
  private:
   // After the store: deletes the next replaced file, or reports once none is left.
   void RemoveNextFile();
   void Delete(const QString& path);
+  // Deletes the replaced file at `path`, read first where one of mSentThere went there.
+  void RemoveOrRead(const QString& path);
   // `path` is the stored file's in other letters: on a controller that tells case apart another
   // file, the one stored before in those letters; on one that does not, the file just stored.
   bool IsStoredInOtherLetters(const QString& path) const;
-  // A copy of the stored record to read the file at `path` into.
-  std::shared_ptr<Resource> StoredCopyAt(const QString& path) const;
+  // The listing of the stored file's folder has ended: the replaced file in other letters goes
+  // only where it is listed beside the stored one.
+  void OtherLettersListed(const QString& path);
   // An item of the window made after this store has put `path`, or a folder above it, on the
   // show.
   bool WrittenSince(const QString& path) const;
@@ -491,9 +500,12 @@ class AsyncStoreRecord : public AsyncItem {
   const StoreRecordDelegate mDelegate;
   const std::function<bool(const QString& path)> mClaimed;
   const QList<std::shared_ptr<Resource>> mSentThere;
-  // The replaced file being read before its deletion, into a copy of what was sent there (or of
-  // what was stored, for the stored file in other letters).
+  // The replaced file being read before its deletion, into a copy of what was sent there.
   std::shared_ptr<Resource> mReading;
+  // The stored file's folder is being listed for the replaced file in other letters; the entries
+  // of either name, in the letters listed.
+  bool mListing = false;
+  QStringList mListed;
   // The store has been acknowledged: what comes now answers a deletion.
   bool mStored = false;
   qsizetype mNextRemoval = 0;

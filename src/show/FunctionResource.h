@@ -85,6 +85,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // Never stored, it would be stored onto the file it was listed under (in any letters), which its
   // read could not take as a function: another tool's file, or a damaged one.
   bool StoresOntoUnreadFile() const;
+  // Listed, never stored, and holding nothing of its file: its read took no function from it (a
+  // read refused, not answered, or of no function). A copy of it would hold none of what the file
+  // holds. (A function is listed only once its read has ended.)
+  bool Unread() const { return !mOriginal && mReadFailed; }
 
   QString className;
   QString code;

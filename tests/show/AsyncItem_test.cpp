@@ -632,6 +632,7 @@ class AsyncItemTest : public QObject {
     FakeVestro vestro;
     for (const QString& path : replaced) vestro.files.insert(path, "old");
     QueueEditorWindow window(&vestro);
+    window.directories.insert("x/");
     auto copy = std::make_shared<NamedRecord>();
     copy->directory = "x/";
     copy->resName = "new";
@@ -785,28 +786,49 @@ class AsyncItemTest : public QObject {
     QCOMPARE(vestro.files.value("x/new.txt"), QByteArray("sent"));
   }
 
-  // The stored file in other letters among the replaced ones is read before its deletion: holding
-  // what was just stored, it is that file on a controller blind to case (the fake's file stands
-  // for it), and stays; holding the record as it was, it is the one left in the old letters, and
-  // goes; unreadable, it stays and the store says so.
+  // The stored file in other letters among the replaced ones ("fade" renamed "Fade"), decided by
+  // the names its folder lists after the store, never by a read: on a controller blind to case
+  // (one file, in the letters it had) it stays, whatever another client wrote into it since and
+  // whether or not it could be read; on one that tells case apart (both listed) the one in the
+  // letters before goes; a listing that fails leaves it and says so.
   void storedFileInOtherLettersGoesOnlyWhereItIsAnother_data() {
-    QTest::addColumn<QByteArray>("holds");
+    QTest::addColumn<bool>("caseBlind");
+    QTest::addColumn<QByteArray>("writtenSince");  // what another client writes after the store; empty: nothing
     QTest::addColumn<qint64>("readError");
+    QTest::addColumn<qint64>("listError");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<qint64>("removed");
-    QTest::newRow("the file stored") << QByteArray("Fade") << qint64(0) << false << qint64(0);
-    QTest::newRow("the one before") << QByteArray("fade") << qint64(0) << true << qint64(0);
-    QTest::newRow("unreadable") << QByteArray("fade") << qint64(403) << false << ListenerErrors::kOldFileUnread;
+    QTest::addColumn<QByteArray>("left");  // what x/fade.txt holds in the end, when it is there
+    const QByteArray none;
+    QTest::newRow("blind to case") << true << none << qint64(0) << qint64(0) << false << qint64(0)
+                                   << QByteArray("Fade");
+    QTest::newRow("blind to case, written by another since the store")
+        << true << QByteArray("theirs") << qint64(0) << qint64(0) << false << qint64(0) << QByteArray("theirs");
+    QTest::newRow("blind to case, unreadable")
+        << true << none << qint64(403) << qint64(0) << false << qint64(0) << QByteArray("Fade");
+    QTest::newRow("tells case apart") << false << none << qint64(0) << qint64(0) << true << qint64(0) << none;
+    QTest::newRow("tells case apart, unreadable") << false << none << qint64(403) << qint64(0) << true << qint64(0)
+                                                  << none;
+    QTest::newRow("folder not listed") << false << none << qint64(0) << qint64(403) << false
+                                       << ListenerErrors::kOtherLettersUnlisted << QByteArray("fade");
   }
   void storedFileInOtherLettersGoesOnlyWhereItIsAnother() {
-    QFETCH(QByteArray, holds);
+    QFETCH(bool, caseBlind);
+    QFETCH(QByteArray, writtenSince);
     QFETCH(qint64, readError);
+    QFETCH(qint64, listError);
     QFETCH(bool, deleted);
     QFETCH(qint64, removed);
+    QFETCH(QByteArray, left);
     FakeVestro vestro;
-    vestro.files.insert("x/fade.txt", holds);
+    vestro.files.insert("x/fade.txt", "fade");
     QueueEditorWindow window(&vestro);
+    window.caseBlind = caseBlind;
+    window.directories.insert("x/");
     if (readError) window.loadErrors.insert("x/fade.txt", readError);
+    if (listError) window.listErrors.insert("x/", listError);
+    if (!writtenSince.isEmpty())
+      window.afterStore = [&](const QString&) { vestro.files["x/fade.txt"] = writtenSince; };
     auto copy = std::make_shared<NamedRecord>();
     copy->directory = "x/";
     copy->resName = "Fade";
@@ -822,8 +844,8 @@ class AsyncItemTest : public QObject {
     QCOMPARE(answered, removed);
     QCOMPARE(gone, deleted ? QStringList{"x/fade.txt"} : QStringList());
     QCOMPARE(vestro.files.contains("x/fade.txt"), !deleted);
-    QVERIFY(window.log.contains("load record x/fade.txt"));
-    QCOMPARE(vestro.files.value("x/Fade.txt"), QByteArray("Fade"));
+    if (!deleted) QCOMPARE(vestro.files.value("x/fade.txt"), left);
+    if (!caseBlind) QCOMPARE(vestro.files.value("x/Fade.txt"), QByteArray("Fade"));
   }
 
   // A file that an operation made after the store puts at a replaced path before the deletions

@@ -316,6 +316,12 @@ class QueueEditorWindow : public QueueWindow {
   bool acceptingRequests = true;
   // True: create-directory and move answer before the request returns, as for an offline project.
   bool answerAtOnce = false;
+  // True: a record's store, load or deletion at a path in other letters than a file's is of that
+  // file (a store keeps its letters), as on a controller blind to case.
+  bool caseBlind = false;
+  // Called once a record's store has landed, before it is acknowledged: another client's change
+  // made between the store and what the item asks next.
+  std::function<void(const QString& path)> afterStore;
   QList<QByteArray> showConfigUpdates;
 
   bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
@@ -351,7 +357,7 @@ class QueueEditorWindow : public QueueWindow {
     log << QStringLiteral("delete ") + path;
     Answer(false, path, listener, userData, VSWebDAVListener::kAckDelete, [=, this] {
       for (const QString& file : vestro->files.keys())
-        if (file == path || (path.endsWith('/') && file.startsWith(path))) vestro->files.remove(file);
+        if (file == FileAt(path) || (path.endsWith('/') && file.startsWith(path))) vestro->files.remove(file);
       for (const QString& dir : QSet<QString>(directories))
         if (dir.startsWith(path)) directories.remove(dir);
     });
@@ -377,8 +383,10 @@ class QueueEditorWindow : public QueueWindow {
                          [=, this] { listener->FILE_ReceiveError(storeErrors.value(path), path, userData); });
       return true;
     }
-    Answer(false, path, listener, userData, VSWebDAVListener::kAckStore,
-           [=, this] { vestro->files.insert(path, resource->StringValue()); });
+    Answer(false, path, listener, userData, VSWebDAVListener::kAckStore, [=, this] {
+      vestro->files.insert(FileAt(path), resource->StringValue());
+      if (afterStore) afterStore(path);
+    });
     return true;
   }
 
@@ -414,12 +422,12 @@ class QueueEditorWindow : public QueueWindow {
     const QString path = resource->Path();
     log << QStringLiteral("load record ") + path;
     QTimer::singleShot(0, vestro, [=, this] {
-      if (loadErrors.contains(path) || !vestro->files.contains(path)) {
+      if (loadErrors.contains(path) || !vestro->files.contains(FileAt(path))) {
         listener->FILE_ReceiveError(loadErrors.value(path, 404), path, userData);
         return;
       }
       // Only the record's range, as the file channel reads it.
-      const QByteArray file = vestro->files.value(path);
+      const QByteArray file = vestro->files.value(FileAt(path));
       const std::optional<ByteRange> range = resource->Range();
       const QByteArray image = range ? file.mid(range->start, range->length) : file;
       vestro->bytesRead += image.size();
@@ -455,6 +463,13 @@ class QueueEditorWindow : public QueueWindow {
   FixtureResourceManager* fixtureList = nullptr;
 
  private:
+  // The file a request for `path` is of: blind to case, the one there in other letters.
+  QString FileAt(const QString& path) const {
+    if (caseBlind)
+      for (const QString& file : vestro->files.keys())
+        if (file.compare(path, Qt::CaseInsensitive) == 0) return file;
+    return path;
+  }
   // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.
   void Answer(bool now, const QString& path, VSWebDAVListener* listener, const QVariant& userData, qint64 ackType,
               std::function<void()> change) {

@@ -179,11 +179,13 @@ QString ShowEditorWindow::RefusalReason(const PendingStore& store) const {
   const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
   QString reason;
   // A store that never left the program, that it refused before asking (a name taken), or an old
-  // file it left unasked (not read) is the page's to explain; the others the device's answer.
+  // file it left unasked (not read, or not listed) is the page's to explain; the others the
+  // device's answer.
   if (store.result() == ListenerErrors::kNoAnswer)
     reason = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
   else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken &&
-           store.result() != ListenerErrors::kOldFileUnread && store.result() != ListenerErrors::kOldFileUnanswered)
+           store.result() != ListenerErrors::kOldFileUnread && store.result() != ListenerErrors::kOldFileUnanswered &&
+           store.result() != ListenerErrors::kOtherLettersUnlisted)
     reason = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   return reason;

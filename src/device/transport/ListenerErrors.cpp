@@ -69,6 +69,10 @@ QString Reason(qint64 code) {
       return QStringLiteral("whether a file of that name is there could not be read, so nothing was sent");
     case kUndoneAfterNoAnswer:
       return QStringLiteral("a step of it was not answered in time, and it was then found not made");
+    case kOtherLettersUnlisted:
+      return QStringLiteral(
+          "its folder could not be listed to tell whether its file in the letters before is another file, so that "
+          "file was left where it is");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -88,6 +88,10 @@ inline constexpr qint64 kNameUnread = kOwnFirst + 12;
 // or holding nothing of the change (an empty folder, which may stay): the change is known not to
 // have been made.
 inline constexpr qint64 kUndoneAfterNoAnswer = kOwnFirst + 13;
+// A record was stored under its name in new letters, but its folder could not be listed to tell
+// whether the file in the letters before is another file (a controller that tells case apart) or
+// the one just stored (one blind to case): it was left where it is, and no deletion was asked for.
+inline constexpr qint64 kOtherLettersUnlisted = kOwnFirst + 14;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

@@ -607,6 +607,9 @@ void FunctionsEditorPanel::ApplyChanges() {
             detail = QStringLiteral("It was stored under its new name; whether its old file was deleted is not "
                                     "known, so the controller was not told of it.");
           }
+          else if (oldFileLeft && result == ListenerErrors::kOtherLettersUnlisted)
+            detail = QStringLiteral("It was stored under its new name, but ") + ListenerErrors::Reason(result) +
+                     QStringLiteral(", so the controller was not told of it.");
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");

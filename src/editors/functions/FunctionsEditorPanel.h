@@ -121,6 +121,9 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The function shown holds nothing of its file (FunctionResource::Unread): no copy is made, and
+  // the user is told why. True when refused.
+  bool RefuseCopyOfUnread();
   // The show editor window's widget, what the page's dialogs belong to; none without.
   QWidget* WindowWidget() const;
   FunctionResourceManager* mResourceManager() const;

@@ -193,9 +193,20 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
   manager->RemoveResource(function);
 }
 
+bool FunctionsEditorPanel::RefuseCopyOfUnread() {
+  if (!mFunction->Unread()) return false;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message =
+      Named(mEventMode, mFunction->className, mFunction->name) +
+      QStringLiteral(" was not copied: its file could not be read, and a copy would hold none of what it holds.");
+  DialogPresenter::AskAbout(this, dialog);
+  return true;
+}
+
 void FunctionsEditorPanel::DuplicateShowDialog() {
   // Refused, nothing is copied, and nothing stored for it either.
-  if (!mFunction || RefuseNewWhileListing()) return;
+  if (!mFunction || RefuseNewWhileListing() || RefuseCopyOfUnread()) return;
   ApplyChanges();
   DuplicateWindow* dialog = DuplicateWindow::AskedBy(WindowWidget());
   dialog->objectName = QStringLiteral("Function");

@@ -770,6 +770,58 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Now(show, file), std::optional<QByteArray>(others));
   }
 
+  // Duplicate of a function that holds nothing of its file (a file of no function, its read
+  // refused, or not answered in time): no copy is made, none stored, and the user is told why.
+  // (The copy was made from the blank function the row held: an empty function stored under the
+  // new name.)
+  void unreadFunctionNotDuplicated_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("read");  // "no function", "refused", "not answered"
+    QTest::newRow("online, no function in its file") << false << QStringLiteral("no function");
+    QTest::newRow("offline, no function in its file") << true << QStringLiteral("no function");
+    QTest::newRow("online, its read refused") << false << QStringLiteral("refused");
+    QTest::newRow("online, its read not answered in time") << false << QStringLiteral("not answered");
+  }
+  void unreadFunctionNotDuplicated() {
+    QFETCH(bool, offline);
+    QFETCH(QString, read);
+    const QString file = QStringLiteral("functions/dim.code");
+    const QByteArray others("not a function, another tool's file");
+    const QString copyFile = QStringLiteral("functions/copy.code");
+    Files files = HistoryFiles();
+    files.append({file, read == QLatin1String("no function") ? others : FunctionFile(QString(), "dim", "DIM")});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    const QString get = QStringLiteral("GET /sdcard/") + show.kShow + file + u' ';
+    if (read == QLatin1String("refused")) QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + get, "REFUSING"));
+    const bool held = read == QLatin1String("not answered");
+    if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + get, "HOLDING"));
+    FunctionsEditorPanel* panel = OpenPage(show, false, !held);
+    QVERIFY(panel);
+    if (held) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, get));
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+    }
+    QVERIFY(Settled(show, false));
+    QVERIFY(Choose(panel, QStringLiteral("dim")));
+    panel->DuplicateShowDialog();
+    // Before, the sheet was asked and the copy made.
+    if (const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window); sheet) {
+      sheet->NumberField->setFocus();
+      sheet->NumberField->selectAll();
+      QTest::keyClicks(sheet->NumberField, QStringLiteral("copy"));
+      QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The function \"dim\" was not copied: its file could not be read, and a copy "
+                                        "would hold none of what it holds.")});
+    QCOMPARE(Now(show, copyFile), std::optional<QByteArray>());
+    QVERIFY(!Names(panel->List()).contains(QStringLiteral("copy")));
+    if (read == QLatin1String("no function")) QCOMPARE(Now(show, file), std::optional<QByteArray>(others));
+  }
+
   // A function renamed onto a name another client takes while a store of it ahead is out, then
   // deleted, confirmed under the name typed: the rename is refused as onto a name taken, and the
   // deletion goes to the file the function still has. The controller hears the removal of that
@@ -820,8 +872,9 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // A function renamed onto the name of one the folder holds but the list does not show yet (made
-  // beside the program since the listing), or onto a listed one's name in other letters: the user
-  // is asked or refused; answered Cancel, the other function's file is as it was.
+  // beside the program since the listing; in the function's own name in other letters too, which
+  // both controllers here tell apart from its file), or onto a listed one's name in other letters:
+  // the user is asked or refused; answered Cancel, the other function's file is as it was.
   void renameOntoAnothersName_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("name");
@@ -829,6 +882,8 @@ class FunctionRecordHistoriesTest : public QObject {
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
       QTest::addRow("%s, made since the listing", where) << offline << QStringLiteral("dim") << false;
+      QTest::addRow("%s, made since the listing, its own name in other letters", where)
+          << offline << QStringLiteral("Fade") << false;
       QTest::addRow("%s, listed, other letters", where) << offline << QStringLiteral("LEVEL") << true;
     }
   }
@@ -836,9 +891,10 @@ class FunctionRecordHistoriesTest : public QObject {
     QFETCH(bool, offline);
     QFETCH(QString, name);
     QFETCH(bool, listed);
-    const QString otherFile = listed ? QStringLiteral("functions/level.code") : QStringLiteral("functions/dim.code");
-    const QByteArray other = FunctionFile(QString(), listed ? QStringLiteral("level") : QStringLiteral("dim"),
-                                          listed ? QStringLiteral("UP") : QStringLiteral("DIM"));
+    const QString otherFile =
+        listed ? QStringLiteral("functions/level.code") : QStringLiteral("functions/%1.code").arg(name);
+    const QByteArray other = FunctionFile(QString(), listed ? QStringLiteral("level") : name,
+                                          listed ? QStringLiteral("UP") : QStringLiteral("THEIRS"));
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
@@ -860,7 +916,8 @@ class FunctionRecordHistoriesTest : public QObject {
       QVERIFY2(show.presenter.explanations().join(u'\n').contains(
                    QStringLiteral("The show already holds a function of that name: choose another name.")),
                qPrintable(show.presenter.explanations().join(u'\n')));
-    if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+    if (!listed)
+      QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"%1\" could not be stored.").arg(name)});
   }
 
   // A function renamed while the folder cannot be listed (refused, or not answered in time) for

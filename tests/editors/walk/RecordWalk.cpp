@@ -73,19 +73,22 @@ bool WalkShow::Refuse(const QString& path, bool refuse) {
 
 bool WalkShow::Change(const QString& path, const std::optional<QByteArray>& data) {
   const QString file = Folder() + path;
+  // Dated apart from what a listing may have seen (to the second, as the page's row remembers
+  // it): the date the file has, and the latest it had at an earlier change, which a store of the
+  // page since may have put the clock's earlier date over. A file taken away and made again is a
+  // change of what a listing saw before too.
   QDateTime before = QFileInfo(file).lastModified();
-  // A file taken away and made again is another client's change of what a listing may have seen
-  // (to the second, as the page's row remembers it): it is dated apart from that too.
+  if (const QDateTime latest = mLatestDates.value(path); latest.isValid() && (!before.isValid() || latest > before))
+    before = latest;
   if (!data) {
-    mTakenDates.insert(path, before);
+    if (before.isValid()) mLatestDates.insert(path, before);
     return QFile::remove(file);
   }
-  if (!before.isValid()) before = mTakenDates.value(path);
   const bool written = offline ? TestFiles::Write(file, *data) : apache.WriteFile(kShow + path, *data);
   if (!written) return false;
-  // A listing tells the files' dates to the second: the change is dated apart from what it saw.
   const QDateTime at = before.isValid() ? std::max(before.addSecs(2), QDateTime::currentDateTime())
                                         : QDateTime::currentDateTime();
+  mLatestDates.insert(path, at);
   QFile changed(file);
   if (!changed.open(QIODevice::ReadWrite)) return false;
   return changed.setFileTime(at, QFileDevice::FileModificationTime);

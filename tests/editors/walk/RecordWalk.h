@@ -58,8 +58,10 @@ struct WalkShow : ListEditorTest::Show {
 
  private:
   QSet<QString> mRefusedPaths;
-  // The dates of the files Change took away, by path.
-  QHash<QString, QDateTime> mTakenDates;
+  // By path, the latest date a file had when Change wrote it or took it away: the page's own
+  // stores date it by the clock, which may be behind a date given before, so the date a file
+  // has at a change is not the only one a listing may have seen.
+  QHash<QString, QDateTime> mLatestDates;
 };
 
 // The road of a walk, every page's: the first check, up to `steps` steps (a step's account
