@@ -355,6 +355,13 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
     mRows.ReadAgainAtNextListing(mPage.KeyOf(*rowRecord), nullptr);
     return Take::kNothing;
   }
+  // A listing's view of a file that a store of another record, never stored, not answered in time,
+  // sent there: holding what was sent, it is that record's file, which goes back to it.
+  if (const std::shared_ptr<Resource> owner = SentHereBy(rowRecord, *object)) {
+    mRows.ApplyRead(row, object, Take::kNothing);
+    BackToItsFile(owner, row, object);
+    return Take::kNothing;
+  }
   // A record never stored whose file a listing found: holding what a store not answered in time
   // sent, the file is the record's, which is a stored record now, what was typed on it kept against
   // its file as over any stored one's. Holding anything else, it is another's: the record stays
@@ -390,6 +397,46 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   mRows.RefreshRecord(read);
   mRows.Sort();
   return Take::kWhole;
+}
+
+std::shared_ptr<Resource> RecordRoad::SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read) const {
+  // Only a row nothing of which is the user's: not shown, typed on or on its way.
+  if (view == mShown || ReadWaits(view) || HoldsEdits(view)) return nullptr;
+  for (qint64 row = 0; row < mRows.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mRows.rowData(row);
+    const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
+    if (!record || record == view || !MayHaveFile(record) || mPage.KeyOf(*record) == mPage.KeyOf(*view)) continue;
+    const QList<std::shared_ptr<Resource>> here = ::SentUnanswered::To(view->Path(), SentWithoutAnswer(record));
+    if (!here.isEmpty() && ::SentUnanswered::Holds(read, here)) return record;
+  }
+  return nullptr;
+}
+
+void RecordRoad::BackToItsFile(const std::shared_ptr<Resource>& record, qint64 viewRow,
+                               const std::shared_ptr<Resource>& read) {
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
+  const VSResourceListRowDataPtr view = mRows.rowData(viewRow);
+  if (!rd || !view || !view->res()) return;
+  const RecordKey key = mPage.KeyOf(*view->res());
+  mRows.RemoveRow(viewRow);
+  // As a refused renumbering puts it back: the number it was applied to is typed on it still.
+  mPage.PutKeyBack(*record, key, mPage.KeyOf(*record));
+  mRows.KeyChanged(*rd, key);
+  mMaybeStored.remove(record.get());
+  SetNeverStored(record, false);
+  // What was typed on it stays, kept against its file as over any stored record's.
+  mRows.SetStoredCopy(*rd, read);
+  mRows.RefreshRecord(record);
+  mRows.Sort();
+  if (record == mShown) {
+    mViewPath = record->Path();
+    ShowRecord(record, true);
+  }
+  if (record == mShown || mRows.RowWithResource(record) == SelectedRow()) {
+    mRows.ChooseAfterListing(key);
+    CheckTouched();
+  }
+  mPage.RowsChanged();
 }
 
 bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& userData) {

@@ -370,6 +370,13 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void LoadDirtyRows();
   // The read of the record of the row into `copy` has come: what the road took of it.
   RecordRows::Take TakeRead(const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& copy);
+  // A record never stored listed under another key (its renumbering away refused), nothing of it
+  // on its way, a store of which not answered in time sent to the file of `view` what `read` holds:
+  // that file is its own. None when there is none, or `view` holds anything of the user's.
+  std::shared_ptr<Resource> SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read) const;
+  // The record takes back its file under the key of the row `viewRow` (a listing's view of it,
+  // which goes), `read` as its stored copy, what was typed on it kept over it.
+  void BackToItsFile(const std::shared_ptr<Resource>& record, qint64 viewRow, const std::shared_ptr<Resource>& read);
   // Whether New and Duplicate are ready to make a record: the rows are a whole listing (told why
   // not), the edits shown are stored and no store is held back; a new record not stored yet is
   // chosen again instead. False when no record is to be made now. While a listing is on its way,

@@ -1432,6 +1432,33 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A new record applied, its store not answered in time though made, then renumbered to a number
+  // whose stores the controller refuses, that store refused or not answered either: the record is
+  // back under the number it was made under, where the file its first store made is its own, and
+  // is listed once, as it holds it.
+  void renumberedOntoARefusedNumberAfterItsFirstStoreWentUnanswered_data() {
+    WalkRows::RecordPagesBy("renumbering", {"refused", "not answered"});
+  }
+  void renumberedOntoARefusedNumberAfterItsFirstStoreWentUnanswered() {
+    QFETCH(QString, renumbering);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {8 * unit}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit);
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    if (renumbering == QLatin1String("not answered")) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().size() == 3 && walk.RowOf(made) >= 0 && walk.RowOf(8 * unit) < 0, qPrintable(walk.Describe()));
+  }
+
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the
   // deletion is out, then left: what was typed before the Delete goes with the record. With a
   // store of another record still out as the user typed, that store's answer stored the deleted
