@@ -103,7 +103,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
     return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, sentThere, then](qint64 result) {
       // A folder not there yet holds no file.
       if (result == kResultSuccess || result == ListenerErrors::kNotFound) {
-        then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
+        then(StoreRecord(res, replacedFiles, delegate, claimed, [sentThere] { return sentThere; }));
         return;
       }
       // The file found under the name may be what a store of the record not answered in time
@@ -120,7 +120,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
               if (read && loaded == kResultSuccess && SentUnanswered::Holds(*read, sentHere)) {
                 // In other letters than the name stored now, it is the one left behind.
                 then(StoreRecord(res, QStringList(replacedFiles) << sentHere.first()->Path(), delegate, claimed,
-                                 sentThere));
+                                 [sentThere] { return sentThere; }));
                 return;
               }
               // Another's, or not read, so not known to be its own: nothing is written over it. No
@@ -157,8 +157,9 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resour
 std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res,
                                                   const QStringList& replacedFiles, StoreRecordDelegate delegate,
                                                   std::function<bool(const QString& path)> claimed,
-                                                  const QList<std::shared_ptr<Resource>>& sentThere) {
-  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed), sentThere);
+                                                  SentCopies sentThere) {
+  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed),
+                                            std::move(sentThere));
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::Run(const std::function<std::shared_ptr<AsyncItem>(const Then& then)>& first) {
@@ -639,8 +640,8 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
 
 AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                    StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed,
-                                   const QList<std::shared_ptr<Resource>>& sentThere)
-    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(sentThere) {
+                                   SentCopies sentThere)
+    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(std::move(sentThere)) {
   Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
   // The stored file in other letters stays a file to replace: a controller that tells case apart
@@ -731,7 +732,7 @@ void AsyncStoreRecord::RemoveNextFile() {
     return;
   }
   const QString path = mReplaced.at(mNextRemoval++);
-  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  const QList<std::shared_ptr<Resource>> sent = SentTo(path);
   if (!sent.isEmpty() || IsStoredInOtherLetters(path)) {
     ShowFolder* show = folder();
     mReading = sent.isEmpty() ? StoredCopyAt(path) : sent.first()->Clone();
@@ -759,13 +760,17 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
   // request never arrived and something else was there): it stays.
   mReading.reset();
   // Holding what was just stored, it is that very file, on a controller blind to letter case.
-  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  const QList<std::shared_ptr<Resource>> sent = SentTo(path);
   if ((IsStoredInOtherLetters(path) && SentUnanswered::Holds(*read, {mRes})) ||
       (!sent.isEmpty() && !SentUnanswered::Holds(*read, sent))) {
     RemoveNextFile();
     return;
   }
   Delete(path);
+}
+
+QList<std::shared_ptr<Resource>> AsyncStoreRecord::SentTo(const QString& path) const {
+  return mSentThere ? SentUnanswered::To(path, mSentThere()) : QList<std::shared_ptr<Resource>>();
 }
 
 bool AsyncStoreRecord::IsStoredInOtherLetters(const QString& path) const {

@@ -137,7 +137,7 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
         if (guard) StoreFinished(store, stored, removed, gone);
       },
-      store->claimed, store->sentThere));
+      store->claimed, [store] { return store->SentInDoubt(); }));
 }
 
 bool RecordRoad::FolderMoveRefuses(EditorWindow* window, QWidget* page, const QString& path, const QString& refusal,

@@ -702,6 +702,32 @@ class RecordWalkFoundTest : public QObject {
              qPrintable(walk.Describe()));
   }
 
+  // As above, the first store answered as stored and the controller holding it in bytes of its
+  // own (a line end added): the file under the first number is the record's, and goes with the
+  // second store. It was read first, kept as another's for its bytes, untold, and the record was
+  // listed under both numbers.
+  void renumberedOnBehindAnAnsweredOverwrite_data() { WalkRows::RecordPages(); }
+  void renumberedOnBehindAnAnsweredOverwrite() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
+                       {5 * unit, QStringLiteral("Five")}},
+                      {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Renumber(5 * unit));
+    WALK_STEP(walk, walk.Renumber(4 * unit));
+    // The first store and its deletion of the old file answered, the second store out.
+    QVERIFY(walk.LetGoUntilAwaiting(QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(4 * unit)));
+    const QString first = walk.Path(5 * unit);
+    QVERIFY(walk.show.Change(first, walk.show.File(first) + '\n'));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(!walk.show.Exists(first), qPrintable(walk.Describe()));
+  }
+
   // The record shown taken away under the page: the listing after it chooses another row, and a
   // name typed there is an edit of that row's record, applied as any other.
   void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }
