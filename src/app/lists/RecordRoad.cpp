@@ -113,6 +113,7 @@ void RecordRoad::Activate() {
   mAsDeleted.clear();
   mCopiesOut.clear();
   mHeirsOut.clear();
+  mOldFilesUnread.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
 }
@@ -399,17 +400,20 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   return Take::kWhole;
 }
 
-std::shared_ptr<Resource> RecordRoad::SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read) const {
+std::shared_ptr<Resource> RecordRoad::SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read) {
+  std::shared_ptr<Resource> record;
+  // The view's read decides, whatever it finds.
+  mOldFilesUnread.removeIf([&](const auto& unread) {
+    const std::shared_ptr<Resource> waiting = unread.second.lock();
+    if (waiting == view) record = unread.first.lock();
+    return !waiting || waiting == view;
+  });
   // Only a row nothing of which is the user's: not shown, typed on or on its way.
-  if (view == mShown || ReadWaits(view) || HoldsEdits(view)) return nullptr;
-  for (qint64 row = 0; row < mRows.RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mRows.rowData(row);
-    const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
-    if (!record || record == view || !MayHaveFile(record) || mPage.KeyOf(*record) == mPage.KeyOf(*view)) continue;
-    const QList<std::shared_ptr<Resource>> here = ::SentUnanswered::To(view->Path(), SentWithoutAnswer(record));
-    if (!here.isEmpty() && ::SentUnanswered::Holds(read, here)) return record;
-  }
-  return nullptr;
+  if (!record || view == mShown || ReadWaits(view) || HoldsEdits(view) || !MayHaveFile(record) ||
+      mRows.RowWithResource(record) < 0)
+    return nullptr;
+  const QList<std::shared_ptr<Resource>> here = ::SentUnanswered::To(view->Path(), SentWithoutAnswer(record));
+  return !here.isEmpty() && ::SentUnanswered::Holds(read, here) ? record : nullptr;
 }
 
 void RecordRoad::BackToItsFile(const std::shared_ptr<Resource>& record, qint64 viewRow,
@@ -419,6 +423,8 @@ void RecordRoad::BackToItsFile(const std::shared_ptr<Resource>& record, qint64 v
   if (!rd || !view || !view->res()) return;
   const RecordKey key = mPage.KeyOf(*view->res());
   mRows.RemoveRow(viewRow);
+  // A read of it under the key it leaves would bring another's file.
+  mRows.DropReads(*record);
   // As a refused renumbering puts it back: the number it was applied to is typed on it still.
   mPage.PutKeyBack(*record, key, mPage.KeyOf(*record));
   mRows.KeyChanged(*rd, key);

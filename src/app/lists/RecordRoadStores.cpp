@@ -318,6 +318,11 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       mRows.RemoveRow(other);
     } else {
       numberTaken = numberTaken || store->newKey != store->oldKey;
+      // Not read yet, it may be the file a store of the record not answered in time made there:
+      // its read tells (SentHereBy).
+      if (another && od->dirty && !store->oldFileTaken && od->res() != mShown && !HoldsEdits(od->res()) &&
+          !ReadWaits(od->res()) && !::SentUnanswered::To(store->oldPath, sent).isEmpty())
+        mOldFilesUnread.append({record, od->res()});
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
       // file to its row, whatever store of that record followed it. Not answered in time, the

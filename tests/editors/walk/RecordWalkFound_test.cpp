@@ -547,15 +547,16 @@ class RecordWalkFoundTest : public QObject {
   }
 
   // A new record renumbered onto a number whose stores are refused while a file lies under its
-  // old number that the page lists before the refusal comes: that file's row holds the old
-  // number, so the record stays under the number applied, never stored, the file listed apart.
-  // The file is what the record's own store, not answered in time, may have made (the listing its
-  // give-up asked for lists it, read only after the refusal), or another client's, made while the
+  // old number that the page lists before the refusal comes. Another client's file, made while the
   // record's store was refused (the page lists the folder as another record's store or deletion,
-  // ahead of the renumbering in the queue, is answered). So too where the renumbering went out
-  // before the give-up and the user lists the folder after it: the refusal comes to a store of the
-  // name alone applied since, which carries the renumbering on. The model once put the record back
-  // under its old number, as over a file the page had read, or over none.
+  // ahead of the renumbering in the queue, is answered), holds the old number: the record stays
+  // under the number applied, never stored, the file listed apart. The file its own store, not
+  // answered in time, made there (the listing its give-up asked for lists it, read only after the
+  // refusal) is the record's: it goes back to it, once listed, the number applied still typed.
+  // So too where the renumbering went out before the give-up and the user lists the folder after
+  // it: the refusal comes to a store of the name alone applied since, which carries the
+  // renumbering on. The model once put the record back under its old number, as over a file the
+  // page had read, or over none; the page once kept the record apart from its own file as well.
   void newRenumberedOverAFileListedAtItsNumber_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("another");
@@ -580,7 +581,6 @@ class RecordWalkFoundTest : public QObject {
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.New());
     const qint64 made = walk.SelectedNumber();
-    QString name;
     if (another) {
       WALK_STEP(walk, walk.Refuse(made, true));
       WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
@@ -590,7 +590,6 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
       if (renamedAfter) {
         WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
-        name = walk.NameField()->text();
         WALK_STEP(walk, walk.Renumber(9));
       }
       WALK_STEP(walk, walk.TimeOut());
@@ -602,15 +601,18 @@ class RecordWalkFoundTest : public QObject {
     } else {
       if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
       QCOMPARE(walk.SelectedNumber(), made);
-      name = walk.NameField()->text();
       WALK_STEP(walk, walk.Renumber(9));
     }
     const QString kept = walk.NameField()->text();
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
     const QList<std::pair<qint64, QString>> rows = walk.Rows();
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    if (another) {
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(made, QStringLiteral("Other"))), qPrintable(walk.Describe()));
+    } else {
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(made, kept)) && walk.RowOf(9) < 0, qPrintable(walk.Describe()));
+    }
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
