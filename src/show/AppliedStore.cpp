@@ -1,6 +1,7 @@
 #include "AppliedStore.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <utility>
 
 #include "AsyncItem.h"
@@ -26,20 +27,20 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   store->newKey = key;
   store->wasNew = wasNew;
   QList<QStringList> earlier;
-  QList<std::shared_ptr<Resource>> sentEarlier;
+  QList<Sent> sentEarlier;
   QStringList notItsFileBefore;
   for (const std::shared_ptr<AppliedStore>& other : out) {
     if (other->record != record) continue;
     earlier << other->replacedFiles;
     if (!other->applied) continue;
-    sentEarlier << other->applied;
+    sentEarlier << Sent{other->applied, other->pending};
     // An earlier store that put the record where it had no file before the first of them
     // (another's it replaced, or none) may go unanswered: the file there is its own only if it
     // holds what one of its stores there sent. Back where its own file was, it is its own.
     if (!itsFileBefore || !itsFileBefore(other->applied->Path())) notItsFileBefore << other->applied->Path();
   }
-  for (const std::shared_ptr<Resource>& copy : std::as_const(sentEarlier))
-    if (notItsFileBefore.contains(copy->Path(), Qt::CaseInsensitive)) store->sentThere << copy;
+  for (const Sent& sent : std::as_const(sentEarlier))
+    if (notItsFileBefore.contains(sent.copy->Path(), Qt::CaseInsensitive)) store->sentThere << sent;
   // A new record has no file of its own to replace, unless an earlier store of it on its way puts
   // one where it is now.
   const bool replacesOld = !wasNew || !earlier.isEmpty();
@@ -47,7 +48,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   // what was sent, and left there it would list the record twice.
   if (!replacesOld)
     for (const std::shared_ptr<Resource>& copy : sentUnanswered)
-      if (copy && copy->Path().compare(store->oldPath, Qt::CaseInsensitive) == 0) store->sentThere << copy;
+      if (copy && copy->Path().compare(store->oldPath, Qt::CaseInsensitive) == 0)
+        store->sentThere << Sent{copy, nullptr};
   store->replacedFiles = AsyncItem::ReplacedFiles(replacesOld || !store->sentThere.isEmpty() ? store->oldPath : QString(),
                                                   earlier, claimed);
   // The page may be gone when the deletion comes; what its records held then is not known.
@@ -69,6 +71,20 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;
+}
+
+QList<std::shared_ptr<Resource>> AppliedStore::SentInDoubt() const {
+  const auto storedAt = [this](const QString& path) {
+    return std::any_of(sentThere.cbegin(), sentThere.cend(), [&path](const Sent& sent) {
+      return sent.by && sent.by->stored() && sent.copy->Path().compare(path, Qt::CaseInsensitive) == 0;
+    });
+  };
+  QList<std::shared_ptr<Resource>> copies;
+  for (const Sent& sent : sentThere)
+    if ((!sent.by || !sent.by->answered() || sent.by->result() == ListenerErrors::kNoAnswer) &&
+        !storedAt(sent.copy->Path()))
+      copies << sent.copy;
+  return copies;
 }
 
 QString AppliedStore::DeletedAfterEnd() {

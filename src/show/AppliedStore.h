@@ -71,8 +71,18 @@ struct AppliedStore {
   // store's file the page's records hold by then is kept, and all of those once the page has gone.
   std::function<bool(const QString& path)> claimed;
   // Of the replaced files, those replaced only if they hold what one of these copies holds
-  // (AsyncItem::StoreRecord).
-  QList<std::shared_ptr<Resource>> sentThere;
+  // (AsyncItem::StoreRecord): each with the window's count of the earlier store of the record that
+  // sent it (none for a request already not answered in time).
+  struct Sent {
+    std::shared_ptr<Resource> copy;
+    std::shared_ptr<const PendingStore> by;
+  };
+  QList<Sent> sentThere;
+  // Of those, the copies still in doubt as the replaced files' turn comes: sent without an answer,
+  // or by a store not answered yet or not in time, to a file no store of the record answered as
+  // stored has written. Such a store made the file the record's own, whatever bytes the controller
+  // keeps of it; one refused wrote nothing.
+  QList<std::shared_ptr<Resource>> SentInDoubt() const;
   std::shared_ptr<Resource> previousCopy;
   // Set by the page when a deletion of the record's old file was on its way as the store began:
   // whether it emptied the path. The file was the record's before the store only if it did not.

@@ -103,7 +103,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
     return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, sentThere, then](qint64 result) {
       // A folder not there yet holds no file.
       if (result == kResultSuccess || result == ListenerErrors::kNotFound) {
-        then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
+        then(StoreRecord(res, replacedFiles, delegate, claimed, [sentThere] { return sentThere; }));
         return;
       }
       // The file found under the name may be what a store of the record not answered in time
@@ -120,7 +120,7 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
               if (read && loaded == kResultSuccess && SentUnanswered::Holds(*read, sentHere)) {
                 // In other letters than the name stored now, it is the one left behind.
                 then(StoreRecord(res, QStringList(replacedFiles) << sentHere.first()->Path(), delegate, claimed,
-                                 sentThere));
+                                 [sentThere] { return sentThere; }));
                 return;
               }
               // Another's, or not read, so not known to be its own: nothing is written over it. No
@@ -157,8 +157,9 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resour
 std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res,
                                                   const QStringList& replacedFiles, StoreRecordDelegate delegate,
                                                   std::function<bool(const QString& path)> claimed,
-                                                  const QList<std::shared_ptr<Resource>>& sentThere) {
-  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed), sentThere);
+                                                  SentCopies sentThere) {
+  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed),
+                                            std::move(sentThere));
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::Run(const std::function<std::shared_ptr<AsyncItem>(const Then& then)>& first) {
@@ -641,8 +642,8 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
 
 AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                    StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed,
-                                   const QList<std::shared_ptr<Resource>>& sentThere)
-    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(sentThere) {
+                                   SentCopies sentThere)
+    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(std::move(sentThere)) {
   Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
   // The stored file in other letters stays a file to replace: a controller that tells case apart
@@ -760,7 +761,7 @@ void AsyncStoreRecord::RemoveNextFile() {
 }
 
 void AsyncStoreRecord::RemoveOrRead(const QString& path) {
-  const QList<std::shared_ptr<Resource>> sent = SentUnanswered::To(path, mSentThere);
+  const QList<std::shared_ptr<Resource>> sent = SentTo(path);
   if (sent.isEmpty()) {
     Delete(path);
     return;
@@ -809,11 +810,15 @@ void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVaria
   // Holding anything but what was sent, the file is another's (another client wrote it, or the
   // request never arrived and something else was there): it stays.
   mReading.reset();
-  if (!SentUnanswered::Holds(*read, SentUnanswered::To(path, mSentThere))) {
+  if (!SentUnanswered::Holds(*read, SentTo(path))) {
     RemoveNextFile();
     return;
   }
   Delete(path);
+}
+
+QList<std::shared_ptr<Resource>> AsyncStoreRecord::SentTo(const QString& path) const {
+  return mSentThere ? SentUnanswered::To(path, mSentThere()) : QList<std::shared_ptr<Resource>>();
 }
 
 bool AsyncStoreRecord::IsStoredInOtherLetters(const QString& path) const {

@@ -36,6 +36,9 @@ class AsyncItem : public VSWebDAVListener {
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
   using StoreRecordDelegate = std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored,
                                                  qint64 removed, const QStringList& gone)>;
+  // The copies of a record that requests still in doubt sent to its files, asked as each replaced
+  // file's turn comes (StoreRecord): by then the requests ahead of the store are answered.
+  using SentCopies = std::function<QList<std::shared_ptr<Resource>>()>;
   // Hands a run the step that is to follow the one reporting now (Run).
   using Then = std::function<void(std::shared_ptr<AsyncItem> next)>;
 
@@ -120,8 +123,8 @@ class AsyncItem : public VSWebDAVListener {
   // only for what the operations asked for before it put there. `claimed`, when given, is asked
   // as well: a file it names is kept, another record having taken it while the store waited
   // (EarlierFilesClaimed). A replaced file that one of `sentThere` names (copies of the record that
-  // requests not answered in time sent there) may be another's: it is read first, and deleted only
-  // when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
+  // requests still in doubt at its turn sent there) may be another's: it is read first, and deleted
+  // only when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
   // it is kept and ListenerErrors::kOldFileUnread (kOldFileUnanswered for a read not answered in
   // time) answered as `removed` (the first, like a deletion's error: no deletion was asked for).
   // A replaced file that is the stored one's in other letters is not read but looked for in a
@@ -133,7 +136,7 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr,
-                                                const QList<std::shared_ptr<Resource>>& sentThere = {});
+                                                SentCopies sentThere = nullptr);
   // So for a record stored under a name its file did not have (new, or renamed): never onto a
   // file its folder holds that is not one it replaces, listed or not (another client's made since
   // the page listed). A name found taken (NameFree) writes nothing and answers
@@ -466,7 +469,7 @@ class AsyncStoreResource : public AsyncItem {
 class AsyncStoreRecord : public AsyncItem {
  public:
   AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles, StoreRecordDelegate delegate,
-                   std::function<bool(const QString& path)> claimed, const QList<std::shared_ptr<Resource>>& sentThere);
+                   std::function<bool(const QString& path)> claimed, SentCopies sentThere);
   ~AsyncStoreRecord() override;
   QString Description() const override;
   bool Modifies() const override { return true; }
@@ -492,6 +495,8 @@ class AsyncStoreRecord : public AsyncItem {
   // An item of the window made after this store has put `path`, or a folder above it, on the
   // show.
   bool WrittenSince(const QString& path) const;
+  // Those of the copies in doubt (mSentThere) that went to `path`.
+  QList<std::shared_ptr<Resource>> SentTo(const QString& path) const;
   void Report(qint64 stored, qint64 removed);
 
   const std::shared_ptr<Resource> mRes;
@@ -499,7 +504,7 @@ class AsyncStoreRecord : public AsyncItem {
   QStringList mReplaced;
   const StoreRecordDelegate mDelegate;
   const std::function<bool(const QString& path)> mClaimed;
-  const QList<std::shared_ptr<Resource>> mSentThere;
+  const SentCopies mSentThere;
   // The replaced file being read before its deletion, into a copy of what was sent there.
   std::shared_ptr<Resource> mReading;
   // The stored file's folder is being listed for the replaced file in other letters; the entries

@@ -774,7 +774,7 @@ class AsyncItemTest : public QObject {
           answered = r;
           reported = g;
         },
-        nullptr, {sent}));
+        nullptr, [sent] { return QList<std::shared_ptr<Resource>>{sent}; }));
     QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
     QCOMPARE(reported, std::optional<QStringList>(gone));
     QCOMPARE(answered, removed);

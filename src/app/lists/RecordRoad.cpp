@@ -113,6 +113,7 @@ void RecordRoad::Activate() {
   mAsDeleted.clear();
   mCopiesOut.clear();
   mHeirsOut.clear();
+  mOldFilesUnread.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
 }
@@ -355,6 +356,13 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
     mRows.ReadAgainAtNextListing(mPage.KeyOf(*rowRecord), nullptr);
     return Take::kNothing;
   }
+  // A listing's view of a file that a store of another record, never stored, not answered in time,
+  // sent there: holding what was sent, it is that record's file, which goes back to it.
+  if (const std::shared_ptr<Resource> owner = SentHereBy(rowRecord, *object)) {
+    mRows.ApplyRead(row, object, Take::kNothing);
+    BackToItsFile(owner, row, object);
+    return Take::kNothing;
+  }
   // A record never stored whose file a listing found: holding what a store not answered in time
   // sent, the file is the record's, which is a stored record now, what was typed on it kept against
   // its file as over any stored one's. Holding anything else, it is another's: the record stays
@@ -390,6 +398,51 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   mRows.RefreshRecord(read);
   mRows.Sort();
   return Take::kWhole;
+}
+
+std::shared_ptr<Resource> RecordRoad::SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read) {
+  std::shared_ptr<Resource> record;
+  // The view's read decides, whatever it finds.
+  mOldFilesUnread.removeIf([&](const auto& unread) {
+    const std::shared_ptr<Resource> waiting = unread.second.lock();
+    if (waiting == view) record = unread.first.lock();
+    return !waiting || waiting == view;
+  });
+  // Only a row nothing of which is the user's: not shown, typed on or on its way.
+  if (!record || view == mShown || ReadWaits(view) || HoldsEdits(view) || !MayHaveFile(record) ||
+      mRows.RowWithResource(record) < 0)
+    return nullptr;
+  const QList<std::shared_ptr<Resource>> here = ::SentUnanswered::To(view->Path(), SentWithoutAnswer(record));
+  return !here.isEmpty() && ::SentUnanswered::Holds(read, here) ? record : nullptr;
+}
+
+void RecordRoad::BackToItsFile(const std::shared_ptr<Resource>& record, qint64 viewRow,
+                               const std::shared_ptr<Resource>& read) {
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
+  const VSResourceListRowDataPtr view = mRows.rowData(viewRow);
+  if (!rd || !view || !view->res()) return;
+  const RecordKey key = mPage.KeyOf(*view->res());
+  mRows.RemoveRow(viewRow);
+  // A read of it under the key it leaves would bring another's file.
+  mRows.DropReads(*record);
+  // As a refused renumbering puts it back: the number it was applied to is typed on it still.
+  mPage.PutKeyBack(*record, key, mPage.KeyOf(*record));
+  mRows.KeyChanged(*rd, key);
+  mMaybeStored.remove(record.get());
+  SetNeverStored(record, false);
+  // What was typed on it stays, kept against its file as over any stored record's.
+  mRows.SetStoredCopy(*rd, read);
+  mRows.RefreshRecord(record);
+  mRows.Sort();
+  if (record == mShown) {
+    mViewPath = record->Path();
+    ShowRecord(record, true);
+  }
+  if (record == mShown || mRows.RowWithResource(record) == SelectedRow()) {
+    mRows.ChooseAfterListing(key);
+    CheckTouched();
+  }
+  mPage.RowsChanged();
 }
 
 bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& userData) {

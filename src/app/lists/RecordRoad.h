@@ -372,6 +372,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void LoadDirtyRows();
   // The read of the record of the row into `copy` has come: what the road took of it.
   RecordRows::Take TakeRead(const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& copy);
+  // The record never stored whose refused renumbering found `view` unread at its old key
+  // (mOldFilesUnread), nothing of it on its way, when a store of it not answered in time sent to
+  // that file what `read` holds: the file is its own. None when there is none, or `view` holds
+  // anything of the user's.
+  std::shared_ptr<Resource> SentHereBy(const std::shared_ptr<Resource>& view, const Resource& read);
+  // The record takes back its file under the key of the row `viewRow` (a listing's view of it,
+  // which goes), `read` as its stored copy, what was typed on it kept over it.
+  void BackToItsFile(const std::shared_ptr<Resource>& record, qint64 viewRow, const std::shared_ptr<Resource>& read);
   // Whether New and Duplicate are ready to make a record: the rows are a whole listing (told why
   // not), the edits shown are stored and no store is held back; a new record not stored yet is
   // chosen again instead. False when no record is to be made now. While a listing is on its way,
@@ -489,8 +497,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // As TypedSinceDeleted, against the record as the page shows it untouched while its deletion is
   // out (NoteShownBehindDeletion): what touches the page, for a leave to store.
   bool TypedSinceShownDeleted(const std::shared_ptr<Resource>& record) const;
-  // Whether the record shown was edited since the user last dealt with it: since its deletion
-  // while that is out (TypedSinceShownDeleted), else since its last Apply.
+  // Whether the record shown was edited since the user last dealt with it: since its last Apply,
+  // and while its deletion is out, since that deletion as well (TypedSinceShownDeleted).
   bool EditedSinceDealtWith() const;
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
@@ -568,6 +576,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // the record listed (held weakly): the file left there is that record's stored copy, should the
   // paste or copy be refused too.
   QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<Resource>>> mHeirsOut;
+  // Records never stored whose renumbering away was refused while a listing's view of their old
+  // file, where a store of theirs not answered in time sent a copy, was still unread, each with that
+  // view (both held weakly): its read tells whether the file is the record's (SentHereBy).
+  QList<std::pair<std::weak_ptr<Resource>, std::weak_ptr<Resource>>> mOldFilesUnread;
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;

@@ -138,7 +138,7 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
         if (guard) StoreFinished(store, stored, removed, gone);
       },
-      store->claimed, store->sentThere));
+      store->claimed, [store] { return store->SentInDoubt(); }));
 }
 
 bool RecordRoad::FolderMoveRefuses(EditorWindow* window, QWidget* page, const QString& path, const QString& refusal,
@@ -319,6 +319,11 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       mRows.RemoveRow(other);
     } else {
       numberTaken = numberTaken || store->newKey != store->oldKey;
+      // Not read yet, it may be the file a store of the record not answered in time made there:
+      // its read tells (SentHereBy).
+      if (another && od->dirty && !store->oldFileTaken && od->res() != mShown && !HoldsEdits(od->res()) &&
+          !ReadWaits(od->res()) && !::SentUnanswered::To(store->oldPath, sent).isEmpty())
+        mOldFilesUnread.append({record, od->res()});
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
       // file to its row, whatever store of that record followed it. Not answered in time, the
@@ -579,7 +584,9 @@ bool RecordRoad::TypedSinceShownDeleted(const std::shared_ptr<Resource>& record)
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {
-  if (mShown && mRows.DeletionOut(mShown)) return TypedSinceShownDeleted(mShown);
+  // An Apply since deals with what was typed since the deletion too: declined, its edits wait for
+  // the user (a store behind an answer would bring the deleted record back unasked).
+  if (mShown && mRows.DeletionOut(mShown)) return mEditedSinceApply && TypedSinceShownDeleted(mShown);
   return mEditedSinceApply;
 }
 

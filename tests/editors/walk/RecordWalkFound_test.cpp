@@ -573,15 +573,16 @@ class RecordWalkFoundTest : public QObject {
   }
 
   // A new record renumbered onto a number whose stores are refused while a file lies under its
-  // old number that the page lists before the refusal comes: that file's row holds the old
-  // number, so the record stays under the number applied, never stored, the file listed apart.
-  // The file is what the record's own store, not answered in time, may have made (the listing its
-  // give-up asked for lists it, read only after the refusal), or another client's, made while the
+  // old number that the page lists before the refusal comes. Another client's file, made while the
   // record's store was refused (the page lists the folder as another record's store or deletion,
-  // ahead of the renumbering in the queue, is answered). So too where the renumbering went out
-  // before the give-up and the user lists the folder after it: the refusal comes to a store of the
-  // name alone applied since, which carries the renumbering on. The model once put the record back
-  // under its old number, as over a file the page had read, or over none.
+  // ahead of the renumbering in the queue, is answered), holds the old number: the record stays
+  // under the number applied, never stored, the file listed apart. The file its own store, not
+  // answered in time, made there (the listing its give-up asked for lists it, read only after the
+  // refusal) is the record's: it goes back to it, once listed, the number applied still typed.
+  // So too where the renumbering went out before the give-up and the user lists the folder after
+  // it: the refusal comes to a store of the name alone applied since, which carries the
+  // renumbering on. The model once put the record back under its old number, as over a file the
+  // page had read, or over none; the page once kept the record apart from its own file as well.
   void newRenumberedOverAFileListedAtItsNumber_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("another");
@@ -606,7 +607,6 @@ class RecordWalkFoundTest : public QObject {
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.New());
     const qint64 made = walk.SelectedNumber();
-    QString name;
     if (another) {
       WALK_STEP(walk, walk.Refuse(made, true));
       WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
@@ -616,7 +616,6 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
       if (renamedAfter) {
         WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
-        name = walk.NameField()->text();
         WALK_STEP(walk, walk.Renumber(9));
       }
       WALK_STEP(walk, walk.TimeOut());
@@ -628,15 +627,18 @@ class RecordWalkFoundTest : public QObject {
     } else {
       if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
       QCOMPARE(walk.SelectedNumber(), made);
-      name = walk.NameField()->text();
       WALK_STEP(walk, walk.Renumber(9));
     }
     const QString kept = walk.NameField()->text();
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
     const QList<std::pair<qint64, QString>> rows = walk.Rows();
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    if (another) {
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(made, QStringLiteral("Other"))), qPrintable(walk.Describe()));
+    } else {
+      QVERIFY2(rows.contains(std::pair<qint64, QString>(made, kept)) && walk.RowOf(9) < 0, qPrintable(walk.Describe()));
+    }
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
@@ -726,6 +728,32 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(5 * unit, QStringLiteral("Five"))) == !refused.isEmpty(),
              qPrintable(walk.Describe()));
+  }
+
+  // As above, the first store answered as stored and the controller holding it in bytes of its
+  // own (a line end added): the file under the first number is the record's, and goes with the
+  // second store. It was read first, kept as another's for its bytes, untold, and the record was
+  // listed under both numbers.
+  void renumberedOnBehindAnAnsweredOverwrite_data() { WalkRows::RecordPages(); }
+  void renumberedOnBehindAnAnsweredOverwrite() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
+                       {5 * unit, QStringLiteral("Five")}},
+                      {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Renumber(5 * unit));
+    WALK_STEP(walk, walk.Renumber(4 * unit));
+    // The first store and its deletion of the old file answered, the second store out.
+    QVERIFY(walk.LetGoUntilAwaiting(QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(4 * unit)));
+    const QString first = walk.Path(5 * unit);
+    QVERIFY(walk.show.Change(first, walk.show.File(first) + '\n'));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(!walk.show.Exists(first), qPrintable(walk.Describe()));
   }
 
   // The record shown taken away under the page: the listing after it chooses another row, and a
@@ -1479,6 +1507,57 @@ class RecordWalkFoundTest : public QObject {
       return;
     }
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record applied, its store not answered in time though made, then renumbered to a number
+  // whose stores the controller refuses, that store refused or not answered either: the record is
+  // back under the number it was made under, where the file its first store made is its own, and
+  // is listed once, as it holds it.
+  void renumberedOntoARefusedNumberAfterItsFirstStoreWentUnanswered_data() {
+    WalkRows::RecordPagesBy("renumbering", {"refused", "not answered"});
+  }
+  void renumberedOntoARefusedNumberAfterItsFirstStoreWentUnanswered() {
+    QFETCH(QString, renumbering);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {8 * unit}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit);
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    if (renumbering == QLatin1String("not answered")) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().size() == 3 && walk.RowOf(made) >= 0 && walk.RowOf(8 * unit) < 0, qPrintable(walk.Describe()));
+  }
+
+  // A record cut, its deletion out, then renumbered onto a number listed still (its own cut out
+  // ahead), the overwrite declined: once that number's row has gone with its cut, another store's
+  // answer stored the declined renumbering behind it, bringing the cut record back unasked.
+  void declinedRenumberingOfACutRecordStaysUnstored_data() { WalkRows::RecordPages(); }
+  void declinedRenumberingOfACutRecordStaysUnstored() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
+                       {5 * unit, QStringLiteral("Five")}, {8 * unit, QStringLiteral("Eight")}},
+                      {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(8 * unit)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1 * unit)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(!walk.show.Exists(walk.Path(8 * unit)), qPrintable(walk.Describe()));
   }
 
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the

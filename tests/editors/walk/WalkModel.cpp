@@ -78,10 +78,6 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
 
 void WalkModel::Listing() {
   mUnlisted.clear();
-  // A record listed away from where a refusal brings it back leaves the file a store of it not
-  // answered in time may have made there to a row of its own.
-  for (Rec& rec : mRecs)
-    if (!rec.sentUnanswered.isEmpty() && rec.number != rec.numberAtSync) rec.oldListedApart = true;
 }
 
 bool WalkModel::HeldSince(qint64 number, const QString& content) const {
@@ -181,7 +177,6 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   }
   op.wasNew = rec.neverStored || behindItsDeletion;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
-  op.oldUnread = (rec.unreadSinceCut && rec.to != rec.number) || rec.oldListedApart;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
@@ -779,12 +774,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         }
         // A file under the old number that no record of the model's lists there holds it too: for
         // a record with no file of its own, another's, which a listing before this answer gives a
-        // row of its own; for one never stored, what a store of it not answered in time may have
-        // made, which the listing that store's give-up asked for lists once the record is
-        // renumbered, read only behind this answer.
+        // row of its own; unless it holds what a store of the record not answered in time sent
+        // there: its own, which it takes back, whether the page reads that row before this answer
+        // or after it.
         if (old != op.target && mFiles.contains(old)) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
-          taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
+          taken = taken || (op.wasNew && listedBefore && !sent);
         }
         // Never stored, it is listed under what was typed on it, nothing there taken back.
         if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;
@@ -1005,8 +1000,6 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     if (Out(rec)) continue;
     rec.numberAtSync = rec.number;
     rec.baseAtSync = rec.base;
-    // The rows a listing gave meanwhile have been read.
-    if (!onlyCut) rec.oldListedApart = false;
   }
   account.removeAll(QString());
   return account.join(QStringLiteral("; "));

@@ -59,11 +59,6 @@ class WalkModel {
     // What its file held as a deletion of it went out that was not answered in time: the page
     // keeps it as maybe there until a listing finds a file under the record's number.
     QStringList leftByDeletion;
-    // A listing since such a store, while the record was listed under another number than the one
-    // a refusal brings it back to, gave the file under that number a row of its own, which the
-    // page reads only behind the changes out: a store of the record made since finds that row
-    // unread as its refusal comes.
-    bool oldListedApart = false;
     // Its file was taken away under the page, or its copy or paste given up was refused in truth:
     // the page holds it as a stored record still.
     bool heldAsStored = false;
@@ -137,9 +132,6 @@ class WalkModel {
     // Effects of earlier stores of the record, cut short by a time-out, that this store makes in
     // their place once it is answered as stored (it replaces what they may have left).
     QList<int> carried;
-    // Store: the record, never stored, was renumbered before the page read again the file a store
-    // of it not answered in time may have left under its old number.
-    bool oldUnread = false;
   };
 
   // ---- Setting up
