@@ -1193,8 +1193,9 @@ bool WindowFit::HasStrongLetter(const QString& text) {
   });
 }
 
-QString WindowFit::DirectionProblem(const DrawnText& text) {
-  const Qt::LayoutDirection own = text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+QString WindowFit::DirectionProblem(const DrawnText& text, const QString& whole) {
+  const bool rightToLeft = whole.isEmpty() ? text.text.isRightToLeft() : whole.isRightToLeft();
+  const Qt::LayoutDirection own = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
   if (text.direction == own) return QString();
   return QStringLiteral("'%1' laid out %2").arg(text.text, text.direction == Qt::RightToLeft ? "right to left" : "left to right");
 }
