@@ -499,32 +499,31 @@ class WindowsFitTest : public QObject {
           return Made(window);
         },
         filledSizes, points);
-    // The Ports page of a controller with modules beside the section's list: more configured ports
-    // than it has, long labels and a warned type.
-    FitRows::Add(
-        QStringLiteral("show-editor-ports"),
-        [this] {
-          ShowEditorWindow* window =
-              OpenSection(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"), QString::fromLatin1(kFilledShow));
-          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
-          if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
-              !ChooseSectionRow(*section, QStringLiteral("Modules")))
-            QTest::qFail("the Ports page was not shown", __FILE__, __LINE__);
-          return Made(window);
-        },
-        filledSizes, points);
-    // General's list of pages beside the Location page, chosen as the user chooses it.
-    FitRows::Add(
-        QStringLiteral("show-editor-location"),
-        [this] {
-          ShowEditorWindow* window = OpenSection(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
-          if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
-              !ChooseSectionRow(*section, QStringLiteral("Location")))
-            QTest::qFail("the Location page was not shown", __FILE__, __LINE__);
-          return Made(window);
-        },
-        filledSizes, points);
+    // A settings section's page beside the section's list of pages, chosen as the user chooses it:
+    // General's Location page, and the Ports page of a controller with modules (more configured
+    // ports than it has, long labels and a warned type).
+    struct SectionPage {
+      const char* name;
+      const char* section;
+      const char* page;
+      const char* show;
+    };
+    const QList<SectionPage> sectionPages = {{"ports", "Hardware", "Modules", kFilledShow},
+                                             {"location", "General", "Location", "Gala Night"}};
+    for (const SectionPage& page : sectionPages) {
+      FitRows::Add(
+          QStringLiteral("show-editor-") + QString::fromLatin1(page.name),
+          [this, page] {
+            ShowEditorWindow* window = OpenSection(QString::fromLatin1(page.section), QStringLiteral("SETTINGS"),
+                                                   QString::fromLatin1(page.show));
+            auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+            if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
+                !ChooseSectionRow(*section, QString::fromLatin1(page.page)))
+              QTest::qFail("the page was not shown", __FILE__, __LINE__);
+            return Made(window);
+          },
+          filledSizes, points);
+    }
     // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
     // after them and the universe's heading.
     FitRows::Add(
