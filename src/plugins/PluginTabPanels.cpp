@@ -668,6 +668,8 @@ void PluginOverviewPanel::ShareFactsRoom() {
 
 QSize PluginOverviewPanel::sizeHint() const {
   QSize hint = VSEditorPanel::sizeHint();
+  // The cleared card says what to choose, in the room it is given.
+  if (!mPlugin) return QSize(VSEditorPanel::minimumSizeHint().width(), hint.height());
   const QFontMetrics name = mName->fontMetrics();
   const int text = std::max(std::min(name.horizontalAdvance(mName->fullText()), kNameLetters * name.averageCharWidth()),
                             kBriefLetters * mBrief->fontMetrics().averageCharWidth());

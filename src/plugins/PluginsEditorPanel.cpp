@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -185,7 +186,8 @@ class PluginTabsArea : public QWidget {
   using QWidget::QWidget;
   QTabBar* tabs = nullptr;
   QFrame* pages = nullptr;
-  const QWidget* card = nullptr;
+  // Guarded: the card goes with the pages, before the area's last layout.
+  QPointer<QWidget> card;
   QSize sizeHint() const override {
     QSize hint = QWidget::sizeHint();
     const int cardWidth = card && pages && card->isVisibleTo(this) ? card->sizeHint().width() + 2 * pages->frameWidth() : 0;

@@ -870,9 +870,10 @@ bool WindowFitCutsOneWord(const QModelIndex& index, const WindowFitInk& ink) {
   return false;
 }
 
-// A cell's text wrapped inside a word: a line ending in a letter and the next, under it in the
-// same font, beginning with one, the two joined being the cell's text. A word the row cannot hold
-// is cut with "…"; broken, it reads as two.
+// A cell's line of one word wrapped inside it: a line ending in a letter and the next, under it in
+// the same font, beginning with one, the two joined being part of a line of the cell's text that
+// no line may break inside (a name). Such a word the row cannot hold is cut with "…"; broken, it
+// reads as two. A longer word in a text that wraps between words may break where it must.
 void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
   for (const WindowFitInk& line : inks) {
     if (line.text.isEmpty() || !line.text.back().isLetterOrNumber()) continue;
@@ -881,7 +882,15 @@ void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<Window
     for (const WindowFitInk& next : inks) {
       if (next.text.isEmpty() || !next.text.front().isLetterOrNumber() || next.font != line.font) continue;
       if (std::abs(next.box.top() - line.box.bottom()) > 2 || std::abs(next.box.left() - line.box.left()) > 1) continue;
-      if (view.indexAt(WindowFitInkCell(next)) != index || !whole.contains(line.text + next.text)) continue;
+      if (view.indexAt(WindowFitInkCell(next)) != index) continue;
+      // Where a line that wraps between words holds the same letters, they may be its.
+      bool oneWord = false;
+      bool wraps = false;
+      for (const QString& text : whole.split(u'\n')) {
+        if (!text.contains(line.text + next.text)) continue;
+        (WindowFitBreaks(text.trimmed()) ? wraps : oneWord) = true;
+      }
+      if (!oneWord || wraps) continue;
       const QString problem = WindowFitLine(
           view, QStringLiteral("breaks a word across lines: '%1' over '%2'").arg(line.text, next.text));
       if (!problems.contains(problem)) problems << problem;
