@@ -36,6 +36,7 @@
 #include "PluginListWidget.h"
 #include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
+#include "PortSettingsPanel.h"
 #include "PreferencesModule.h"
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
@@ -109,7 +110,11 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
   };
   return {
       {QStringLiteral("show.cfg"),
-       "name = \"Tour Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n"},
+       "name = \"Tour Night\";\npreferredModel = 8368;\ndmx = {\n  universeCount = 2;\n  ports = ( { type = 10; direction = 2; "
+       "name = \"Front of house truss, stage left\"; }, { type = 20; direction = 20; channels = ( { mode = 1; "
+       "io = 12; }, { mode = 2; io = 3; } ); }, { type = 24; direction = 24; }, { type = 31; direction = 30; "
+       "hubID = 4; }, { type = 1; direction = 1; universe = 9; }, { type = 1; }, { type = 22; }, { type = 1; }, "
+       "{ type = 21; }, { type = 23; direction = 23; portID = 7; } );\n};\n"},
       {QStringLiteral("cues/Main/1.00.cue"), cue(100, QStringLiteral("Opening of the show"))},
       {QStringLiteral("cues/Main/2.00.cue"), cue(200, QStringLiteral("Bows"))},
       {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"), true)},
@@ -195,7 +200,8 @@ class WindowsFitTest : public QObject {
                              "  { fixture = 2; channel = 5; uuid = \"0000DDDD\"; },\n"
                              "  { fixture = 3; channel = 9; uuid = \"0000DDDD\"; },\n"
                              "  { fixture = 4; channel = 13; uuid = \"0000DDDD\"; }\n);\n"));
-    // A show as a tour fills it: short cues, named groups and variables, a sound, a plugin.
+    // A show as a tour fills it: short cues, named groups and variables, a sound, a plugin, a
+    // controller with modules and its ports.
     for (const auto& [path, content] : FilledProjectFiles())
       QVERIFY(WriteProjectFile(path, content, QString::fromLatin1(kFilledShow)));
     mProjectVestro.setIsRealDevice(false);
@@ -211,6 +217,7 @@ class WindowsFitTest : public QObject {
     GroupsEditorPanel::Register();
     SoundsEditorPanel::Register();
     HardwareEditorPanel::Register();
+    HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
     GeneralEditorPanel::Register();
     // A navigator as a technician's desk fills it: controllers named at length beside short ones,
     // a remote one, and projects.
@@ -241,6 +248,7 @@ class WindowsFitTest : public QObject {
           EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
       EditorPanelRegistry::Register(QLatin1String(page), nullptr);
     DMXEditorPanel::SetFixturePatchMaker(nullptr);
+    HardwareEditorPanel::SetPortsMaker(nullptr);
     // The shared windows close with the application object.
     mApp.reset();
   }
@@ -491,18 +499,31 @@ class WindowsFitTest : public QObject {
           return Made(window);
         },
         filledSizes, points);
-    // General's list of pages beside the Location page, chosen as the user chooses it.
-    FitRows::Add(
-        QStringLiteral("show-editor-location"),
-        [this] {
-          ShowEditorWindow* window = OpenSection(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
-          if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
-              !ChooseSectionRow(*section, QStringLiteral("Location")))
-            QTest::qFail("the Location page was not shown", __FILE__, __LINE__);
-          return Made(window);
-        },
-        filledSizes, points);
+    // A settings section's page beside the section's list of pages, chosen as the user chooses it:
+    // General's Location page, and the Ports page of a controller with modules (more configured
+    // ports than it has, long labels and a warned type).
+    struct SectionPage {
+      const char* name;
+      const char* section;
+      const char* page;
+      const char* show;
+    };
+    const QList<SectionPage> sectionPages = {{"ports", "Hardware", "Modules", kFilledShow},
+                                             {"location", "General", "Location", "Gala Night"}};
+    for (const SectionPage& page : sectionPages) {
+      FitRows::Add(
+          QStringLiteral("show-editor-") + QString::fromLatin1(page.name),
+          [this, page] {
+            ShowEditorWindow* window = OpenSection(QString::fromLatin1(page.section), QStringLiteral("SETTINGS"),
+                                                   QString::fromLatin1(page.show));
+            auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+            if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
+                !ChooseSectionRow(*section, QString::fromLatin1(page.page)))
+              QTest::qFail("the page was not shown", __FILE__, __LINE__);
+            return Made(window);
+          },
+          filledSizes, points);
+    }
     // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
     // after them and the universe's heading.
     FitRows::Add(

@@ -102,8 +102,10 @@ QList<DrawnText> DrawnTexts(const QWidget& like, const QSize& size, const std::f
 // Whether the text holds a letter of a reading direction of its own (Latin, Hebrew, Arabic), so
 // that the direction it was laid out in tells.
 bool HasStrongLetter(const QString& text);
-// What is wrong with the direction the text was laid out in: empty when it is its own text's.
-QString DirectionProblem(const DrawnText& text);
+// What is wrong with the direction the text was laid out in: empty when it is that of `whole`,
+// the text it was cut from (by default the text drawn: a cut keeps a text's start, so a drawn
+// text with a strong letter tells its whole text's direction; one cut to a number does not).
+QString DirectionProblem(const DrawnText& text, const QString& whole = QString());
 
 // What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
 // where it fits; else as many of its first graphemes (a letter with its marks) as fit followed by

@@ -76,6 +76,18 @@ ListEditorPanel* AllListEditorsLateDoor(AllEditors& show, const ListEditor& list
              : nullptr;
 }
 
+// The Macros page listing one enabled macro "Door" with the script; none when it did not come.
+ListEditorPanel* AllListEditorsMacroWithScript(AllEditors& show, const QString& script) {
+  const QByteArray file =
+      TriggersEditorTest::TriggerFile<MacroResource>(1, QStringLiteral("Door"), [&](MacroResource& m) {
+        m.action = script;
+        m.enabled = true;
+      });
+  if (!show.Start({{QStringLiteral("macros/") + TriggersEditorTest::EmptyRecord<MacroResource>(1)->FileName(), file}}))
+    return nullptr;
+  return show.Select(QStringLiteral("Macros"), QStringLiteral("RESOURCES"), 1);
+}
+
 }  // namespace
 
 class AllListEditorsTest : public QObject {
@@ -605,14 +617,7 @@ void AllListEditorsTest::aCutNumberEndsInAnEllipsis() {
 void AllListEditorsTest::aCutSummaryEndsWhereTheCellShowsEnd() {
   const QString script = QStringLiteral("PLAYBACK 1 GO; PLAYBACK 2 GO; PLAYBACK 3 RELEASE; PLAYBACK 4 GO");
   AllEditors show;
-  const QByteArray file =
-      TriggersEditorTest::TriggerFile<MacroResource>(1, QStringLiteral("Door"), [&](MacroResource& m) {
-        m.action = script;
-        m.enabled = true;
-      });
-  QVERIFY(
-      show.Start({{QStringLiteral("macros/") + TriggersEditorTest::EmptyRecord<MacroResource>(1)->FileName(), file}}));
-  ListEditorPanel* panel = show.Select(QStringLiteral("Macros"), QStringLiteral("RESOURCES"), 1);
+  ListEditorPanel* panel = AllListEditorsMacroWithScript(show, script);
   QVERIFY(panel);
   VSResourceListBox* rows = panel->ObjectList();
   const int wide = rows->width();
@@ -649,14 +654,7 @@ void AllListEditorsTest::summaryInItsTextsDirection() {
   QFETCH(QString, script);
   QFETCH(bool, rightToLeft);
   AllEditors show;
-  const QByteArray file =
-      TriggersEditorTest::TriggerFile<MacroResource>(1, QStringLiteral("Door"), [&](MacroResource& m) {
-        m.action = script;
-        m.enabled = true;
-      });
-  QVERIFY(
-      show.Start({{QStringLiteral("macros/") + TriggersEditorTest::EmptyRecord<MacroResource>(1)->FileName(), file}}));
-  ListEditorPanel* panel = show.Select(QStringLiteral("Macros"), QStringLiteral("RESOURCES"), 1);
+  ListEditorPanel* panel = AllListEditorsMacroWithScript(show, script);
   QVERIFY(panel);
   VSResourceListBox* rows = panel->ObjectList();
   rows->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

@@ -6,12 +6,14 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -141,7 +143,8 @@ class GraphicsExtensionsTest : public QObject {
   }
 
   // Each text the print cursor draws is laid out in its own direction, whichever way the painter
-  // (its view) is laid out: a Hebrew name cut at the line's end reads to its "…" at its left.
+  // (its view) is laid out: a Hebrew name cut at the line's end reads to its "…" at its left, and
+  // so does one cut to the number it begins with. Wrapped or not, each line starts at the cursor.
   void printLaysOutInItsTextsDirection_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("rightToLeft");  // the painter's direction
@@ -157,6 +160,11 @@ class GraphicsExtensionsTest : public QObject {
       QTest::addRow("Hebrew in a left-to-right view, %s", way) << hebrew << false << style << width << wrap;
       QTest::addRow("Latin in a right-to-left view, %s", way) << latin << true << style << width << wrap;
     }
+    const QString counted = QStringLiteral("10000000 שניות עד הפתיחה של המסך");
+    for (const bool rightToLeft : {false, true})
+      QTest::addRow("Hebrew cut to its number in a %s view", rightToLeft ? "right-to-left" : "left-to-right")
+          << counted << rightToLeft << 0 << qint64(40) << false;
+    QTest::newRow("Hebrew in a right-to-left view, wrapped") << hebrew << true << 0 << qint64(120) << true;
   }
   void printLaysOutInItsTextsDirection() {
     QFETCH(QString, text);
@@ -179,10 +187,17 @@ class GraphicsExtensionsTest : public QObject {
     // The painter's own direction is left as it was for what the view draws next.
     QCOMPARE(after, way);
     QVERIFY(!drawn.isEmpty());
+    // The leftmost run of each line, by the line's top.
+    QMap<int, qreal> lineStarts;
     for (const WindowFit::DrawnText& run : drawn) {
-      const QString problem = WindowFit::DirectionProblem(run);
+      const QString problem = WindowFit::DirectionProblem(run, text);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
+      const int top = qRound(run.box.top());
+      lineStarts[top] = std::min(lineStarts.value(top, run.box.left()), run.box.left());
     }
+    for (auto line = lineStarts.cbegin(); line != lineStarts.cend(); ++line)
+      QVERIFY2(std::abs(line.value() - 10) <= 1,
+               qPrintable(QStringLiteral("the line at %1 starts at %2, the cursor at 10").arg(line.key()).arg(line.value())));
   }
 
   void centredStringAndTiles() {

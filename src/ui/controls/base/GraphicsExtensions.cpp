@@ -18,17 +18,16 @@ const QChar kEllipsis(0x2026);
 
 double TextWidth(const QPainter& g, const QString& text) { return QFontMetricsF(g.font()).horizontalAdvance(text); }
 
-// Laid out in the text's own direction: a cut Hebrew name reads to its "…" at its left, whichever
-// way the view is laid out; the cursor still places each text from its left edge.
+// Placed from its left edge, where the cursor stands, wrapped or not, in whichever direction it is
+// laid out.
 void DrawText(QPainter& g, const QString& text, double x, double baseline, qint64 wrapWidth) {
-  const TextDirection direction(g, text);
   const QFontMetricsF metrics(g.font());
   if (wrapWidth >= kNoWrap || TextWidth(g, text) <= double(wrapWidth)) {
     g.drawText(QPointF(x, baseline), text);
     return;
   }
   const QRectF box(x, baseline - metrics.ascent(), double(std::max<qint64>(wrapWidth, 1)), 1e6);
-  g.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  g.drawText(box, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 void PrintCR(QPainter& g) {
@@ -67,7 +66,10 @@ void PrintPiece(QPainter& g, const QString& text, qint64 fieldWidth, qint64 wrap
   c.limitX = savedLimit;
 }
 
+// Laid out in the direction of the whole text given, not of what is left of it when cut: a Hebrew
+// text cut to its number still reads to its "…" at its left, whichever way the view is laid out.
 void PrintStyled(QPainter& g, const QString& text, qint64 width, bool wrap, bool bold, bool italic) {
+  const TextDirection direction(g, text);
   QFont font = g.font();
   font.setBold(bold);
   font.setItalic(italic);

@@ -37,8 +37,9 @@ class Clip {
 
 // Lays out what the painter draws in the scope in the text's own reading direction, whatever the
 // painter's (a view's): cut, the text's "…" stands where it reads to its end, at the right of a
-// Latin text and at the left of a Hebrew one, in a view laid out either way. Where the text
-// stands is the caller's. The painter's direction comes back when the scope ends.
+// Latin text and at the left of a Hebrew one, in a view laid out either way. The text given is the
+// whole one, before any cut: a Hebrew text cut to the number it begins with is still Hebrew. Where
+// the text stands is the caller's. The painter's direction comes back when the scope ends.
 class TextDirection {
  public:
   TextDirection(QPainter& painter, const QString& text);

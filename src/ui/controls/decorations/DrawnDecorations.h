@@ -60,7 +60,7 @@ class FocusRing : public QWidget {
 // backslash and "n" in the label separate its lines.
 class HeadingLabel : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString label READ label WRITE setLabel)
+  Q_PROPERTY(QString label READ label)
   Q_PROPERTY(int linesWidth READ LinesWidth)
  public:
   explicit HeadingLabel(QWidget* parent = nullptr);
