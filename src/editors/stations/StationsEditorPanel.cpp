@@ -382,8 +382,8 @@ void StationsEditorPanel::ConfigureNavigationList() {
 QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& record) const {
   // Asked of the row: a Revert gives it a record anew, as blank as the one not read.
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
-  const auto unread = row ? mRowsUnread.constFind(row.get()) : mRowsUnread.cend();
-  if (unread == mRowsUnread.cend() || unread->row.lock() != row) return QString();
+  const RowUnread* unread = RowUnreadNote(row.get());
+  if (!unread) return QString();
   const QString notCopied = RowText(record) + QStringLiteral(" was not copied: ");
   if (unread->failure == 0)
     return notCopied + QStringLiteral("its file holds settings Vestro Studio does not understand, and a copy would "

@@ -93,8 +93,12 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
     if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
-      // What the file holds now is what the row goes back to; the edits stay, to be applied.
-      NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
+      // What the file holds now is what the row goes back to; the edits stay, to be applied. Typed
+      // on a definition not read, they hold nothing of what was read: an Apply still asks.
+      if (!record->valid)
+        NoteRowUnread(rd, 0);
+      else if (auto unread = mRowsUnread.find(rd.get()); unread != mRowsUnread.end() && unread->row.lock() == rd)
+        unread->readSince = true;
       mNavigationList->RefreshRowWithResource(rowRecord, false);
     } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
@@ -409,6 +413,11 @@ void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std
     mRowsUnread.insert(row.get(), {row, *failure});
   else
     mRowsUnread.remove(row.get());
+}
+
+const StationsEditorPanel::RowUnread* StationsEditorPanel::RowUnreadNote(const VSResourceListRowData* row) const {
+  const auto unread = row ? mRowsUnread.constFind(row) : mRowsUnread.cend();
+  return unread != mRowsUnread.cend() && unread->row.lock().get() == row ? &*unread : nullptr;
 }
 
 void StationsEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}

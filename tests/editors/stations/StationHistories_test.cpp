@@ -19,8 +19,10 @@
 #include "../../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "HeldReply.h"
+#include "OutputPropertiesPanel.h"
 #include "PageResource.h"
 #include "PagePropertiesPanel.h"
+#include "PortPropertiesPanel.h"
 #include "ShowEditorWindowTestAccess.h"
 #include "StationPropertiesPanel.h"
 #include "StationChange.h"
@@ -29,6 +31,7 @@
 #include "StationsEditorPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "TriggerResource.h"
 #include "WorkingFolders.h"
 #include "base/SuperPopupMenu.h"
@@ -221,6 +224,43 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
   QDir().mkpath(QFileInfo(show.window->showPath + u'/' + path).absolutePath());
   QFile file(show.window->showPath + u'/' + path);
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The file of a definition of station 1 (a button, contact, output or port, by its extension) as
+// this program writes it, named `name`.
+QByteArray DefinitionFile(const QString& path, const QString& name) {
+  if (path.endsWith(QLatin1String(".output"))) {
+    OutputResource output(1);
+    output.name = name;
+    return output.StringValue();
+  }
+  if (path.endsWith(QLatin1String(".port"))) {
+    PortResource port(1);
+    port.name = name;
+    return port.StringValue();
+  }
+  return StationsEditorTest::TriggerFile(
+      1, path.endsWith(QLatin1String(".contact")) ? TriggerResource::kContact : TriggerResource::kButton, name);
+}
+
+// The definition row of the file at `path` chosen in the list as the user would; false when the
+// page lists none.
+bool ChooseDefinition(StationsEditorPanel* panel, const QString& path) {
+  VSResourceListBox* list = panel->NavigationList();
+  for (qint64 row = 0; row < list->RowCount(); ++row)
+    if (const VSResourceListRowDataPtr rd = list->rowData(row); rd && rd->res() && rd->res()->Path().endsWith(path)) {
+      list->forceUserChanged = true;
+      list->setSelectedRow(row);
+      return true;
+    }
+  return false;
+}
+
+// The name field of the definition shown.
+SuperTextField* DefinitionNameField(StationsEditorPanel* panel) {
+  if (panel->triggerPanel) return panel->triggerPanel->NameField();
+  if (panel->outputPanel) return panel->outputPanel->NameField();
+  return panel->portPanel ? panel->portPanel->NameField() : nullptr;
 }
 
 // The controller stops answering (see TimeOutRequestsOf).
@@ -2224,6 +2264,66 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{});
     QCOMPARE(storedName(Now(show, path)), QStringLiteral("Foyer two"));
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Station 1's first button, contact, output or port, its file holding what this program does
+  // not understand, written over by another client with one it reads; the definition chosen again
+  // (a visit reads it again) and its name typed key by key while that read is held. Its fields held
+  // nothing of the file: an Apply asks before replacing what it holds now, and a Cancel leaves the
+  // file as the other client wrote it, the name still typed. Reverted, it shows what was read, and
+  // an edit of that is stored asking nothing. (The read took the mark of a file not read away, and
+  // the blank fields with the name replaced the file unasked.)
+  void definitionReadUnderTypingStillAsked_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("asked");
+    for (const char* kind : {"button", "contact", "output", "port"})
+      QTest::addRow("%s", kind) << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
+                                << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind))
+                                << QStringLiteral("The settings of %1 1 of station 1 were read only after changes "
+                                                  "were typed on them.")
+                                       .arg(QLatin1String(kind));
+  }
+  void definitionReadUnderTypingStillAsked() {
+    QFETCH(QString, file);
+    QFETCH(QString, other);
+    QFETCH(QString, asked);
+    Files files = HistoryFiles();
+    files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
+    files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(ChooseDefinition(panel, other));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{asked});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+    show.presenter.shown.clear();
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral(" two")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Real two"))));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
