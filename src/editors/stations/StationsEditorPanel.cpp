@@ -384,12 +384,14 @@ QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& reco
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
   const RowUnread* unread = RowUnreadNote(row.get());
   if (!unread) return QString();
-  const QString notCopied = RowText(record) + QStringLiteral(" was not copied: ");
-  if (unread->failure == 0)
-    return notCopied + QStringLiteral("its file holds settings Vestro Studio does not understand, and a copy would "
-                                      "hold none of them.");
-  return notCopied + QStringLiteral("its file could not be read: %1. A copy would hold none of what it holds.")
-                         .arg(StationChange::FailureReason(unread->failure));
+  return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*unread) +
+         (unread->failure == 0 ? QStringLiteral(", and a copy would hold none of them.")
+                               : QStringLiteral(". A copy would hold none of what it holds."));
+}
+
+QString StationsEditorPanel::UnreadWhy(const RowUnread& unread) {
+  if (unread.failure == 0) return QStringLiteral("its file holds settings Vestro Studio does not understand");
+  return QStringLiteral("its file could not be read: ") + StationChange::FailureReason(unread.failure);
 }
 
 QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {

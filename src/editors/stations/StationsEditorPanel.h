@@ -444,6 +444,11 @@ class StationsEditorPanel : public VSEditorPanel,
   void NoteRowUnread(const VSResourceListRowDataPtr& row, std::optional<qint64> failure);
   // The row's note of its file not read; none when it was read.
   const RowUnread* RowUnreadNote(const VSResourceListRowData* row) const;
+  // Why a definition's file was not read, as a clause: "its file could not be read: …".
+  static QString UnreadWhy(const RowUnread& unread);
+  // The row whose file not read the user has just agreed to replace (a paste over it): its store
+  // asks nothing more.
+  const VSResourceListRowData* mReplaceAgreed = nullptr;
   // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
   // onto the page as read; the page as last seen tells which field an edit wrote.
   struct TypedUnread {

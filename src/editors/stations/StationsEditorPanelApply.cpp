@@ -286,7 +286,7 @@ bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const
 }
 
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
-  if (!ReplacesUnseen(*rowData)) return true;
+  if (!ReplacesUnseen(*rowData) || rowData.get() == mReplaceAgreed) return true;
   // A store of it is on its way, which the user agreed is to replace the file: what is applied
   // behind it replaces what that store sends, nothing unread.
   if (StoreOnItsWay(rowData)) return true;

@@ -533,6 +533,8 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
   // becomes the pasted definition once the controller has taken it. A refused store leaves it on
   // the page, unapplied, to be applied again (or reverted to what the controller holds), as the
   // list editors leave every refused edit.
+  // Agreed to already, over a file not read too.
+  const QScopedValueRollback<const VSResourceListRowData*> agreed(mReplaceAgreed, rd.get());
   ApplyDefinition(rd, false, false);
   return true;
 }
@@ -544,6 +546,16 @@ std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("Replace %1 with the pasted definition?").arg(RowText(rd->res()));
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  // Its file not read (a file read since is replaced as any other): what the paste replaces is
+  // said, as its store asks nothing more.
+  if (const RowUnread* unread = RowUnreadNote(rd.get()); unread && !unread->readSince && ReplacesUnseen(*rd)) {
+    QString why = UnreadWhy(*unread);
+    why[0] = why[0].toUpper();
+    dialog.explanation = why +
+                         (unread->failure == 0 ? QStringLiteral(": the pasted definition replaces them all. ")
+                                               : QStringLiteral(". The pasted definition replaces whatever it holds. ")) +
+                         dialog.explanation;
+  }
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
   dialog.cancelDefault = true;

@@ -2190,6 +2190,66 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(stored->name, QStringLiteral("Go"));
   }
 
+  // Station 5's button 1 "Go" copied and pasted over station 1's button 1, whose file holds what
+  // this program does not understand or whose read was refused: the paste asks once, saying what
+  // the file not read means, and stores "Go" once agreed; a Cancel leaves the file as it is.
+  // (The paste asked as over a button read, then asked again whether to replace a file not read.)
+  void pasteOverDefinitionNotReadAsksOnce_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("agreed");
+    for (const bool agreed : {true, false}) {
+      const char* answer = agreed ? "replaced" : "cancelled";
+      QTest::addRow("not understood, %s", answer)
+          << QStringLiteral("not understood")
+          << QStringLiteral("Its file holds settings Vestro Studio does not understand: the pasted definition "
+                            "replaces them all. This operation cannot be undone.")
+          << agreed;
+      QTest::addRow("its read refused, %s", answer)
+          << QStringLiteral("its read refused")
+          << QStringLiteral("Its file could not be read: access was refused (error 403). The pasted definition "
+                            "replaces whatever it holds. This operation cannot be undone.")
+          << agreed;
+    }
+  }
+  void pasteOverDefinitionNotReadAsksOnce() {
+    QFETCH(QString, file);
+    QFETCH(QString, why);
+    QFETCH(bool, agreed);
+    const QString path = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append(GoButton(QStringLiteral("stations/5/p1/1.button")));
+    files.append({path, file == QLatin1String("not understood") ? QByteArrayLiteral("Go, as another program wrote it\n")
+                                                               : DefinitionFile(path, QStringLiteral("Real"))});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, path);
+    if (file == QLatin1String("its read refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + path, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    VSResourceListBox* list = panel->NavigationList();
+    QVERIFY(list->EditCopy());
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = agreed ? Button::Action : Button::Cancel;
+    list->EditPaste();
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Replace Button 1 with the pasted definition?")});
+    QCOMPARE(show.presenter.explanations(), QStringList{why});
+    QCOMPARE(Now(show, path), agreed ? std::optional<QByteArray>(DefinitionFile(path, QStringLiteral("Go"))) : before);
+  }
+
   // Button 1 of station 1 named key by key and applied, its file holding what this program does
   // not understand (online and offline), its read refused, or no file there (a guard: made by the
   // Apply, asking nothing). A file not read is replaced only as a station's or page's settings
