@@ -1804,35 +1804,64 @@ class StationHistoriesTest : public QObject {
   // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
   // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
   // session's end, the question said the program was quitting and the typed name went, even
-  // offline; then the offer said nothing of the settings given up.)
+  // offline; then the offer said nothing of the settings given up.) Button 1 of station 1, its file
+  // not understood, is held so too, and first left for button 2 with the question answered Cancel:
+  // it stays shown with its typed name, its file as it is.
   void quitOverUnreadSettingsSaysWhatIsLost_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("sessionEnds");
+    QTest::addColumn<bool>("button");
     for (const bool sessionEnds : {false, true}) {
       const char* end = sessionEnds ? "session ends" : "quit";
-      QTest::addRow("online, its read refused, %s", end) << false << true << sessionEnds;
-      QTest::addRow("online, not understood, %s", end) << false << false << sessionEnds;
-      QTest::addRow("offline, not understood, %s", end) << true << false << sessionEnds;
+      QTest::addRow("online, its read refused, %s", end) << false << true << sessionEnds << false;
+      QTest::addRow("online, not understood, %s", end) << false << false << sessionEnds << false;
+      QTest::addRow("offline, not understood, %s", end) << true << false << sessionEnds << false;
+      QTest::addRow("online, a button not understood, %s", end) << false << false << sessionEnds << true;
+      QTest::addRow("offline, a button not understood, %s", end) << true << false << sessionEnds << true;
     }
   }
   void quitOverUnreadSettingsSaysWhatIsLost() {
     QFETCH(bool, offline);
     QFETCH(bool, refused);
     QFETCH(bool, sessionEnds);
-    const QString file = QStringLiteral("stations/3/station.cfg");
+    QFETCH(bool, button);
+    const QString file = button ? QStringLiteral("stations/1/1.button") : QStringLiteral("stations/3/station.cfg");
+    const QString named = button ? QStringLiteral("button 1 of station 1") : QStringLiteral("station 3");
+    const QString question = button ? QStringLiteral("The settings of button 1 of station 1 could not be read.")
+                                    : QStringLiteral("The configuration data of station 3 could not be read.");
+    Files files = refused ? HistoryFiles() : NotUnderstoodFiles();
+    if (button) {
+      files = HistoryFiles();
+      files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
+    }
     EditorWayOut::Show show(offline);
-    QVERIFY(show.Start(refused ? HistoryFiles() : NotUnderstoodFiles()));
+    QVERIFY(show.Start(files));
     const std::optional<QByteArray> before = Now(show, file);
     if (refused)
       QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
-    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(ChooseMenu(panel, false, button ? 1 : 3));
     QVERIFY(Settled(show, panel));
-    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    if (button) {
+      panel->SelectButtonWithID(1);
+      QVERIFY(Settled(show, panel));
+    }
+    SuperTextField* const nameField = button ? DefinitionNameField(panel) : NameField(panel, false);
+    QVERIFY(Type(nameField, QStringLiteral("Foyer")));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
+    if (button) {
+      panel->SelectButtonWithID(2);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), QStringList{question});
+      QCOMPARE(DefinitionNameField(panel), nameField);
+      QCOMPARE(nameField->text(), QStringLiteral("Foyer"));
+      QVERIFY(panel->HasPendingEdits());
+      QCOMPARE(Now(show, file), before);
+      show.presenter.shown.clear();
+    }
     const QPointer<ShowEditorWindow> window(show.window);
     bool kept = false;
     if (sessionEnds) {
@@ -1842,14 +1871,16 @@ class StationHistoriesTest : public QObject {
       ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
       QVERIFY(!window || window->closed());
     }
-    const QString lost =
-        QStringLiteral("If you cancel, the file is left as it is and the changes typed on station 3 are lost.");
+    const QString lost = QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.")
+                             .arg(named);
     if (sessionEnds && offline) {
       QCOMPARE(show.presenter.messages(), QStringList{});
-      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+      if (button)
+        QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+      else
+        QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
     } else {
-      QCOMPARE(show.presenter.messages(),
-               QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+      QCOMPARE(show.presenter.messages(), QStringList{question});
       const QString explained = show.presenter.explanations().constFirst();
       QVERIFY2(explained.endsWith(lost), qPrintable(explained));
       // Quitting is said once, as the window says it; at the session's end it is not said.
@@ -1865,7 +1896,9 @@ class StationHistoriesTest : public QObject {
     WorkingFolders::Release(workingShow);
     const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
     QCOMPARE(left.size(), 1);
-    QCOMPARE(left.constFirst().givenUp, QStringList{QStringLiteral("the configuration data of station 3")});
+    QString givenUp = question.section(QLatin1String(" could not"), 0, 0);
+    givenUp[0] = givenUp[0].toLower();
+    QCOMPARE(left.constFirst().givenUp, QStringList{givenUp});
     WorkingFolders::Remove(workingShow);
   }
 
