@@ -925,7 +925,8 @@ struct ZonesWalk {
 // folder of the zone being created away once the controller refused to make it, before the page
 // looks at it), "let go", "let go until <method>"
 // (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
-// then every reply is let go), "check".
+// then every reply is let go), "time out, giving up the look of <zone>" (a time-out that must cut
+// the look into "presets/" the creation of that zone starts with), "check".
 QString NamedStep(ZonesWalk& zones, const QString& step) {
   const QString verb = step.section(u' ', 0, 0);
   const QString rest = step.section(u' ', 1);
@@ -948,6 +949,12 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
   }
   if (step == QLatin1String("let go")) return zones.LetGo();
   if (step == QLatin1String("time out")) return zones.TimeOut();
+  if (const QLatin1String look("time out, giving up the look of "); step.startsWith(look)) {
+    const QString name = step.mid(look.size());
+    const QString answer = zones.TimeOut();
+    if (answer.startsWith(QLatin1String("FAULT")) || zones.model.lookCut.contains(name)) return answer;
+    return QStringLiteral("FAULT: the time-out gave up no look of \"%1\" into presets/ (%2)").arg(name, answer);
+  }
   if (step.startsWith(QLatin1String("let go until "))) {
     const QString method = step.section(u' ', 3);
     return zones.walk.LetGoUntilAwaiting(method) ? QStringLiteral("controller: replies let go until %1 is out").arg(method)
