@@ -384,6 +384,9 @@ QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& reco
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
   const RowUnread* unread = RowUnreadNote(row.get());
   if (!unread) return QString();
+  if (unread->readSince)
+    return RowText(record) + QStringLiteral(" was not copied: changes were typed on it before its file was read, and "
+                                            "a copy would hold none of what the file holds.");
   return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*unread) +
          (unread->failure == 0 ? QStringLiteral(", and a copy would hold none of them.")
                                : QStringLiteral(". A copy would hold none of what it holds."));

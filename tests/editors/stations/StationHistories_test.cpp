@@ -2363,24 +2363,28 @@ class StationHistoriesTest : public QObject {
   // not understand, written over by another client with one it reads; the definition chosen again
   // (a visit reads it again) and its name typed key by key while that read is held. Its fields held
   // nothing of the file: an Apply asks before replacing what it holds now, and a Cancel leaves the
-  // file as the other client wrote it, the name still typed. Reverted, it shows what was read, and
-  // an edit of that is stored asking nothing. (The read took the mark of a file not read away, and
+  // file as the other client wrote it, the name still typed; a Copy copies nothing of it. Reverted,
+  // it shows what was read, and an edit of that is stored asking nothing. (The read took the mark of a file not read away, and
   // the blank fields with the name replaced the file unasked.)
   void definitionReadUnderTypingStillAsked_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("asked");
-    for (const char* kind : {"button", "contact", "output", "port"})
-      QTest::addRow("%s", kind) << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
-                                << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind))
-                                << QStringLiteral("The settings of %1 1 of station 1 were read only after changes "
-                                                  "were typed on them.")
-                                       .arg(QLatin1String(kind));
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"Button", "Contact", "Output", "Port"}) {
+      const QString lower = QString::fromLatin1(kind).toLower();
+      QTest::addRow("%s", qPrintable(lower))
+          << QStringLiteral("stations/1/1.%1").arg(lower) << QStringLiteral("stations/1/2.%1").arg(lower)
+          << QStringLiteral("The settings of %1 1 of station 1 were read only after changes were typed on them.")
+                 .arg(lower)
+          << QString::fromLatin1(kind);
+    }
   }
   void definitionReadUnderTypingStillAsked() {
     QFETCH(QString, file);
     QFETCH(QString, other);
     QFETCH(QString, asked);
+    QFETCH(QString, kind);
     Files files = HistoryFiles();
     files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
     files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
@@ -2408,6 +2412,13 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
     QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
     QVERIFY(panel->HasPendingEdits());
+    // Nor is it copied as it stands, which holds nothing of the file.
+    show.presenter.shown.clear();
+    QVERIFY(panel->NavigationList()->EditCopy());
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("%1 1: Foyer was not copied: changes were typed on it before its file was read, "
+                                        "and a copy would hold none of what the file holds.")
+                             .arg(kind)});
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
