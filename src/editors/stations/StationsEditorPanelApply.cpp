@@ -278,7 +278,8 @@ bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const
   const std::shared_ptr<Resource>& record = row.res();
   if (!record) return false;
   const RowUnread* unread = RowUnreadNote(&row);
-  if (unread && unread->failure == ListenerErrors::kNotFound) return false;
+  // A file not there is made, nothing replaced; one another client put there since is replaced.
+  if (unread && unread->failure == ListenerErrors::kNotFound && !unread->readSince) return false;
   // A station's or page's stored copy is marked unread until a read or a store gives it one.
   if (std::dynamic_pointer_cast<StationResource>(record) || std::dynamic_pointer_cast<PageResource>(record))
     return row.resCopy && !row.resCopy->valid;

@@ -92,7 +92,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+    // Typed on while its file was not read (its read failed, or found no file): the read is what
+    // the row goes back to, under the edits, as for a row read before.
+    const bool typedUnread = rd && edited && !rd->resCopy && RowUnreadNote(rd.get()) && !HandedOver(rd);
+    if (rd && (UnderEdits(*rd, edited) || typedUnread) &&
+        mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
       // What the file holds now is what the row goes back to; the edits stay, to be applied. Typed
       // on a definition not read, they hold nothing of what was read: an Apply still asks.
       if (!record->valid)

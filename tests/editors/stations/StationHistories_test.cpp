@@ -2360,7 +2360,8 @@ class StationHistoriesTest : public QObject {
   }
 
   // Station 1's first button, contact, output or port, its file holding what this program does
-  // not understand, written over by another client with one it reads; the definition chosen again
+  // not understand (or, for a button, no file there), written over by another client with one it
+  // reads; the definition chosen again
   // (a visit reads it again) and its name typed key by key while that read is held. Its fields held
   // nothing of the file: an Apply asks before replacing what it holds now, and a Cancel leaves the
   // file as the other client wrote it, the name still typed; a Copy copies nothing of it. Reverted,
@@ -2371,13 +2372,18 @@ class StationHistoriesTest : public QObject {
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("there");
     for (const char* kind : {"Button", "Contact", "Output", "Port"}) {
       const QString lower = QString::fromLatin1(kind).toLower();
-      QTest::addRow("%s", qPrintable(lower))
-          << QStringLiteral("stations/1/1.%1").arg(lower) << QStringLiteral("stations/1/2.%1").arg(lower)
-          << QStringLiteral("The settings of %1 1 of station 1 were read only after changes were typed on them.")
-                 .arg(lower)
-          << QString::fromLatin1(kind);
+      for (const bool there : {true, false}) {
+        // A file not there at first is made by another client only once, for a button.
+        if (!there && lower != QLatin1String("button")) continue;
+        QTest::addRow("%s%s", qPrintable(lower), there ? "" : ", not there at first")
+            << QStringLiteral("stations/1/1.%1").arg(lower) << QStringLiteral("stations/1/2.%1").arg(lower)
+            << QStringLiteral("The settings of %1 1 of station 1 were read only after changes were typed on them.")
+                   .arg(lower)
+            << QString::fromLatin1(kind) << there;
+      }
     }
   }
   void definitionReadUnderTypingStillAsked() {
@@ -2385,9 +2391,10 @@ class StationHistoriesTest : public QObject {
     QFETCH(QString, other);
     QFETCH(QString, asked);
     QFETCH(QString, kind);
+    QFETCH(bool, there);
     Files files = HistoryFiles();
     files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
-    files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
+    if (there) files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
     StationsEditorPanel* panel = OpenPage(show);
