@@ -382,14 +382,19 @@ void StationsEditorPanel::ConfigureNavigationList() {
 QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& record) const {
   // Asked of the row: a Revert gives it a record anew, as blank as the one not read.
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
-  const auto unread = row ? mRowsUnread.constFind(row.get()) : mRowsUnread.cend();
-  if (unread == mRowsUnread.cend() || unread->row.lock() != row) return QString();
-  const QString notCopied = RowText(record) + QStringLiteral(" was not copied: ");
-  if (unread->failure == 0)
-    return notCopied + QStringLiteral("its file holds settings Vestro Studio does not understand, and a copy would "
-                                      "hold none of them.");
-  return notCopied + QStringLiteral("its file could not be read: %1. A copy would hold none of what it holds.")
-                         .arg(StationChange::FailureReason(unread->failure));
+  const RowUnread* unread = RowUnreadNote(row.get());
+  if (!unread) return QString();
+  if (unread->readSince)
+    return RowText(record) + QStringLiteral(" was not copied: changes were typed on it before its file was read, and "
+                                            "a copy would hold none of what the file holds.");
+  return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*unread) +
+         (unread->failure == 0 ? QStringLiteral(", and a copy would hold none of them.")
+                               : QStringLiteral(". A copy would hold none of what it holds."));
+}
+
+QString StationsEditorPanel::UnreadWhy(const RowUnread& unread) {
+  if (unread.failure == 0) return QStringLiteral("its file holds settings Vestro Studio does not understand");
+  return QStringLiteral("its file could not be read: ") + StationChange::FailureReason(unread.failure);
 }
 
 QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {

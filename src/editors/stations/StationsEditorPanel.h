@@ -432,14 +432,23 @@ class StationsEditorPanel : public VSEditorPanel,
   QHash<const Resource*, int> mFailedReads;
   // The rows whose file was not read, and why: the error of the read given up, or 0 for a file
   // read and not understood. Held by the row, which a Revert gives a record anew; a read taken or
-  // a store landed ends it.
+  // a store landed ends it. A read that comes under edits typed on the blank fields ends it only
+  // once those edits go (`readSince`): they hold nothing of the file, and still replace it whole.
   struct RowUnread {
     std::weak_ptr<VSResourceListRowData> row;
     qint64 failure = 0;
+    bool readSince = false;
   };
   QHash<const VSResourceListRowData*, RowUnread> mRowsUnread;
   // Notes why the row's file was not read; nothing: it was read.
   void NoteRowUnread(const VSResourceListRowDataPtr& row, std::optional<qint64> failure);
+  // The row's note of its file not read; none when it was read.
+  const RowUnread* RowUnreadNote(const VSResourceListRowData* row) const;
+  // Why a definition's file was not read, as a clause: "its file could not be read: …".
+  static QString UnreadWhy(const RowUnread& unread);
+  // The row whose file not read the user has just agreed to replace (a paste over it): its store
+  // asks nothing more.
+  const VSResourceListRowData* mReplaceAgreed = nullptr;
   // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
   // onto the page as read; the page as last seen tells which field an edit wrote.
   struct TypedUnread {

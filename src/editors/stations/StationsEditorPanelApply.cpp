@@ -277,17 +277,17 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
 bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
   if (!record) return false;
-  const auto unread = mRowsUnread.constFind(&row);
-  const bool noted = unread != mRowsUnread.cend() && unread->row.lock().get() == &row;
-  if (noted && unread->failure == ListenerErrors::kNotFound) return false;
+  const RowUnread* unread = RowUnreadNote(&row);
+  // A file not there is made, nothing replaced; one another client put there since is replaced.
+  if (unread && unread->failure == ListenerErrors::kNotFound && !unread->readSince) return false;
   // A station's or page's stored copy is marked unread until a read or a store gives it one.
   if (std::dynamic_pointer_cast<StationResource>(record) || std::dynamic_pointer_cast<PageResource>(record))
     return row.resCopy && !row.resCopy->valid;
-  return noted;
+  return unread;
 }
 
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
-  if (!ReplacesUnseen(*rowData)) return true;
+  if (!ReplacesUnseen(*rowData) || rowData.get() == mReplaceAgreed) return true;
   // A store of it is on its way, which the user agreed is to replace the file: what is applied
   // behind it replaces what that store sends, nothing unread.
   if (StoreOnItsWay(rowData)) return true;
@@ -300,7 +300,10 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) + QStringLiteral(" could not be read.");
+  const RowUnread* unread = RowUnreadNote(rowData.get());
+  dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) +
+                   (unread && unread->readSince ? QStringLiteral(" were read only after changes were typed on them.")
+                                                : QStringLiteral(" could not be read."));
   dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
   // Nobody comes back to the page as the window ends: a Cancel loses what was typed.
   if (leaving && window.EndsUnasked())
@@ -766,6 +769,9 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
     EnumerateButtonResources();
     return true;
   }
+  // Back to what was read since the edits were typed: the row holds its file again.
+  if (const RowUnread* unread = RowUnreadNote(row.get()); unread && unread->readSince && stored == row->resCopy)
+    NoteRowUnread(row, std::nullopt);
   const QString folder = row->res()->directory;
   row->setRes(stored->Clone());
   row->res()->directory = folder;

@@ -92,9 +92,17 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
-      // What the file holds now is what the row goes back to; the edits stay, to be applied.
-      NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
+    // Typed on while its file was not read (its read failed, or found no file): the read is what
+    // the row goes back to, under the edits, as for a row read before.
+    const bool typedUnread = rd && edited && !rd->resCopy && RowUnreadNote(rd.get()) && !HandedOver(rd);
+    if (rd && (UnderEdits(*rd, edited) || typedUnread) &&
+        mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+      // What the file holds now is what the row goes back to; the edits stay, to be applied. Typed
+      // on a definition not read, they hold nothing of what was read: an Apply still asks.
+      if (!record->valid)
+        NoteRowUnread(rd, 0);
+      else if (auto unread = mRowsUnread.find(rd.get()); unread != mRowsUnread.end() && unread->row.lock() == rd)
+        unread->readSince = true;
       mNavigationList->RefreshRowWithResource(rowRecord, false);
     } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
@@ -411,6 +419,11 @@ void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std
     mRowsUnread.remove(row.get());
 }
 
+const StationsEditorPanel::RowUnread* StationsEditorPanel::RowUnreadNote(const VSResourceListRowData* row) const {
+  const auto unread = row ? mRowsUnread.constFind(row) : mRowsUnread.cend();
+  return unread != mRowsUnread.cend() && unread->row.lock().get() == row ? &*unread : nullptr;
+}
+
 void StationsEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 
 void StationsEditorPanel::WebSocketMessage(quint32, const QByteArray&) { DirtyAllTriggers(); }
@@ -524,6 +537,8 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
   // becomes the pasted definition once the controller has taken it. A refused store leaves it on
   // the page, unapplied, to be applied again (or reverted to what the controller holds), as the
   // list editors leave every refused edit.
+  // Agreed to already, over a file not read too.
+  const QScopedValueRollback<const VSResourceListRowData*> agreed(mReplaceAgreed, rd.get());
   ApplyDefinition(rd, false, false);
   return true;
 }
@@ -535,6 +550,16 @@ std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("Replace %1 with the pasted definition?").arg(RowText(rd->res()));
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  // Its file not read (a file read since is replaced as any other): what the paste replaces is
+  // said, as its store asks nothing more.
+  if (const RowUnread* unread = RowUnreadNote(rd.get()); unread && !unread->readSince && ReplacesUnseen(*rd)) {
+    QString why = UnreadWhy(*unread);
+    why[0] = why[0].toUpper();
+    dialog.explanation = why +
+                         (unread->failure == 0 ? QStringLiteral(": the pasted definition replaces them all. ")
+                                               : QStringLiteral(". The pasted definition replaces whatever it holds. ")) +
+                         dialog.explanation;
+  }
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
   dialog.cancelDefault = true;

@@ -19,8 +19,10 @@
 #include "../../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "HeldReply.h"
+#include "OutputPropertiesPanel.h"
 #include "PageResource.h"
 #include "PagePropertiesPanel.h"
+#include "PortPropertiesPanel.h"
 #include "ShowEditorWindowTestAccess.h"
 #include "StationPropertiesPanel.h"
 #include "StationChange.h"
@@ -29,6 +31,7 @@
 #include "StationsEditorPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "TriggerResource.h"
 #include "WorkingFolders.h"
 #include "base/SuperPopupMenu.h"
@@ -221,6 +224,43 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
   QDir().mkpath(QFileInfo(show.window->showPath + u'/' + path).absolutePath());
   QFile file(show.window->showPath + u'/' + path);
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The file of a definition of station 1 (a button, contact, output or port, by its extension) as
+// this program writes it, named `name`.
+QByteArray DefinitionFile(const QString& path, const QString& name) {
+  if (path.endsWith(QLatin1String(".output"))) {
+    OutputResource output(1);
+    output.name = name;
+    return output.StringValue();
+  }
+  if (path.endsWith(QLatin1String(".port"))) {
+    PortResource port(1);
+    port.name = name;
+    return port.StringValue();
+  }
+  return StationsEditorTest::TriggerFile(
+      1, path.endsWith(QLatin1String(".contact")) ? TriggerResource::kContact : TriggerResource::kButton, name);
+}
+
+// The definition row of the file at `path` chosen in the list as the user would; false when the
+// page lists none.
+bool ChooseDefinition(StationsEditorPanel* panel, const QString& path) {
+  VSResourceListBox* list = panel->NavigationList();
+  for (qint64 row = 0; row < list->RowCount(); ++row)
+    if (const VSResourceListRowDataPtr rd = list->rowData(row); rd && rd->res() && rd->res()->Path().endsWith(path)) {
+      list->forceUserChanged = true;
+      list->setSelectedRow(row);
+      return true;
+    }
+  return false;
+}
+
+// The name field of the definition shown.
+SuperTextField* DefinitionNameField(StationsEditorPanel* panel) {
+  if (panel->triggerPanel) return panel->triggerPanel->NameField();
+  if (panel->outputPanel) return panel->outputPanel->NameField();
+  return panel->portPanel ? panel->portPanel->NameField() : nullptr;
 }
 
 // The controller stops answering (see TimeOutRequestsOf).
@@ -1764,35 +1804,64 @@ class StationHistoriesTest : public QObject {
   // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
   // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
   // session's end, the question said the program was quitting and the typed name went, even
-  // offline; then the offer said nothing of the settings given up.)
+  // offline; then the offer said nothing of the settings given up.) Button 1 of station 1, its file
+  // not understood, is held so too, and first left for button 2 with the question answered Cancel:
+  // it stays shown with its typed name, its file as it is.
   void quitOverUnreadSettingsSaysWhatIsLost_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("sessionEnds");
+    QTest::addColumn<bool>("button");
     for (const bool sessionEnds : {false, true}) {
       const char* end = sessionEnds ? "session ends" : "quit";
-      QTest::addRow("online, its read refused, %s", end) << false << true << sessionEnds;
-      QTest::addRow("online, not understood, %s", end) << false << false << sessionEnds;
-      QTest::addRow("offline, not understood, %s", end) << true << false << sessionEnds;
+      QTest::addRow("online, its read refused, %s", end) << false << true << sessionEnds << false;
+      QTest::addRow("online, not understood, %s", end) << false << false << sessionEnds << false;
+      QTest::addRow("offline, not understood, %s", end) << true << false << sessionEnds << false;
+      QTest::addRow("online, a button not understood, %s", end) << false << false << sessionEnds << true;
+      QTest::addRow("offline, a button not understood, %s", end) << true << false << sessionEnds << true;
     }
   }
   void quitOverUnreadSettingsSaysWhatIsLost() {
     QFETCH(bool, offline);
     QFETCH(bool, refused);
     QFETCH(bool, sessionEnds);
-    const QString file = QStringLiteral("stations/3/station.cfg");
+    QFETCH(bool, button);
+    const QString file = button ? QStringLiteral("stations/1/1.button") : QStringLiteral("stations/3/station.cfg");
+    const QString named = button ? QStringLiteral("button 1 of station 1") : QStringLiteral("station 3");
+    const QString question = button ? QStringLiteral("The settings of button 1 of station 1 could not be read.")
+                                    : QStringLiteral("The configuration data of station 3 could not be read.");
+    Files files = refused ? HistoryFiles() : NotUnderstoodFiles();
+    if (button) {
+      files = HistoryFiles();
+      files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
+    }
     EditorWayOut::Show show(offline);
-    QVERIFY(show.Start(refused ? HistoryFiles() : NotUnderstoodFiles()));
+    QVERIFY(show.Start(files));
     const std::optional<QByteArray> before = Now(show, file);
     if (refused)
       QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + file, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
-    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(ChooseMenu(panel, false, button ? 1 : 3));
     QVERIFY(Settled(show, panel));
-    QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer")));
+    if (button) {
+      panel->SelectButtonWithID(1);
+      QVERIFY(Settled(show, panel));
+    }
+    SuperTextField* const nameField = button ? DefinitionNameField(panel) : NameField(panel, false);
+    QVERIFY(Type(nameField, QStringLiteral("Foyer")));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
+    if (button) {
+      panel->SelectButtonWithID(2);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), QStringList{question});
+      QCOMPARE(DefinitionNameField(panel), nameField);
+      QCOMPARE(nameField->text(), QStringLiteral("Foyer"));
+      QVERIFY(panel->HasPendingEdits());
+      QCOMPARE(Now(show, file), before);
+      show.presenter.shown.clear();
+    }
     const QPointer<ShowEditorWindow> window(show.window);
     bool kept = false;
     if (sessionEnds) {
@@ -1802,14 +1871,16 @@ class StationHistoriesTest : public QObject {
       ShowEditorWindowTestAccess::FinishBeforeQuit(*window);
       QVERIFY(!window || window->closed());
     }
-    const QString lost =
-        QStringLiteral("If you cancel, the file is left as it is and the changes typed on station 3 are lost.");
+    const QString lost = QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.")
+                             .arg(named);
     if (sessionEnds && offline) {
       QCOMPARE(show.presenter.messages(), QStringList{});
-      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+      if (button)
+        QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+      else
+        QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
     } else {
-      QCOMPARE(show.presenter.messages(),
-               QStringList{QStringLiteral("The configuration data of station 3 could not be read.")});
+      QCOMPARE(show.presenter.messages(), QStringList{question});
       const QString explained = show.presenter.explanations().constFirst();
       QVERIFY2(explained.endsWith(lost), qPrintable(explained));
       // Quitting is said once, as the window says it; at the session's end it is not said.
@@ -1825,7 +1896,9 @@ class StationHistoriesTest : public QObject {
     WorkingFolders::Release(workingShow);
     const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
     QCOMPARE(left.size(), 1);
-    QCOMPARE(left.constFirst().givenUp, QStringList{QStringLiteral("the configuration data of station 3")});
+    QString givenUp = question.section(QLatin1String(" could not"), 0, 0);
+    givenUp[0] = givenUp[0].toLower();
+    QCOMPARE(left.constFirst().givenUp, QStringList{givenUp});
     WorkingFolders::Remove(workingShow);
   }
 
@@ -2150,6 +2223,66 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(stored->name, QStringLiteral("Go"));
   }
 
+  // Station 5's button 1 "Go" copied and pasted over station 1's button 1, whose file holds what
+  // this program does not understand or whose read was refused: the paste asks once, saying what
+  // the file not read means, and stores "Go" once agreed; a Cancel leaves the file as it is.
+  // (The paste asked as over a button read, then asked again whether to replace a file not read.)
+  void pasteOverDefinitionNotReadAsksOnce_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("agreed");
+    for (const bool agreed : {true, false}) {
+      const char* answer = agreed ? "replaced" : "cancelled";
+      QTest::addRow("not understood, %s", answer)
+          << QStringLiteral("not understood")
+          << QStringLiteral("Its file holds settings Vestro Studio does not understand: the pasted definition "
+                            "replaces them all. This operation cannot be undone.")
+          << agreed;
+      QTest::addRow("its read refused, %s", answer)
+          << QStringLiteral("its read refused")
+          << QStringLiteral("Its file could not be read: access was refused (error 403). The pasted definition "
+                            "replaces whatever it holds. This operation cannot be undone.")
+          << agreed;
+    }
+  }
+  void pasteOverDefinitionNotReadAsksOnce() {
+    QFETCH(QString, file);
+    QFETCH(QString, why);
+    QFETCH(bool, agreed);
+    const QString path = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append(GoButton(QStringLiteral("stations/5/p1/1.button")));
+    files.append({path, file == QLatin1String("not understood") ? QByteArrayLiteral("Go, as another program wrote it\n")
+                                                               : DefinitionFile(path, QStringLiteral("Real"))});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const std::optional<QByteArray> before = Now(show, path);
+    if (file == QLatin1String("its read refused"))
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + path, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    VSResourceListBox* list = panel->NavigationList();
+    QVERIFY(list->EditCopy());
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = agreed ? Button::Action : Button::Cancel;
+    list->EditPaste();
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Replace Button 1 with the pasted definition?")});
+    QCOMPARE(show.presenter.explanations(), QStringList{why});
+    QCOMPARE(Now(show, path), agreed ? std::optional<QByteArray>(DefinitionFile(path, QStringLiteral("Go"))) : before);
+  }
+
   // Button 1 of station 1 named key by key and applied, its file holding what this program does
   // not understand (online and offline), its read refused, or no file there (a guard: made by the
   // Apply, asking nothing). A file not read is replaced only as a station's or page's settings
@@ -2224,6 +2357,84 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{});
     QCOMPARE(storedName(Now(show, path)), QStringLiteral("Foyer two"));
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Station 1's first button, contact, output or port, its file holding what this program does
+  // not understand (or, for a button, no file there), written over by another client with one it
+  // reads; the definition chosen again
+  // (a visit reads it again) and its name typed key by key while that read is held. Its fields held
+  // nothing of the file: an Apply asks before replacing what it holds now, and a Cancel leaves the
+  // file as the other client wrote it, the name still typed; a Copy copies nothing of it. Reverted,
+  // it shows what was read, and an edit of that is stored asking nothing. (The read took the mark of a file not read away, and
+  // the blank fields with the name replaced the file unasked.)
+  void definitionReadUnderTypingStillAsked_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("there");
+    for (const char* kind : {"Button", "Contact", "Output", "Port"}) {
+      const QString lower = QString::fromLatin1(kind).toLower();
+      for (const bool there : {true, false}) {
+        // A file not there at first is made by another client only once, for a button.
+        if (!there && lower != QLatin1String("button")) continue;
+        QTest::addRow("%s%s", qPrintable(lower), there ? "" : ", not there at first")
+            << QStringLiteral("stations/1/1.%1").arg(lower) << QStringLiteral("stations/1/2.%1").arg(lower)
+            << QStringLiteral("The settings of %1 1 of station 1 were read only after changes were typed on them.")
+                   .arg(lower)
+            << QString::fromLatin1(kind) << there;
+      }
+    }
+  }
+  void definitionReadUnderTypingStillAsked() {
+    QFETCH(QString, file);
+    QFETCH(QString, other);
+    QFETCH(QString, asked);
+    QFETCH(QString, kind);
+    QFETCH(bool, there);
+    Files files = HistoryFiles();
+    files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
+    if (there) files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(ChooseDefinition(panel, other));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{asked});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->HasPendingEdits());
+    // Nor is it copied as it stands, which holds nothing of the file.
+    show.presenter.shown.clear();
+    QVERIFY(panel->NavigationList()->EditCopy());
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("%1 1: Foyer was not copied: changes were typed on it before its file was read, "
+                                        "and a copy would hold none of what the file holds.")
+                             .arg(kind)});
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+    show.presenter.shown.clear();
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral(" two")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Real two"))));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

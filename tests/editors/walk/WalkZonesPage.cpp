@@ -121,6 +121,10 @@ struct ZonesModel {
   // The creations whose look into "presets/" gave up: told that whether a file of the name is
   // there could not be read.
   QStringList lookCut;
+  // The creation whose look into "presets/" is out by the model's own steps: sent with nothing
+  // before it in the window's queue, and no reply let go since. None: the steps do not tell (a
+  // reply let go one at a time may have been that look's or the page's listing's).
+  std::optional<QString> lookOut;
   // The creations out (names as typed), each refused while out, and the folder of each as the
   // peer held it before (none: no folder).
   QStringList creating;
@@ -255,14 +259,22 @@ struct ZonesModel {
   // page does once it has given them up. A creation's requests go one at a time in the window's
   // queue (its folder, a look for a record, the record; when the record is not stored, a listing of
   // the folder and its deletion), so the one out tells how far it went.
-  void TimedOut(const QList<std::pair<QString, QString>>& cut) {
+  // A fault when the look the model expects out is not among them.
+  QString TimedOut(const QList<std::pair<QString, QString>>& cut) {
     // "presets/" itself: the page's listing sent as it was shown again, and beside it (or alone)
     // the look the creation running starts with. The window's queue runs one change at a time, and
     // no reply has come since they went out, so that creation is the first sent.
     qsizetype presets = 0;
     for (const auto& [method, path] : cut) presets += path.isEmpty() ? 1 : 0;
-    const bool listingCut = presets > 0 && (listingOut || creating.isEmpty());
-    if (presets > (listingCut ? 1 : 0) && !creating.isEmpty()) LookCut(creating.constFirst());
+    const std::optional<QString> expected = std::exchange(lookOut, std::nullopt);
+    if (expected && presets == 0)
+      return QStringLiteral("the look of \"%1\" into presets/ was not out at the time-out").arg(*expected);
+    // Where the steps do not tell, the one "presets/" request beyond the page's listing is the look.
+    const bool listingCut = expected ? presets > 1 : presets > 0 && (listingOut || creating.isEmpty());
+    if (expected)
+      LookCut(*expected);
+    else if (presets > (listingCut ? 1 : 0) && !creating.isEmpty())
+      LookCut(creating.constFirst());
     // The listing gave up: the page lists what it listed before, unless a change behind it lists
     // the zones anew (a creation given up does).
     if (listingCut && (!listingOut || *listingOut == relists)) listing.reset();
@@ -286,6 +298,7 @@ struct ZonesModel {
         unread << name;
       }
     }
+    return QString();
   }
   // The look into "presets/" the creation of `name` starts with gave up: nothing was sent, and it
   // is told as not made, nothing in the way. The page lists nothing for it: where nothing listed
@@ -364,6 +377,7 @@ struct ZonesModel {
     before.clear();
     listingAround.clear();
     listingOut.reset();
+    lookOut.reset();
     if (listing) {
       listed = *std::exchange(listing, std::nullopt);
       unread.clear();
@@ -530,6 +544,7 @@ struct ZonesWalk {
       return QStringLiteral("FAULT: %1: told \"%2\", the model has \"%3\"")
           .arg(done, answered.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!refusal.isEmpty()) return done + QStringLiteral(": refused at once");
+    if (!walk.offline && model.creating.isEmpty() && model.deleting.isEmpty()) model.lookOut = name;
     model.creating << name;
     const auto before = std::pair(model.listing, model.relists);
     model.Create(name, walk.offline);
@@ -644,6 +659,7 @@ struct ZonesWalk {
     const QString served = QStringLiteral("/sdcard/") + walk.show.kShow + kZonesFolder;
     QStringList cut;
     qsizetype gaveUp = 0;
+    QString modelFault;
     if (const QString fault = walk.GiveUp(
             [&](const QStringList& awaiting) {
               QList<std::pair<QString, QString>> requests;
@@ -654,13 +670,14 @@ struct ZonesWalk {
                 cut << line.section(u' ', 0, 1);
               }
               const qsizetype looks = model.lookCut.size();
-              model.TimedOut(requests);
+              modelFault = model.TimedOut(requests);
               if (model.lookCut.size() > looks)
                 cut << QStringLiteral("the look of \"%1\"").arg(model.lookCut.constLast());
             },
             &gaveUp);
         !fault.isEmpty())
       return QStringLiteral("FAULT: ") + fault;
+    if (!modelFault.isEmpty()) return QStringLiteral("FAULT: ") + modelFault;
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     return QStringLiteral("controller: time-out, %1 gave up (%2), replies let go")
         .arg(gaveUp)
@@ -720,6 +737,7 @@ struct ZonesWalk {
   // The replies let go until the folder's making, refused, waits at the relay; the folder taken
   // away then; every reply let go.
   QString TakeAwayBehindRefusal(const QString& name) {
+    model.lookOut.reset();
     if (!walk.LetGoUntilAwaiting(QStringLiteral("MKCOL")))
       return QStringLiteral("FAULT: the making of \"%1\" never came out").arg(name);
     if (!QDir(walk.show.Folder() + kZonesFolder + name).removeRecursively())
@@ -925,7 +943,8 @@ struct ZonesWalk {
 // folder of the zone being created away once the controller refused to make it, before the page
 // looks at it), "let go", "let go until <method>"
 // (the oldest replies, until a request of that method is out), "time out" (what is out gives up,
-// then every reply is let go), "check".
+// then every reply is let go), "time out, giving up the look of <zone>" (a time-out that must cut
+// the look into "presets/" the creation of that zone starts with), "check".
 QString NamedStep(ZonesWalk& zones, const QString& step) {
   const QString verb = step.section(u' ', 0, 0);
   const QString rest = step.section(u' ', 1);
@@ -948,7 +967,14 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
   }
   if (step == QLatin1String("let go")) return zones.LetGo();
   if (step == QLatin1String("time out")) return zones.TimeOut();
+  if (const QLatin1String look("time out, giving up the look of "); step.startsWith(look)) {
+    const QString name = step.mid(look.size());
+    const QString answer = zones.TimeOut();
+    if (answer.startsWith(QLatin1String("FAULT")) || zones.model.lookCut.contains(name)) return answer;
+    return QStringLiteral("FAULT: the time-out gave up no look of \"%1\" into presets/ (%2)").arg(name, answer);
+  }
   if (step.startsWith(QLatin1String("let go until "))) {
+    zones.model.lookOut.reset();
     const QString method = step.section(u' ', 3);
     return zones.walk.LetGoUntilAwaiting(method) ? QStringLiteral("controller: replies let go until %1 is out").arg(method)
                                                  : QStringLiteral("FAULT: no %1 came out").arg(method);

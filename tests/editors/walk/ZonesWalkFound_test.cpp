@@ -62,10 +62,11 @@ class ZonesWalkFoundTest : public QObject {
         // The look into "presets/" a creation starts with not answered in time (alone, or beside
         // the page's listing as it is shown again): nothing is made, the zone is told as not
         // created, and the page lists what it listed before.
-        {"a zone whose look into presets/ is not answered in time makes nothing", {"new Bar", "time out", "check"},
+        {"a zone whose look into presets/ is not answered in time makes nothing",
+         {"new Bar", "time out, giving up the look of Bar", "check"},
          Online},
         {"a zone whose look into presets/ is not answered in time, the page's listing out too",
-         {"away", "new Bar", "time out", "check"},
+         {"away", "new Bar", "time out, giving up the look of Bar", "check"},
          Online},
         // Another client's zone, made after the listing, taken away once the controller refused to
         // make a zone of its name over it, before the page looks: nothing is in its place, and
