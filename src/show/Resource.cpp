@@ -9,6 +9,7 @@ std::shared_ptr<Resource> Resource::Clone() const {
   copy->resID = resID;
   copy->resType = resType;
   copy->resModified = resModified;
+  copy->resSize = resSize;
   copy->resName = resName;
   copy->listedName = listedName;
   copy->listedID = listedID;
@@ -71,11 +72,13 @@ void Resource::Revert() {
   directory = mOriginal->directory;
   resID = mOriginal->resID;
   resModified = mOriginal->resModified;
+  resSize = mOriginal->resSize;
   resName = mOriginal->resName;
 }
 
 void Resource::TakeReadCopy(Resource& read) {
   resModified = read.resModified;
+  resSize = read.resSize;
   SetStringValue(read.StringValue());
   valid = read.valid;
   mOriginal = read.mOriginal;

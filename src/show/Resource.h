@@ -70,7 +70,7 @@ class Resource {
   // belongs to no record kind.
   static std::shared_ptr<Resource> FromPath(const QString& path);
 
-  // The only deep copy: NewInstance(), then directory, resID, resType, resModified, resName and the
+  // The only deep copy: NewInstance(), then directory, resID, resType, resModified, resSize, resName and the
   // listed name, then
   // this record's file image assigned to the copy. Fields the image does not carry keep the values
   // NewInstance() gives them (newResID -1, externalChanges false, no editor window, no snapshot).
@@ -108,10 +108,10 @@ class Resource {
   void KeepListedName(const QString& fileName);
   // The part of the file that a load fetches; none for the whole file.
   virtual std::optional<ByteRange> Range() const { return std::nullopt; }
-  // Copies directory, resID, resModified and resName back from the snapshot when there is one.
+  // Copies directory, resID, resModified, resSize and resName back from the snapshot when there is one.
   virtual void Revert();
   // Takes the content of `read`, a Clone() of this record that Load() filled from the file again:
-  // its file image, its listed time, `valid` and its snapshot. The record stays the object the
+  // its file image, its listed time and size, `valid` and its snapshot. The record stays the object the
   // lists and pages share. A kind with fields beyond its file image takes them too; `read` is
   // left to be dropped.
   virtual void TakeReadCopy(Resource& read);
@@ -148,6 +148,7 @@ class Resource {
   QString resName;        // base file name of a resource known by name (folder resources)
   qint64 resType = 0;     // kind within one record class (button, contact or control trigger)
   QDateTime resModified;  // modification time the device listed; invalid when not known
+  qint64 resSize = -1;    // size in bytes the device listed; -1 when not known
   QString directory;      // device folder of the file, ending with "/"
   QString listedName;     // the file's name as listed when it differs from FileName(); else empty
   qint64 listedID = -1;   // the number the record had when listedName was taken

@@ -139,7 +139,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       const bool moved = record && std::any_of(mFoundMoved.cbegin(), mFoundMoved.cend(),
                                                [&record](const auto& r) { return r.lock() == record; });
       if (record && !moved) {
-        Listed(record, entry.modified);
+        Listed(record, entry.modified, entry.size);
         continue;
       }
       const std::shared_ptr<Resource> left = LoadEntry(listing, entry.name, entry.modified, entry.size, entry.isDirectory);
@@ -148,7 +148,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       // read as the record's too, for the case it stays so.
       for (Reread& reread : mRereads)
         if (reread.moved && reread.record.lock() == record) reread.left = left;
-      ReadAgain(record, entry.modified, true);
+      ReadAgain(record, entry.modified, entry.size, true);
     }
     mFoundMoved.clear();
     mEditorWindow->AsyncAdd(AsyncItem::Callback(Guarded(mSelf,
@@ -169,7 +169,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
   if (match != mList.cend()) {
     const std::shared_ptr<Resource>& resource = *match;
     if (!MayHaveMoved(*resource)) {
-      Listed(resource, modified);
+      Listed(resource, modified, size);
       return;
     }
     // Whether its store reached the new name is known once the listing has ended.
@@ -187,7 +187,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     const std::shared_ptr<Resource> resource = *moved;
     resource->visited = true;
     mFoundMoved.append(resource);
-    ReadAgain(resource, modified, true, true);
+    ReadAgain(resource, modified, size, true, true);
     // Until its read says the file is the record's, it is listed as a record of its own, as any
     // file found: read or not, the same at every listing.
     const std::shared_ptr<Resource> found = LoadEntry(listing, name, modified, size, isDirectory);
@@ -202,6 +202,7 @@ std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QStr
                                                      qint64 size, bool isDirectory) {
   const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
   if (!resource) return nullptr;
+  resource->resSize = size;
   mListLoading.append(resource);
   resource->Load(
       Guarded(mSelf, [listing, weak = std::weak_ptr<Resource>(resource)](ResourceManager& manager, Resource&) {
@@ -216,13 +217,15 @@ std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QStr
   return resource;
 }
 
-void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified) {
+void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size) {
   resource->visited = true;
   const bool again = ToReadAgain(*resource);
+  // Dated to the second, a file another client changed within the second last listed is told by
+  // its size, when that changed.
   if (!again && resource->resModified.isValid() == modified.isValid() &&
-      (!modified.isValid() || resource->resModified == modified))
+      (!modified.isValid() || resource->resModified == modified) && resource->resSize == size)
     return;
-  ReadAgain(resource, modified, again);
+  ReadAgain(resource, modified, size, again);
 }
 
 bool ResourceManager::ToReadAgain(const Resource& resource) const {
@@ -248,7 +251,7 @@ void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& re
   if (settled) entry.settled = std::move(settled);
 }
 
-void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
+void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size,
                                 bool underEdits, bool atOwnPath) {
   // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
   // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
@@ -258,6 +261,7 @@ void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
+  copy->resSize = size;
   mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr, nullptr});
   // Read before the callback item that ends the listing, which is queued after it.
   copy->Load(nullptr);
@@ -301,6 +305,7 @@ void ResourceManager::TakeRereads() {
       if (reread.underEdits) {
         record->mOriginal = reread.copy->mOriginal;
         record->resModified = reread.copy->resModified;
+        record->resSize = reread.copy->resSize;
         // The file holds just what is in the record (a store not answered in time did its work):
         // the record is settled, and its page hears so, which may count it as changed yet (it
         // asks the record again) - unless the page holds edits beside it (a cell being typed),

@@ -138,9 +138,9 @@ class ResourceManager {
   void EnumerationFinishedCallback();
   // A listed entry that is no record's yet: a new record for it, loaded before the listing ends.
   std::shared_ptr<Resource> LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size, bool isDirectory);
-  // The listing found the record's file dated `modified`: read again when the date changed or the
-  // record is to be read again whatever its date.
-  void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
+  // The listing found the record's file dated `modified`, `size` bytes long: read again when the
+  // date or size changed or the record is to be read again whatever they are.
+  void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size);
   bool ToReadAgain(const Resource& resource) const;
   // The hook to tell when the record's read again finds its change made (nothing when none was set).
   Settled SettledFor(const Resource& record) const;
@@ -157,7 +157,7 @@ class ResourceManager {
   // snapshot.
   // `atOwnPath`: the file read is at the record's own Path(), where its store went, not at the
   // snapshot's.
-  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, bool underEdits,
+  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size, bool underEdits,
                  bool atOwnPath = false);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();

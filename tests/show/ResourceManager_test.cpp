@@ -178,6 +178,26 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(a.get(), s.manager.List()[0].get());  // kept, not made anew
   }
 
+  // Another client's change to b is seen by its date, and, made within the second the last
+  // listing gave (the controller dates to the second), by its size.
+  void changeSeenByDateOrSize_data() {
+    QTest::addColumn<int>("minute");
+    QTest::newRow("dated later") << 2;
+    QTest::newRow("same date, another size") << 1;
+  }
+  void changeSeenByDateOrSize() {
+    QFETCH(int, minute);
+    ManagerSetup s;
+    const std::shared_ptr<Note> b = s.ListAAndB();
+    QVERIFY(b);
+    s.subscriber.told.clear();
+    s.Put("b.txt", "B, theirs", minute);
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.subscriber.told, QStringList{"5:b"});
+    QCOMPARE(b->text, QByteArray("B, theirs"));
+  }
+
   // A listing finds b's file changed: b is read into a copy, which b takes only where it holds
   // no edits once the copy is read (typed before or while it is read, held by a subscriber) and
   // was not stored meanwhile. A b left so keeps its edits and its old time; once they are gone,

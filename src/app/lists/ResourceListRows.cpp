@@ -35,8 +35,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
   list.NotReadToCopy = [road, &list](const std::shared_ptr<Resource>& record) {
     if (!road->Unreadable(*record)) return QString();
-    return list.resourceName + u' ' + record->IDString() +
-           QStringLiteral(" was not copied: its file could not be read, and a copy would hold none of what it holds.");
+    return VSResourceListBox::NotCopiedUnread(list.resourceName + u' ' + record->IDString());
   };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, [this, road] {

@@ -122,6 +122,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // or what it holds not understood): a copy, or a cut, of it is refused, as it would hold nothing
   // of that file. Empty for a record read, or one of the owner's never stored. Unset: empty.
   std::function<QString(const std::shared_ptr<Resource>& res)> NotReadToCopy;
+  // NotReadToCopy's words for a record whose file could not be read, `named` naming it
+  // ("Macro 3"): every page that refuses such a copy says it so.
+  static QString NotCopiedUnread(const QString& named);
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
   // True holds the row's load back for now, false lets it go (into a copy, the owner keeping its

@@ -77,6 +77,11 @@ void VSResourceListBox::AddEditHandlers() {
   MenuDispatcher::SetMenuBarSelected(this, [this] { MenuBarSelected(); });
 }
 
+QString VSResourceListBox::NotCopiedUnread(const QString& named) {
+  return named +
+         QStringLiteral(" was not copied: its file could not be read, and a copy would hold none of what it holds.");
+}
+
 bool VSResourceListBox::CopyResource(bool cut) {
   const qint64 row = selectedRow();
   const VSResourceListRowDataPtr data = rowData(row);

@@ -71,8 +71,8 @@ QString Reason(qint64 code) {
       return QStringLiteral("a step of it was not answered in time, and it was then found not made");
     case kOtherLettersUnlisted:
       return QStringLiteral(
-          "its folder could not be listed to tell whether its file in the letters before is another file, so that "
-          "file was left where it is");
+          "its folder could not be listed to tell whether its file in the old letters is another file, so that file "
+          "was left as it is");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

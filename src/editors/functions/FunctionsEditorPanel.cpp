@@ -609,7 +609,7 @@ void FunctionsEditorPanel::ApplyChanges() {
           }
           else if (oldFileLeft && result == ListenerErrors::kOtherLettersUnlisted)
             detail = QStringLiteral("It was stored under its new name, but ") + ListenerErrors::Reason(result) +
-                     QStringLiteral(", so the controller was not told of it.");
+                     QStringLiteral(". The controller was not told of the rename.");
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");

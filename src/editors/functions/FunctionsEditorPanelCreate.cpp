@@ -19,6 +19,7 @@
 #include "controller/Vestro.h"
 #include "editor/DuplicateWindow.h"
 #include "lists/RecordRoad.h"
+#include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
@@ -197,9 +198,7 @@ bool FunctionsEditorPanel::RefuseCopyOfUnread() {
   if (!mFunction->Unread()) return false;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message =
-      Named(mEventMode, mFunction->className, mFunction->name) +
-      QStringLiteral(" was not copied: its file could not be read, and a copy would hold none of what it holds.");
+  dialog.message = VSResourceListBox::NotCopiedUnread(Named(mEventMode, mFunction->className, mFunction->name));
   DialogPresenter::AskAbout(this, dialog);
   return true;
 }

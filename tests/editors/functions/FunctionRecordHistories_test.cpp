@@ -776,34 +776,40 @@ class FunctionRecordHistoriesTest : public QObject {
   // new name.)
   void unreadFunctionNotDuplicated_data() {
     QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("eventMode");
     QTest::addColumn<QString>("read");  // "no function", "refused", "not answered"
-    QTest::newRow("online, no function in its file") << false << QStringLiteral("no function");
-    QTest::newRow("offline, no function in its file") << true << QStringLiteral("no function");
-    QTest::newRow("online, its read refused") << false << QStringLiteral("refused");
-    QTest::newRow("online, its read not answered in time") << false << QStringLiteral("not answered");
+    QTest::newRow("online, no function in its file") << false << false << QStringLiteral("no function");
+    QTest::newRow("offline, no function in its file") << true << false << QStringLiteral("no function");
+    QTest::newRow("online, its read refused") << false << false << QStringLiteral("refused");
+    QTest::newRow("online, its read not answered in time") << false << false << QStringLiteral("not answered");
+    QTest::newRow("online, event handler, its read refused") << false << true << QStringLiteral("refused");
   }
   void unreadFunctionNotDuplicated() {
     QFETCH(bool, offline);
+    QFETCH(bool, eventMode);
     QFETCH(QString, read);
-    const QString file = QStringLiteral("functions/dim.code");
+    const QString folder = eventMode ? QStringLiteral("handlers/Stage.") : QStringLiteral("functions/");
+    const QString file = folder + QStringLiteral("dim.code");
     const QByteArray others("not a function, another tool's file");
-    const QString copyFile = QStringLiteral("functions/copy.code");
+    const QString copyFile = folder + QStringLiteral("copy.code");
     Files files = HistoryFiles();
-    files.append({file, read == QLatin1String("no function") ? others : FunctionFile(QString(), "dim", "DIM")});
+    files.append({file, read == QLatin1String("no function")
+                            ? others
+                            : FunctionFile(eventMode ? QStringLiteral("Stage") : QString(), "dim", "DIM")});
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(files));
     const QString get = QStringLiteral("GET /sdcard/") + show.kShow + file + u' ';
     if (read == QLatin1String("refused")) QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + get, "REFUSING"));
     const bool held = read == QLatin1String("not answered");
     if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + get, "HOLDING"));
-    FunctionsEditorPanel* panel = OpenPage(show, false, !held);
+    FunctionsEditorPanel* panel = OpenPage(show, eventMode, !held);
     QVERIFY(panel);
     if (held) {
       QVERIFY(ReplyHeldAtProxy(show.proxy, get));
       QVERIFY(TimeOut(show));
       QVERIFY(show.Release());
     }
-    QVERIFY(Settled(show, false));
+    QVERIFY(Settled(show, eventMode));
     QVERIFY(Choose(panel, QStringLiteral("dim")));
     panel->DuplicateShowDialog();
     // Before, the sheet was asked and the copy made.
@@ -813,10 +819,12 @@ class FunctionRecordHistoriesTest : public QObject {
       QTest::keyClicks(sheet->NumberField, QStringLiteral("copy"));
       QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
     }
-    QVERIFY(Settled(show, false));
+    QVERIFY(Settled(show, eventMode));
+    const QString named =
+        eventMode ? QStringLiteral("The event handler \"Stage.dim\"") : QStringLiteral("The function \"dim\"");
     QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The function \"dim\" was not copied: its file could not be read, and a copy "
-                                        "would hold none of what it holds.")});
+             QStringList{named + QStringLiteral(" was not copied: its file could not be read, and a copy would hold "
+                                                "none of what it holds.")});
     QCOMPARE(Now(show, copyFile), std::optional<QByteArray>());
     QVERIFY(!Names(panel->List()).contains(QStringLiteral("copy")));
     if (read == QLatin1String("no function")) QCOMPARE(Now(show, file), std::optional<QByteArray>(others));
