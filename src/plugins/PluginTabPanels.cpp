@@ -666,19 +666,6 @@ void PluginOverviewPanel::ShareFactsRoom() {
   mFacts->setColumnStretch(3, 1);
 }
 
-QSize PluginOverviewPanel::sizeHint() const {
-  QSize hint = VSEditorPanel::sizeHint();
-  // The cleared card says what to choose, in the room it is given.
-  if (!mPlugin) return QSize(VSEditorPanel::minimumSizeHint().width(), hint.height());
-  const QFontMetrics name = mName->fontMetrics();
-  const int text = std::max(std::min(name.horizontalAdvance(mName->fullText()), kNameLetters * name.averageCharWidth()),
-                            kBriefLetters * mBrief->fontMetrics().averageCharWidth());
-  const QMargins margins = mCard->contentsMargins();
-  hint.setWidth(std::max(hint.width(), margins.left() + mIcon->width() + mCard->horizontalSpacing() + text +
-                                           margins.right()));
-  return hint;
-}
-
 void PluginOverviewPanel::changeEvent(QEvent* event) {
   VSEditorPanel::changeEvent(event);
   // The short facts' column is measured in the card's font.
@@ -761,7 +748,6 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mIcon->setPixmap(PluginIcon(*plugin, 96));
   mName->setFullText(plugin->name);
   mBrief->setText(plugin->brief);
-  updateGeometry();
   // A meta.json that could not be read leaves the card empty but for this, so the user knows why.
   mDescription->setText(plugin->metaError.isEmpty()
                             ? plugin->description

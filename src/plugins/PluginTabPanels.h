@@ -179,12 +179,6 @@ class PluginOverviewPanel : public VSEditorPanel {
   // "Web Site:"; none for another label.
   QLabel* FactValue(const QString& label) const;
   QToolButton* EditButton() const { return mEdit; }
-  // Room beside the icon for the name whole (up to kNameLetters of its letters) and for the brief
-  // in lines of kBriefLetters letters while it shows a plugin: the list beside the card takes what
-  // it leaves.
-  QSize sizeHint() const override;
-  static constexpr int kNameLetters = 16;
-  static constexpr int kBriefLetters = 28;
 
  signals:
   void BeginEdit();

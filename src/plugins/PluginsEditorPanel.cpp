@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -60,10 +59,10 @@ QString RowText(const PluginResource& plugin) {
 }
 
 // Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
-// the brief, and the credit in italics in a quieter colour. Where the list is narrower than the
-// name it is cut with "…"; the brief and the credit wrap, between words or inside a word too long
-// for the row, and the row grows to hold them (a text of more than kMostLines ends in "…" on its
-// last); the row grows with the font too, never below the design height.
+// the brief, and the credit in italics in a quieter colour. Where the list is narrower than a text
+// it wraps, between words or inside a word too long for the row, and the row grows to hold it
+// (a text of more than kMostLines ends in "…" on its last); the row grows with the font too,
+// never below the design height.
 class PluginRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -111,9 +110,7 @@ class PluginRowDelegate : public QStyledItemDelegate {
     for (int number = 0; number < 3; ++number) {
       Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
       const QString text = number < texts.size() ? texts.at(number) : QString();
-      // The name is one word as a rule, which wrapping would break inside: it is cut with "…".
-      paragraph.lines = number == 0 ? QStringList{StringExtensions::Truncate(text, QFontMetrics(paragraph.font), width)}
-                                    : StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
+      paragraph.lines = StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
       paragraphs << paragraph;
     }
     return paragraphs;
@@ -179,19 +176,14 @@ class PluginRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 // The tabs and their page: they ask for the width the tabs take whole (or the least the page
-// needs, if more), and the Overview's card the room its text asks while it shows, so that the list
-// beside them takes no more than they leave.
+// needs, if more), so that the list beside them takes no more than they leave.
 class PluginTabsArea : public QWidget {
  public:
   using QWidget::QWidget;
   QTabBar* tabs = nullptr;
-  QFrame* pages = nullptr;
-  // Guarded: the card goes with the pages, before the area's last layout.
-  QPointer<QWidget> card;
   QSize sizeHint() const override {
     QSize hint = QWidget::sizeHint();
-    const int cardWidth = card && pages && card->isVisibleTo(this) ? card->sizeHint().width() + 2 * pages->frameWidth() : 0;
-    hint.setWidth(std::max({minimumSizeHint().width(), tabs ? tabs->sizeHint().width() : 0, cardWidth}));
+    hint.setWidth(std::max(minimumSizeHint().width(), tabs ? tabs->sizeHint().width() : 0));
     return hint;
   }
 };
@@ -294,7 +286,6 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->setUsesScrollButtons(true);
   mTabs->setElideMode(Qt::ElideNone);
   mTabsArea->tabs = mTabs;
-  mTabsArea->pages = mPanelView;
   // The width the tabs' page asks for changes with the page shown and its arrangement: the list
   // beside takes what it leaves then, not only when the section is resized.
   mTabsArea->installEventFilter(this);
@@ -646,7 +637,6 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
       mOverviewPanel->setVestro(vestro());
       connect(mOverviewPanel, &PluginOverviewPanel::BeginEdit, this, [this] { ShowTabPanel(kMetaEditor); });
       mPanelView->addWidget(mOverviewPanel);
-      mTabsArea->card = mOverviewPanel;
     }
     mPanelView->setCurrentWidget(mOverviewPanel);
     mOverviewPanel->setNothingChosenText(NothingChosenText());

@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -303,8 +302,7 @@ void WindowFitBannerBeside(QWidget& window, const QString& empty) {
 
 // A page's list of sections (at most `sectionWidth` wide, short names, under `heading`) sharing
 // the page with a list whose text is cut.
-void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& heading = QString(),
-                             const QString& cut = QStringLiteral("496 Unpatched Channels in the second universe")) {
+void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& heading = QString()) {
   auto* layout = new QHBoxLayout(&window);
   auto* column = new QVBoxLayout;
   if (!heading.isEmpty()) column->addWidget(new QLabel(heading));
@@ -317,38 +315,8 @@ void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& h
   auto* list = new QTreeWidget;
   list->setHeaderHidden(true);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->addTopLevelItem(new QTreeWidgetItem({cut}));
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("496 Unpatched Channels in the second universe")}));
   layout->addWidget(list, 1);
-}
-
-// Draws its row's text as the lines it was given, one under another, as an owner that wraps it.
-class WindowFitLinesDelegate : public QStyledItemDelegate {
- public:
-  WindowFitLinesDelegate(QStringList lines, QObject* parent) : QStyledItemDelegate(parent), mLines(std::move(lines)) {}
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return QSize(10, QFontMetrics(option.font).height() * int(mLines.size()) + 4);
-  }
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    const QFontMetrics metrics(option.font);
-    painter->setFont(option.font);
-    int top = option.rect.top() + 2;
-    for (const QString& line : mLines) {
-      painter->drawText(QPoint(option.rect.left() + 4, top + metrics.ascent()), line);
-      top += metrics.height();
-    }
-  }
-
- private:
-  QStringList mLines;
-};
-
-// A list of one row holding `text`, drawn as `lines`.
-void WindowFitWrappedRow(QWidget& window, const QString& text, const QStringList& lines) {
-  auto* layout = new QVBoxLayout(&window);
-  auto* list = new QListWidget;
-  list->addItem(text);
-  list->setItemDelegate(new WindowFitLinesDelegate(lines, list));
-  layout->addWidget(list);
 }
 }  // namespace
 // The runs of a line as drawn and what the judge of a cut found in them, for a failure's message.
@@ -614,19 +582,6 @@ class WindowFitTest : public QObject {
     QTest::newRow("text cut beside a list of sections as wide as it needs")
         << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); })
         << QStringLiteral("a list of one column cuts '496 Unpatched");
-    // One word, which no line breaks inside, is cut with "…".
-    QTest::newRow("one word cut beside a list of sections as wide as it needs") << WindowFitBuilder([](QWidget& window) {
-      WindowFitSectionsBeside(window, 60, QString(), QStringLiteral("WeatherForecastForStationsInTheSecondUniverse"));
-    }) << QString();
-    // An owner that wraps a row's text between words, and one that breaks a word over two lines.
-    QTest::newRow("words wrapped over a row's lines") << WindowFitBuilder([](QWidget& window) {
-      WindowFitWrappedRow(window, QStringLiteral("Shows the forecast of a city"),
-                          {QStringLiteral("Shows the"), QStringLiteral("forecast of a"), QStringLiteral("city")});
-    }) << QString();
-    QTest::newRow("a word broken over a row's lines") << WindowFitBuilder([](QWidget& window) {
-      WindowFitWrappedRow(window, QStringLiteral("WeatherForecastForStations"),
-                          {QStringLiteral("WeatherForecast"), QStringLiteral("ForStations")});
-    }) << QStringLiteral("breaks a word across lines: 'WeatherForecast' over 'ForStations'");
     // A label that cuts a text which could wrap, as a one-word name (which cannot) is not.
     QTest::newRow("label cut though it could wrap") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);

@@ -3,7 +3,6 @@
 // desktop palettes, at 800×600, a larger window size and 1600×1000, with 10 pt and 12 pt
 // application fonts, left in the test-output folder for a person to look at. Each fits as the fit
 // table checks, and the list's texts are measured for contrast.
-#include <QFrame>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -80,24 +79,18 @@ class PluginsPicturesTest : public QObject {
                  qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
       }
       // A brief or credit cut in the list leaves the tabs beside it no more than the width they
-      // ask for, and the Overview's card the room it asks for its text while it shows a plugin:
-      // the page gives the list's rows the room it has beyond them.
+      // ask for: the page gives the list's rows the room it has beyond the tabs.
       QFont small = list->font();
       small.setPointSizeF(small.pointSizeF() * 0.9);
       const int room = list->viewport()->width() - 62 - 8;
       // The page's 12 px margin and the 12 px between the list and the tabs.
       const int beside = panel->width() - 12 - list->mapTo(panel, QPoint(list->width(), 0)).x() - 12;
-      const PluginOverviewPanel* card = panel->OverviewPanel();
-      const auto* pages = card ? qobject_cast<const QFrame*>(card->parentWidget()) : nullptr;
-      const int tabs = std::max(panel->TabButtons()->sizeHint().width(),
-                                card && pages && card->isVisible() && card->NameLabel()->isVisible()
-                                    ? card->sizeHint().width() + 2 * pages->frameWidth()
-                                    : 0);
+      const int tabs = panel->TabButtons()->sizeHint().width();
       for (int row = 0; row < list->count(); ++row) {
         const QString brief = list->item(row)->text().section(u'\n', 1, 1);
         if (QFontMetrics(small).horizontalAdvance(brief) <= room) continue;
         QVERIFY2(beside <= tabs + 1,
-                 qPrintable(shot + QStringLiteral(": '%1' cut in a list %2 wide beside %3 px, the tabs and the card ask for %4")
+                 qPrintable(shot + QStringLiteral(": '%1' cut in a list %2 wide beside %3 px, the tabs ask for %4")
                                        .arg(brief)
                                        .arg(list->width())
                                        .arg(beside)

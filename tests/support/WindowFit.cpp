@@ -860,44 +860,6 @@ void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitIn
   });
 }
 
-// Whether the cell's line the ink shows cut is one word, with no place inside where a line may
-// break: the line of the cell's text (its lines split at "\n") that the ink's kept start begins.
-bool WindowFitCutsOneWord(const QModelIndex& index, const WindowFitInk& ink) {
-  const QString kept = QString(ink.text).remove(kWindowFitEllipsis).trimmed();
-  if (kept.isEmpty()) return false;
-  for (const QString& line : index.data(Qt::DisplayRole).toString().split(u'\n'))
-    if (line.startsWith(kept)) return !WindowFitBreaks(line.trimmed());
-  return false;
-}
-
-// A cell's line of one word wrapped inside it: a line ending in a letter and the next, under it in
-// the same font, beginning with one, the two joined being part of a line of the cell's text that
-// no line may break inside (a name). Such a word the row cannot hold is cut with "…"; broken, it
-// reads as two. A longer word in a text that wraps between words may break where it must.
-void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
-  for (const WindowFitInk& line : inks) {
-    if (line.text.isEmpty() || !line.text.back().isLetterOrNumber()) continue;
-    const QModelIndex index = view.indexAt(WindowFitInkCell(line));
-    const QString whole = index.data(Qt::DisplayRole).toString();
-    for (const WindowFitInk& next : inks) {
-      if (next.text.isEmpty() || !next.text.front().isLetterOrNumber() || next.font != line.font) continue;
-      if (std::abs(next.box.top() - line.box.bottom()) > 2 || std::abs(next.box.left() - line.box.left()) > 1) continue;
-      if (view.indexAt(WindowFitInkCell(next)) != index) continue;
-      // Where a line that wraps between words holds the same letters, they may be its.
-      bool oneWord = false;
-      bool wraps = false;
-      for (const QString& text : whole.split(u'\n')) {
-        if (!text.contains(line.text + next.text)) continue;
-        (WindowFitBreaks(text.trimmed()) ? wraps : oneWord) = true;
-      }
-      if (!oneWord || wraps) continue;
-      const QString problem = WindowFitLine(
-          view, QStringLiteral("breaks a word across lines: '%1' over '%2'").arg(line.text, next.text));
-      if (!problems.contains(problem)) problems << problem;
-    }
-  }
-}
-
 // Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
 // the view, or the page beside it, has the room to show it whole or a few more of its letters:
 // room a column of the view holds beyond its texts, a cell beside it in its row that draws
@@ -909,7 +871,6 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   WindowFitCheckSidewaysBar(view, problems);
   const QList<WindowFitInk> inks = WindowFitInks(*viewport);
   WindowFitCheckBanner(view, inks, problems);
-  WindowFitCheckBrokenWords(view, inks, problems);
   // Room the page beside a view held at its maximum width could give it, or a list beside it.
   int besideRoom = WindowFitRoomBeside(view);
   if (const QWidget* parent = view.parentWidget();
@@ -973,11 +934,9 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const int spare = std::max(inView, besideRoom);
     if (spare < need) {
       // A list of one column (of pages, of plugins) has nothing beside its words to take their
-      // room from: its rows wrap, or it is given their width; one word, which no line breaks
-      // inside, is cut with "…". One whose owner draws columns of its own in its cells (each in a
-      // clip of its own) is a table of the owner's.
-      if (elided && oneColumn && room.drawn.isEmpty() && !WindowFitBesideInRow(view, inks, ink) &&
-          !WindowFitCutsOneWord(index, ink)) {
+      // room from: its rows wrap, or it is given their width. One whose owner draws columns of
+      // its own in its cells (each in a clip of its own) is a table of the owner's.
+      if (elided && oneColumn && room.drawn.isEmpty() && !WindowFitBesideInRow(view, inks, ink)) {
         const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
                                                      .arg(ink.text)
                                                      .arg(int(ink.clip.width())));
