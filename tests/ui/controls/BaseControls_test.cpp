@@ -165,6 +165,9 @@ class GraphicsExtensionsTest : public QObject {
       QTest::addRow("Hebrew cut to its number in a %s view", rightToLeft ? "right-to-left" : "left-to-right")
           << counted << rightToLeft << 0 << qint64(40) << false;
     QTest::newRow("Hebrew in a right-to-left view, wrapped") << hebrew << true << 0 << qint64(120) << true;
+    for (const bool rightToLeft : {false, true})
+      QTest::addRow("a Hebrew line over a Latin one in a %s view", rightToLeft ? "right-to-left" : "left-to-right")
+          << hebrew + QStringLiteral("\\n") + latin << rightToLeft << 0 << qint64(-1) << false;
   }
   void printLaysOutInItsTextsDirection() {
     QFETCH(QString, text);
@@ -189,8 +192,12 @@ class GraphicsExtensionsTest : public QObject {
     QVERIFY(!drawn.isEmpty());
     // The leftmost run of each line, by the line's top.
     QMap<int, qreal> lineStarts;
+    const QStringList lines = text.split(QStringLiteral("\\n"));
     for (const WindowFit::DrawnText& run : drawn) {
-      const QString problem = WindowFit::DirectionProblem(run, text);
+      // Held to the direction of the line it was cut from.
+      const QString bare = QString(run.text).remove(QChar(0x2026)).trimmed();
+      const auto line = std::find_if(lines.cbegin(), lines.cend(), [&bare](const QString& l) { return l.contains(bare); });
+      const QString problem = WindowFit::DirectionProblem(run, line == lines.cend() ? text : *line);
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
       const int top = qRound(run.box.top());
       lineStarts[top] = std::min(lineStarts.value(top, run.box.left()), run.box.left());

@@ -48,6 +48,10 @@ void PrintPiece(QPainter& g, const QString& text, qint64 fieldWidth, qint64 wrap
   }
   PrintCursor& c = State();
   if (c.truncated) return;
+  // Laid out in the direction of the whole line given, not of what is left of it when cut: a
+  // Hebrew text cut to its number still reads to its "…" at its left, whichever way the view is
+  // laid out; each line of a text broken into lines takes its own.
+  const TextDirection direction(g, text);
   const qint64 savedLimit = c.limitX;
   if (fieldWidth >= 1) c.limitX = qint64(double(fieldWidth) + c.printX + 1);
   QString shown = text;
@@ -66,10 +70,7 @@ void PrintPiece(QPainter& g, const QString& text, qint64 fieldWidth, qint64 wrap
   c.limitX = savedLimit;
 }
 
-// Laid out in the direction of the whole text given, not of what is left of it when cut: a Hebrew
-// text cut to its number still reads to its "…" at its left, whichever way the view is laid out.
 void PrintStyled(QPainter& g, const QString& text, qint64 width, bool wrap, bool bold, bool italic) {
-  const TextDirection direction(g, text);
   QFont font = g.font();
   font.setBold(bold);
   font.setItalic(italic);
