@@ -542,35 +542,23 @@ void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDate
   if (finished() || mAsked) return;
   if (!name.isEmpty()) {
     // Entries are named from the show's folder ("cues/Main/"); the listed folder's own is none.
+    // An entry is one of `own` only in the very letters: on a controller that tells case apart,
+    // "Fade.code" beside the record's own "fade.code" is another client's file.
     const auto [parent, leaf] = ParentAndName(name);
+    const auto own = [&parent = parent, &leaf = leaf](const QString& path) {
+      const auto [ownParent, ownLeaf] = ParentAndName(path);
+      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf == leaf;
+    };
     if (!leaf.isEmpty() && parent.compare(mParent, Qt::CaseInsensitive) == 0 &&
-        leaf.compare(mName, Qt::CaseInsensitive) == 0)
-      mFound << leaf;
+        leaf.compare(mName, Qt::CaseInsensitive) == 0 && std::none_of(mOwn.cbegin(), mOwn.cend(), own))
+      mTaken = true;
     return;
   }
-  if (IsTaken()) {
+  if (mTaken) {
     Report(ListenerErrors::kNameTaken);
     return;
   }
   Change();
-}
-
-bool AsyncFolderName::IsTaken() const {
-  QStringList own;
-  for (const QString& path : mOwn) {
-    const auto [ownParent, ownLeaf] = ParentAndName(path);
-    if (ownParent.compare(mParent, Qt::CaseInsensitive) == 0) own << ownLeaf;
-  }
-  // An entry is one of `own` in its very letters: on a controller that tells case apart,
-  // "Fade.code" beside the record's own "fade.code" is another client's file. In other letters it
-  // is the own one when it is the only entry of the name and the own one's letters are not listed:
-  // a controller blind to case keeps a file's letters when a store in others lands on it.
-  const auto isOwn = [&](const QString& leaf) {
-    return own.contains(leaf) || (mFound.size() == 1 && std::any_of(own.cbegin(), own.cend(), [&](const QString& o) {
-                                    return o.compare(leaf, Qt::CaseInsensitive) == 0;
-                                  }));
-  };
-  return !std::all_of(mFound.cbegin(), mFound.cend(), isOwn);
 }
 
 void AsyncFolderName::Change() {

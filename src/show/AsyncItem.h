@@ -416,8 +416,6 @@ class AsyncFolderName : public AsyncItem {
  private:
   // The listing found the name free: the change itself is asked for.
   void Change();
-  // Whether an entry listed under the name, in any letters, is not one of `own`.
-  bool IsTaken() const;
   void Report(qint64 result);
 
   const QString mSrcPath;
@@ -431,8 +429,7 @@ class AsyncFolderName : public AsyncItem {
   const QStringList mOwn;
   // The listing has ended and the change was asked for: what comes now answers it.
   bool mAsked = false;
-  // The entries listed under the name, in any letters.
-  QStringList mFound;
+  bool mTaken = false;
 };
 
 class AsyncCopyFile : public AsyncItem {

@@ -138,8 +138,6 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   for (const std::shared_ptr<StoreOut>& other : mStoresOut) earlier << other->replaced;
   const QString oldPath = FilePath();
   out->replaced = AsyncItem::ReplacedFiles(oldPath, earlier, claimed);
-  for (const QString& path : mWrittenLeft)
-    if (!claimed || !claimed(path)) out->made << path;
   TakeSnapshot();
   out->snapshot = mOriginal;
   mStoresOut << out;
@@ -196,11 +194,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
 
 void FunctionResource::StoreEnded(const StoreOut& out, qint64 stored, qint64 result) {
   mStoresOut.removeIf([&out](const std::shared_ptr<StoreOut>& other) { return other.get() == &out; });
-  if (result == AsyncItem::kResultSuccess) {
-    mWrittenLeft.clear();
-    return;
-  }
-  if (stored == AsyncItem::kResultSuccess) mWrittenLeft << out.snapshot->Path();
+  if (result == AsyncItem::kResultSuccess) return;
   // A failure puts the snapshot from before back; a later store has replaced it since, so that
   // store's own failure is what puts it back. A file it wrote (its old one left) or may have
   // written (not answered in time) is no other's to the later stores; one it wrote nothing to (a

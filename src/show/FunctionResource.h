@@ -138,9 +138,6 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // The file a listing found it in, which its Load read, or one a first store wrote or may have;
   // empty for one made here and not stored.
   QString mListedPath;
-  // Files its stores wrote whose old files were left (a deletion refused, or a folder not
-  // listed): its own, which a store retried goes onto. Forgotten once a store has ended well.
-  QStringList mWrittenLeft;
   // Queued loads reach the record only while it lives.
   std::shared_ptr<FunctionResource*> mSelf = std::make_shared<FunctionResource*>(this);
 };

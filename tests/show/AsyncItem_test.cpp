@@ -848,56 +848,6 @@ class AsyncItemTest : public QObject {
     if (!caseBlind) QCOMPARE(vestro.files.value("x/Fade.txt"), QByteArray("Fade"));
   }
 
-  // A rename onto a name the folder lists only in other letters than the record's file: on a
-  // controller blind to case, which kept the file's letters when a store in others landed on it,
-  // the one entry is the record's own file and the store goes onto it; beside the record's file in
-  // its own letters, or one of two, the entry is another client's and nothing is written.
-  void renameOntoItsOwnFileInOtherLetters_data() {
-    QTest::addColumn<bool>("caseBlind");
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("own");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<qint64>("stored");
-    QTest::newRow("blind to case, back to the letters it kept")
-        << true << QStringList{"x/fade.txt"} << "x/Fade.txt" << "fade" << AsyncItem::kResultSuccess;
-    QTest::newRow("blind to case, letters of neither")
-        << true << QStringList{"x/fade.txt"} << "x/Fade.txt" << "FADE" << AsyncItem::kResultSuccess;
-    QTest::newRow("blind to case, extension in capitals")
-        << true << QStringList{"x/fade.TXT"} << "x/fade.txt" << "Fade" << AsyncItem::kResultSuccess;
-    QTest::newRow("another's file beside its own")
-        << false << QStringList{"x/fade.txt", "x/Fade.txt"} << "x/fade.txt" << "Fade" << ListenerErrors::kNameTaken;
-    QTest::newRow("two in other letters, its own not listed")
-        << false << QStringList{"x/fade.txt", "x/FADE.txt"} << "x/Fade.txt" << "fade" << ListenerErrors::kNameTaken;
-  }
-  void renameOntoItsOwnFileInOtherLetters() {
-    QFETCH(bool, caseBlind);
-    QFETCH(QStringList, files);
-    QFETCH(QString, own);
-    QFETCH(QString, name);
-    QFETCH(qint64, stored);
-    FakeVestro vestro;
-    for (const QString& file : files) vestro.files.insert(file, file.toUtf8());
-    QueueEditorWindow window(&vestro);
-    window.caseBlind = caseBlind;
-    window.directories.insert("x/");
-    auto copy = std::make_shared<NamedRecord>();
-    copy->directory = "x/";
-    copy->resName = name;
-    copy->text = "mine";
-    qint64 answered = -1;
-    window.AsyncAdd(AsyncItem::StoreRecordOntoFreeName(
-        copy, {own}, [&](const std::shared_ptr<Resource>&, qint64 r, qint64, const QStringList&) { answered = r; },
-        nullptr, {}));
-    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
-    QCOMPARE(answered, stored);
-    if (stored == AsyncItem::kResultSuccess) {
-      QCOMPARE(vestro.files.keys(), files);
-      QCOMPARE(vestro.files.value(files.first()), QByteArray("mine"));
-    } else {
-      for (const QString& file : files) QCOMPARE(vestro.files.value(file), file.toUtf8());
-    }
-  }
-
   // A file that an operation made after the store puts at a replaced path before the deletions
   // come (queued ahead of the store) is that operation's: the store keeps it, and does not report
   // it gone.

@@ -195,22 +195,15 @@ class FunctionResourceTest : public QObject {
   }
 
   // A store that fails keeps the old file and leaves the function changed, so that the next
-  // store tries again; the same when the old file cannot be deleted. Listed, the folder shows the
-  // file the first store wrote under the new name: the function's own, the retry goes onto it.
+  // store tries again; the same when the old file cannot be deleted.
   void failedRenameKeepsTheFunction_data() {
     QTest::addColumn<bool>("storeFails");
-    QTest::addColumn<bool>("listed");
-    for (const bool listed : {false, true}) {
-      const char* folder = listed ? ", folder listed" : "";
-      QTest::addRow("store fails%s", folder) << true << listed;
-      QTest::addRow("deletion fails%s", folder) << false << listed;
-    }
+    QTest::newRow("store fails") << true;
+    QTest::newRow("deletion fails") << false;
   }
   void failedRenameKeepsTheFunction() {
     QFETCH(bool, storeFails);
-    QFETCH(bool, listed);
     FunctionSetup s;
-    if (listed) s.window.directories.insert("functions/");
     auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
     if (storeFails) {
       s.window.storeErrors.insert("functions/beta.code", 507);
@@ -241,7 +234,6 @@ class FunctionResourceTest : public QObject {
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
-    QVERIFY(s.vestro.files.value("functions/beta.code").contains("beta"));
     QVERIFY(!record->Touched());
   }
 
