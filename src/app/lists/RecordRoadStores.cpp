@@ -64,10 +64,8 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
     if (!guard || !agreed) return false;
     if (!*agreed) {
       // Declined by the user's own Apply, the key typed may go back to the one stored; the other
-      // edits stay unapplied. On a record whose deletion is out it always does: what was typed
-      // besides is stored behind that deletion's answer, under the record's own key, never under
-      // the one declined.
-      if ((mWords.numberBackOnCancel || mRows.DeletionOut(record)) && !leaving) {
+      // edits stay unapplied.
+      if (mWords.numberBackOnCancel && !leaving) {
         mPage.TakeKey(*record, key);
         if (record == mShown) ShowRecord(record, false);
         CheckTouched();
@@ -584,7 +582,9 @@ bool RecordRoad::TypedSinceShownDeleted(const std::shared_ptr<Resource>& record)
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {
-  if (mShown && mRows.DeletionOut(mShown)) return TypedSinceShownDeleted(mShown);
+  // An Apply since deals with what was typed since the deletion too: declined, its edits wait for
+  // the user (a store behind an answer would bring the deleted record back unasked).
+  if (mShown && mRows.DeletionOut(mShown)) return mEditedSinceApply && TypedSinceShownDeleted(mShown);
   return mEditedSinceApply;
 }
 

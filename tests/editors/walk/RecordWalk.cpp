@@ -377,7 +377,7 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
       (Asked(from, QStringLiteral("change the number of")) ||
        (rec.neverStored && replaces && AskedToReplace(from, rec.to)))) {
     if (answer != Button::Action) {
-      if (applied && (page.numberBackOnCancel || rec.going)) {
+      if (applied && page.numberBackOnCancel) {
         rec.to = rec.number;
         // The number back, nothing typed is left where the name is as applied: a record being
         // deleted is not stored anew when left.

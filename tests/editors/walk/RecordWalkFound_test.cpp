@@ -1489,13 +1489,9 @@ class RecordWalkFoundTest : public QObject {
 
   // A record cut, its deletion out, then renumbered onto a number listed still (its own cut out
   // ahead), the overwrite declined: once that number's row has gone with its cut, another store's
-  // answer stored the declined renumbering behind it, bringing the cut record back unasked. A name
-  // typed on it before is the user's: the number goes back, and the name is stored under it.
-  void declinedRenumberingOfACutRecordStaysUnstored_data() {
-    WalkRows::RecordPagesBy("typed", {"nothing typed", "a name typed"});
-  }
+  // answer stored the declined renumbering behind it, bringing the cut record back unasked.
+  void declinedRenumberingOfACutRecordStaysUnstored_data() { WalkRows::RecordPages(); }
   void declinedRenumberingOfACutRecordStaysUnstored() {
-    QFETCH(QString, typed);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     const qint64 unit = walk.page.numbers.first();
     QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
@@ -1508,16 +1504,11 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
     WALK_STEP(walk, walk.CopyOrCut(true));
-    const bool named = typed == QLatin1String("a name typed");
-    if (named) WALK_STEP(walk, walk.TypeName(false));
-    const QString name = walk.NameField()->text();
     walk.show.presenter.answer = RecordWalk::Button::Cancel;
     WALK_STEP(walk, walk.Renumber(8 * unit));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     QVERIFY2(!walk.show.Exists(walk.Path(8 * unit)), qPrintable(walk.Describe()));
-    QVERIFY2(walk.show.Exists(walk.Path(5 * unit)) == named, qPrintable(walk.Describe()));
-    if (named) QVERIFY2(walk.show.File(walk.Path(5 * unit)) == walk.page.file(5 * unit, name), qPrintable(walk.Describe()));
   }
 
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the

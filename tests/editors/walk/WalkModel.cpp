@@ -955,9 +955,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     }
     // Edits typed on the record shown while a store of the page was out are stored behind the
     // first store or copy answered as stored, unless the record was never stored or its number
-    // would overwrite another's (asked while the answers come, and declined). A declined Apply
-    // holds them back only while the record is not being deleted: then its number goes back, and
-    // what was typed since the deletion is stored under it.
+    // would overwrite another's (asked while the answers come, and declined).
     if (answeredStore && !storedBehind) {
       storedBehind = true;
       Rec* shown = Find(shownId);
@@ -971,7 +969,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
                               !mUnlisted.contains(shown->to) && shown->own != shown->to;
       const bool asks = (other && other->id != shown->id) || fileListed;
-      if (stored && shown->typedSinceStore && (!shown->declined || shown->going) && !shown->heldBack && (Holds(*shown) || stillOut) &&
+      if (stored && shown->typedSinceStore && !shown->declined && !shown->heldBack && (Holds(*shown) || stillOut) &&
           !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
