@@ -99,28 +99,28 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
                                                               StoreRecordDelegate delegate,
                                                               std::function<bool(const QString& path)> claimed,
                                                               const QList<std::shared_ptr<Resource>>& sentThere) {
-  return Run([res, replacedFiles, delegate, claimed, sentThere](const Then& then) {
-    return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, sentThere, then](qint64 result) {
+  const SentCopies sent = [sentThere] { return sentThere; };
+  return Run([res, replacedFiles, delegate, claimed, sent](const Then& then) {
+    return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, sent, then](qint64 result) {
       // A folder not there yet holds no file.
       if (result == kResultSuccess || result == ListenerErrors::kNotFound) {
-        then(StoreRecord(res, replacedFiles, delegate, claimed, [sentThere] { return sentThere; }));
+        then(StoreRecord(res, replacedFiles, delegate, claimed, sent));
         return;
       }
       // The file found under the name may be what a store of the record not answered in time
       // made there: its own when it holds what that store sent. The check ignores letter case, so
       // the file read is the one that store wrote, in its letters.
-      const QList<std::shared_ptr<Resource>> sentHere = SentUnanswered::To(res->Path(), sentThere);
+      const QList<std::shared_ptr<Resource>> sentHere = SentUnanswered::To(res->Path(), sent());
       if (result == ListenerErrors::kNameTaken && !sentHere.isEmpty()) {
         then(LoadFile(
             sentHere.first()->Path(),
-            [res, replacedFiles, delegate, claimed, sentThere, sentHere, then](const QString&, const QByteArray& data,
-                                                                               const QVariant&, qint64 loaded) {
+            [res, replacedFiles, delegate, claimed, sent, sentHere, then](const QString&, const QByteArray& data,
+                                                                          const QVariant&, qint64 loaded) {
               const std::shared_ptr<Resource> read = sentHere.first()->Clone();
               if (read && loaded == kResultSuccess) read->SetStringValue(data);
               if (read && loaded == kResultSuccess && SentUnanswered::Holds(*read, sentHere)) {
                 // In other letters than the name stored now, it is the one left behind.
-                then(StoreRecord(res, QStringList(replacedFiles) << sentHere.first()->Path(), delegate, claimed,
-                                 [sentThere] { return sentThere; }));
+                then(StoreRecord(res, QStringList(replacedFiles) << sentHere.first()->Path(), delegate, claimed, sent));
                 return;
               }
               // Another's, or not read, so not known to be its own: nothing is written over it. No

@@ -408,10 +408,7 @@ std::shared_ptr<Resource> RecordRoad::SentHereBy(const std::shared_ptr<Resource>
     if (waiting == view) record = unread.first.lock();
     return !waiting || waiting == view;
   });
-  // Only a row nothing of which is the user's: not shown, typed on or on its way.
-  if (!record || view == mShown || ReadWaits(view) || HoldsEdits(view) || !MayHaveFile(record) ||
-      mRows.RowWithResource(record) < 0)
-    return nullptr;
+  if (!record || !NothingOfTheUsers(view) || !MayHaveFile(record) || mRows.RowWithResource(record) < 0) return nullptr;
   const QList<std::shared_ptr<Resource>> here = ::SentUnanswered::To(view->Path(), SentWithoutAnswer(record));
   return !here.isEmpty() && ::SentUnanswered::Holds(read, here) ? record : nullptr;
 }

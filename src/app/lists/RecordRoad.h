@@ -426,6 +426,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The ticket tells the refusal as one whose edits stay on the page, and holds them; true.
   bool TellKept(const std::shared_ptr<Resource>& record, PendingStore& ticket);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
+  // Nothing of the record's is the user's: not shown, typed on or on its way. Only such a row is
+  // let go of, or handed to another record, by what a listing or an answer finds.
+  bool NothingOfTheUsers(const std::shared_ptr<Resource>& record) const;
   // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
   // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's
   // new record and a refused one: ending one would leave the other standing (a stored record taken

@@ -308,8 +308,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
     const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);
-    if ((!another || sentThere) && !store->oldFileTaken && od->res() != mShown && !HoldsEdits(od->res()) &&
-        !ReadWaits(od->res())) {
+    const bool free = !store->oldFileTaken && NothingOfTheUsers(od->res());
+    if ((!another || sentThere) && free) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
       if (rd && !store->wasNew && otherStored && !od->dirty)
@@ -321,8 +321,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       numberTaken = numberTaken || store->newKey != store->oldKey;
       // Not read yet, it may be the file a store of the record not answered in time made there:
       // its read tells (SentHereBy).
-      if (another && od->dirty && !store->oldFileTaken && od->res() != mShown && !HoldsEdits(od->res()) &&
-          !ReadWaits(od->res()) && !::SentUnanswered::To(store->oldPath, sent).isEmpty())
+      if (another && od->dirty && free && !::SentUnanswered::To(store->oldPath, sent).isEmpty())
         mOldFilesUnread.append({record, od->res()});
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
@@ -688,6 +687,10 @@ PendingStore::Record RecordRoad::KeptRecord(const std::shared_ptr<Resource>& rec
   return kept;
 }
 
+bool RecordRoad::NothingOfTheUsers(const std::shared_ptr<Resource>& record) const {
+  return record != mShown && !HoldsEdits(record) && !ReadWaits(record);
+}
+
 bool RecordRoad::HoldsEdits(const std::shared_ptr<Resource>& record) const {
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   if (!rd || rd->res() != record) return false;
@@ -740,7 +743,7 @@ bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except)
 
 bool RecordRoad::ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                                        const Resource* owner) const {
-  if (record == mShown || HoldsEdits(record) || ReadWaits(record)) return false;
+  if (!NothingOfTheUsers(record)) return false;
   return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&path, owner](const auto& store) {
     return store->record.get() == owner && !store->wasNew && !store->oldFileTaken &&
            store->oldPath.compare(path, Qt::CaseInsensitive) == 0;
