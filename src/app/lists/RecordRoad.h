@@ -500,8 +500,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // As TypedSinceDeleted, against the record as the page shows it untouched while its deletion is
   // out (NoteShownBehindDeletion): what touches the page, for a leave to store.
   bool TypedSinceShownDeleted(const std::shared_ptr<Resource>& record) const;
-  // Whether the record shown was edited since the user last dealt with it: since its last Apply,
-  // and while its deletion is out, since that deletion as well (TypedSinceShownDeleted).
+  // Whether the record shown was edited since the user last dealt with it: since its deletion
+  // while that is out (TypedSinceShownDeleted), else since its last Apply.
   bool EditedSinceDealtWith() const;
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.

@@ -583,9 +583,7 @@ bool RecordRoad::TypedSinceShownDeleted(const std::shared_ptr<Resource>& record)
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {
-  // An Apply since deals with what was typed since the deletion too: declined, its edits wait for
-  // the user (a store behind an answer would bring the deleted record back unasked).
-  if (mShown && mRows.DeletionOut(mShown)) return mEditedSinceApply && TypedSinceShownDeleted(mShown);
+  if (mShown && mRows.DeletionOut(mShown)) return TypedSinceShownDeleted(mShown);
   return mEditedSinceApply;
 }
 

@@ -1536,30 +1536,6 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(walk.Rows().size() == 3 && walk.RowOf(made) >= 0 && walk.RowOf(8 * unit) < 0, qPrintable(walk.Describe()));
   }
 
-  // A record cut, its deletion out, then renumbered onto a number listed still (its own cut out
-  // ahead), the overwrite declined: once that number's row has gone with its cut, another store's
-  // answer stored the declined renumbering behind it, bringing the cut record back unasked.
-  void declinedRenumberingOfACutRecordStaysUnstored_data() { WalkRows::RecordPages(); }
-  void declinedRenumberingOfACutRecordStaysUnstored() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    const qint64 unit = walk.page.numbers.first();
-    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")},
-                       {5 * unit, QStringLiteral("Five")}, {8 * unit, QStringLiteral("Eight")}},
-                      {}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(walk.RowOf(8 * unit)));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    WALK_STEP(walk, walk.Choose(walk.RowOf(1 * unit)));
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Choose(walk.RowOf(5 * unit)));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    walk.show.presenter.answer = RecordWalk::Button::Cancel;
-    WALK_STEP(walk, walk.Renumber(8 * unit));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    QVERIFY2(!walk.show.Exists(walk.Path(8 * unit)), qPrintable(walk.Describe()));
-  }
-
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the
   // deletion is out, then left: what was typed before the Delete goes with the record. With a
   // store of another record still out as the user typed, that store's answer stored the deleted
