@@ -112,9 +112,6 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True when the record has no file, nor one on its way (the owner's new record, no copy onto it
   // out): a cut of it deletes no file. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> HasNothingToDelete;
-  // True when a store of the record on its way writes over another record's file listed under its
-  // path, which stays there should the store be refused. Unset: false.
-  std::function<bool(const std::shared_ptr<Resource>& res)> WritesOverListedFile;
   // For a record whose paste or stores under its path are still on their way and that had no file
   // there before them (pasted, new, or renumbered to it), or whose deletion there is on its way
   // with nothing of it since: whether none of them was stored (the deletion emptied the path),

@@ -232,16 +232,12 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   // way now, is refused before the paste's answer comes.
   std::shared_ptr<Resource> replaced;
   bool replacedHasNoFile = false;
-  // A record renumbered onto this number over another's file listed there: that file is there
-  // whichever way the renumbering ends.
-  bool overAnothersFile = false;
   if (row != -1) {
     // The dialog may have let the list change: the row is looked up again.
     row = RowWithID(res->resID, QString(), recordType);
     if (const VSResourceListRowDataPtr data = rowData(row)) {
       replaced = data->res();
       replacedHasNoFile = HasNothingToDelete && HasNothingToDelete(replaced);
-      overAnothersFile = WritesOverListedFile && WritesOverListedFile(replaced);
       data->setRes(res);
       // Its copy is taken once the record is in the list's folder (below): a copy from the
       // clipboard's would put a Revert of it, and its next store, outside the folder.
@@ -264,18 +260,16 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
         res->Clone(), QVariant(),
         [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-         listed = std::weak_ptr<Resource>(res), replaced, replacedHasNoFile, overAnothersFile,
+         listed = std::weak_ptr<Resource>(res), replaced, replacedHasNoFile,
          refusal](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
           const std::shared_ptr<Resource> row = listed.lock();
           const bool refused = result != AsyncItem::kResultSuccess;
           // The record replaced has a file under this number when it was
           // stored there, not when a store of it onto the number (a
-          // renumbering) was refused meanwhile and took it back, unless
-          // that renumbering was over another's file listed here.
-          const bool overListed = overAnothersFile ||
-                                  (replaced && !replacedHasNoFile &&
-                                   replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
-                                   !(list && list->HasNothingToDelete && list->HasNothingToDelete(replaced)));
+          // renumbering) was refused meanwhile and took it back.
+          const bool overListed = replaced && !replacedHasNoFile &&
+                                  replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
+                                  !(list && list->HasNothingToDelete && list->HasNothingToDelete(replaced));
           // Not answered in time, it may have put the record there all
           // the same: a deletion of the path still deletes.
           *refusal = refused && result != ListenerErrors::kNoAnswer;
