@@ -318,8 +318,6 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // never stored.
   bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
                             PendingStore& ticket);
-  // Whether the clipboard holds the record as noted (a cut's), whatever was copied since.
-  static bool OnTheClipboard(const Resource* record);
   // A deletion (a delete's, a cut's) of `deleted` at `path` ended not done (`result`): the record
   // shown, untouched while it was out, holds its edits again for the page; one not answered in
   // time keeps what was typed (KeepTypedOnUndeleted). True when kept. The rows' own deletion is a

@@ -15,9 +15,9 @@
 #include "Resource.h"
 #include "SentUnanswered.h"
 #include "base/RecordNumberField.h"
-#include "lists/ResourceBundle.h"
 #include "lists/RecordRoad.h"
 #include "lists/RecordRows.h"
+#include "lists/ResourceBundle.h"
 #include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/ListenerErrors.h"
@@ -615,7 +615,7 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
     const auto asked = mAsDeleted.constFind(deleted.get());
     const std::shared_ptr<const Resource> asCut = asked != mAsDeleted.cend() ? asked->as : nullptr;
     ticket.setKeptWords([asCut, applied, ends] {
-      return (OnTheClipboard(asCut.get())
+      return (ResourceBundle::HoldsRecord(asCut.get())
                   ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")
                   : QStringLiteral("%1 was cut; the clipboard no longer holds it, and its file may be gone."))
                  .arg(applied) +
@@ -628,21 +628,6 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
   // holding what was stored (else a later store would ask about a file that is not there).
   if (deleted && Storing(deleted.get())) StoresAnewFrom(path, deleted, true);
   return KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
-}
-
-bool RecordRoad::OnTheClipboard(const Resource* record) {
-  const std::optional<ResourceBundle> bundle = record ? ResourceBundle::GetFromClipboard() : std::nullopt;
-  if (!bundle) return false;
-  try {
-    const QByteArray image = record->StringValue();
-    const QString kind = ResourceBundle::ClassNameOf(*record);
-    return std::any_of(bundle->res.cbegin(), bundle->res.cend(), [&](const std::shared_ptr<Resource>& held) {
-      return held && ResourceBundle::ClassNameOf(*held) == kind && held->StringValue() == image;
-    });
-  } catch (const RecordLimitException&) {
-    // A record its file cannot hold was never put on the clipboard whole.
-    return false;
-  }
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 
@@ -10,6 +11,8 @@
 #include "DebugExtensions.h"
 #include "InputTriggerResources.h"
 #include "PageResource.h"
+#include "Resource.h"
+#include "RuntimeException.h"
 #include "ShowValueNotations.h"
 #include "StationResource.h"
 #include "TextResources.h"
@@ -175,4 +178,21 @@ bool ResourceBundle::IsBundleAvailable() {
 bool ResourceBundle::IsClassAvailable(const QString& className) {
   if (className.isEmpty() || !IsBundleAvailable()) return false;
   return HasClass(QApplication::clipboard()->mimeData()->data(QLatin1String(kClipboardType)), className);
+}
+
+bool ResourceBundle::HoldsRecord(const Resource* record) {
+  if (!record) return false;
+  try {
+    const std::optional<ResourceBundle> bundle = GetFromClipboard();
+    if (!bundle) return false;
+    const QByteArray image = record->StringValue();
+    const QString kind = ClassNameOf(*record);
+    return std::any_of(bundle->res.cbegin(), bundle->res.cend(), [&](const std::shared_ptr<Resource>& held) {
+      return held && ClassNameOf(*held) == kind && held->StringValue() == image;
+    });
+  } catch (const RuntimeException& error) {
+    // A clipboard or a record that cannot be read whole holds no record as it is.
+    DebugExtensions::Log(QStringLiteral("Clipboard bundle not compared: ") + error.Message());
+    return false;
+  }
 }

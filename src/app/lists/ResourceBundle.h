@@ -38,6 +38,9 @@ class ResourceBundle {
   static bool IsBundleAvailable();
   // Whether the clipboard's bundle has an entry of the class (letter case ignored).
   static bool IsClassAvailable(const QString& className);
+  // Whether the clipboard's bundle holds the record as it is now (same class, same file image);
+  // false without one, or when the clipboard or the record cannot be read whole.
+  static bool HoldsRecord(const Resource* record);
   // Whether the text holds an entry of the class; the walk stops where reading would.
   static bool HasClass(const QByteArray& text, const QString& className);
 

@@ -131,6 +131,8 @@ QString AsksAboutTheCut(RecordWalk& walk, qint64 unit, qsizetype storesBefore, Q
        {cut.arg(walk.page.recordName(8 * unit)), QStringLiteral("it comes back as %1").arg(walk.page.recordName(8 * unit)),
         QStringLiteral("discarded, it stays listed under its old number, as %1").arg(walk.page.recordName(unit))})
     if (!words.contains(said)) return QStringLiteral("the question said \"%1\", not \"%2\"").arg(words, said);
+  if (words.contains(QLatin1String("is on the clipboard")) != onClipboard)
+    return QStringLiteral("the question said \"%1\" of the clipboard").arg(words);
   if (onClipboard && !ClipboardHoldsTheCut()) return QStringLiteral("the clipboard does not hold the record cut");
   return QString();
 }
@@ -401,6 +403,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
     WALK_STEP(walk, walk.CopyOrCut(true));
     WALK_STEP(walk, walk.Renumber(7));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A new record's store refused, then let through and sent again (its reply held); a Duplicate
+  // of another record onto its number, agreed to overwrite it; the new record, still showing what
+  // it showed, renumbered. The copy the user asked for stays under the number, listed as itself,
+  // and the record renumbered is stored under its new number: nothing of the copy is deleted.
+  void renumberedWhileACopyOverItIsOut_data() { WalkRows::ListPages(); }
+  void renumberedWhileACopyOverItIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refuse(made, false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, walk.Renumber(6));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
@@ -1304,9 +1329,11 @@ class RecordWalkFoundTest : public QObject {
   // The same history, another row chosen straight after the deletion's time-out: nothing of the
   // renumbering is stored (it once was, bringing the record cut back under the number applied and
   // deleting its old file, untold). A Close or Quit then asks about it as the window's kept work,
-  // in words that hold whichever record is shown, the one cut chosen again among them.
+  // in words that hold whichever record is shown, the one cut chosen again among them. That other
+  // record copied or cut (its deletion answered) takes the clipboard: the words say the clipboard
+  // no longer holds the record cut (they once said it did, whatever was copied since).
   void anotherRowChosenAfterItsCutWentUnanswered_data() {
-    WalkRows::RecordPagesBy("then", {"Close", "Quit", "chosen again, Close"});
+    WalkRows::RecordPagesBy("then", {"Close", "Quit", "chosen again, Close", "copied, Close", "cut, Close"});
   }
   void anotherRowChosenAfterItsCutWentUnanswered() {
     QFETCH(QString, then);
@@ -1324,31 +1351,14 @@ class RecordWalkFoundTest : public QObject {
       QVERIFY2(StoresAsked(walk, 8 * unit) == storesBefore,
                qPrintable(walk.Account(QStringLiteral("the record chosen again stored the renumbering"))));
     }
+    const bool taken = then.startsWith(QLatin1String("copied")) || then.startsWith(QLatin1String("cut"));
+    if (taken) {
+      walk.show.presenter.answer = RecordWalk::Button::Action;
+      WALK_STEP(walk, walk.CopyOrCut(then.startsWith(QLatin1String("cut"))));
+      QVERIFY(walk.Settle());
+    }
     const QString asked =
-        AsksAboutTheCut(walk, unit, storesBefore, then == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W);
-    QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
-  }
-
-  // The same history, another row chosen and copied or cut (its deletion answered): the clipboard
-  // holds that record now, not the one cut. A Close asks about the renumbering held back in words
-  // that say so (they once said the record cut was on the clipboard, whatever was copied since).
-  void anotherTakenToTheClipboardAfterTheCutWentUnanswered_data() {
-    WalkRows::RecordPagesBy("then", {"copied", "cut"});
-  }
-  void anotherTakenToTheClipboardAfterTheCutWentUnanswered() {
-    QFETCH(QString, then);
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open());
-    const qint64 unit = walk.page.numbers.first();
-    const QString cut = CutBehindAGivenUpRenumbering(walk, unit);
-    QVERIFY2(cut.isEmpty(), qPrintable(walk.Account(cut)));
-    const qsizetype storesBefore = StoresAsked(walk, 8 * unit);
-    const QString chose = ChooseAnotherStoringNothing(walk, unit, storesBefore);
-    QVERIFY2(chose.isEmpty(), qPrintable(walk.Account(chose)));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.CopyOrCut(then == QLatin1String("cut")));
-    QVERIFY(walk.Settle());
-    const QString asked = AsksAboutTheCut(walk, unit, storesBefore, Qt::Key_W, false);
+        AsksAboutTheCut(walk, unit, storesBefore, then == QLatin1String("Quit") ? Qt::Key_Q : Qt::Key_W, !taken);
     QVERIFY2(asked.isEmpty(), qPrintable(walk.Account(asked)));
   }
 
