@@ -92,9 +92,12 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    // Typed on while its file was not read (its read failed, or found no file): the read is what
-    // the row goes back to, under the edits, as for a row read before.
-    const bool typedUnread = rd && edited && !rd->resCopy && RowUnreadNote(rd.get()) && !HandedOver(rd);
+    // Typed on while its file was not read (its read failed, or found no file), shown or kept off
+    // the screen after a refusal: the read is what the row goes back to, under the edits, as for a
+    // row read before. With no stored copy to compare, the row differs from its read whatever it
+    // holds: only its being kept says it holds edits.
+    const bool typedUnread = rd && (edited || HeldAsRefused(rd)) && !rd->resCopy && RowUnreadNote(rd.get()) &&
+                             !HandedOver(rd);
     if (rd && (UnderEdits(*rd, edited) || typedUnread) &&
         mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
       // What the file holds now is what the row goes back to; the edits stay, to be applied. Typed

@@ -2437,6 +2437,63 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Real two"))));
   }
 
+  // Button 1 of station 5's first page, its read refused, named key by key and left: its store
+  // (agreed to over the file not read) refused, and button 2 chosen again, its edits are kept off
+  // the screen. Another client then writes its file and the page lists its buttons again: the read
+  // that listing makes is what the row goes back to, under the edits. The name typed is shown again
+  // when the button is chosen, and an Apply of more typed on it asks before replacing the file.
+  // (The read was taken as the row's record: the name typed was lost, nothing told.)
+  void keptEditsOnAButtonNotReadSurviveAListing() {
+    const QString file = QStringLiteral("stations/5/p1/1.button");
+    Files files = HistoryFiles();
+    files.append(GoButton(file));
+    files.append({QStringLiteral("stations/5/p1/2.button"),
+                  StationsEditorTest::TriggerFile(2, TriggerResource::kButton, QStringLiteral("Stop"))});
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QVERIFY(RefuseStore(show, file));
+    show.presenter.shown.clear();
+    // Asked to replace a file not read, the user agrees: the store is refused.
+    show.presenter.answer = Button::Action;
+    panel->SelectButtonWithID(2);
+    QTRY_VERIFY_WITH_TIMEOUT(show.presenter.messages().contains(kNotMade), 10000);
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(2);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Stop"));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(AllowStore(show, file, real));
+    show.presenter.shown.clear();
+    panel->EnumerateButtonResources();
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral(" hall")));
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The settings of button 1 of page 1 of station 5 were read only after changes "
+                                        "were typed on them.")});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer hall"));
+  }
+
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
   // done, refused or not answered in time: the editor window closes its usual way, once the
   // creation has ended: gone when it went through, kept with the edits and the refusal told when
