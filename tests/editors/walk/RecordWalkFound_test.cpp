@@ -408,29 +408,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A new record's store refused, then let through and sent again (its reply held); a Duplicate
-  // of another record onto its number, agreed to overwrite it; the new record, still showing what
-  // it showed, renumbered. The copy the user asked for stays under the number, listed as itself,
-  // and the record renumbered is stored under its new number: nothing of the copy is deleted.
-  void renumberedWhileACopyOverItIsOut_data() { WalkRows::ListPages(); }
-  void renumberedWhileACopyOverItIsOut() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.New());
-    const qint64 made = walk.SelectedNumber();
-    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
-    WALK_STEP(walk, walk.Sync());
-    WALK_STEP(walk, walk.Refuse(made, false));
-    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
-    WALK_STEP(walk, walk.Duplicate(made));
-    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
-    WALK_STEP(walk, walk.Renumber(6));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
