@@ -2361,12 +2361,12 @@ class StationHistoriesTest : public QObject {
 
   // Station 1's first button, contact, output or port, its file holding what this program does
   // not understand (or, for a button, no file there), written over by another client with one it
-  // reads; the definition chosen again
-  // (a visit reads it again) and its name typed key by key while that read is held. Its fields held
-  // nothing of the file: an Apply asks before replacing what it holds now, and a Cancel leaves the
-  // file as the other client wrote it, the name still typed; a Copy copies nothing of it. Reverted,
-  // it shows what was read, and an edit of that is stored asking nothing. (The read took the mark of a file not read away, and
-  // the blank fields with the name replaced the file unasked.)
+  // reads; the definition chosen again (a visit reads it again) and its name typed key by key
+  // while that read is held. Its fields held nothing of the file: an Apply asks before replacing
+  // what it holds now, and a Cancel leaves the file as the other client wrote it, the name still
+  // typed; a Copy copies nothing of it. Reverted, it shows what was read, and an edit of that is
+  // stored asking nothing. (The read took the mark of a file not read away, and the blank fields
+  // with the name replaced the file unasked.)
   void definitionReadUnderTypingStillAsked_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("other");
