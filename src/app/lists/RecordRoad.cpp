@@ -388,7 +388,7 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
     return Take::kUnderEdits;
   }
   if (!mRows.ApplyRead(row, object, Take::kWhole)) return Take::kNothing;
-  mUnreadable.removeAll(rowRecord.get());
+  ForgetUnreadable(rowRecord.get());
   const std::shared_ptr<Resource> read = rd ? rd->res() : object;
   if (row == SelectedRow()) {
     ShowRecord(read, false);
@@ -442,6 +442,15 @@ void RecordRoad::BackToItsFile(const std::shared_ptr<Resource>& record, qint64 v
   mPage.RowsChanged();
 }
 
+bool RecordRoad::Unreadable(const Resource& record) const {
+  return std::any_of(mUnreadable.cbegin(), mUnreadable.cend(),
+                     [&record](const std::weak_ptr<const Resource>& r) { return r.lock().get() == &record; });
+}
+
+void RecordRoad::ForgetUnreadable(const Resource* record) {
+  mUnreadable.removeIf([record](const std::weak_ptr<const Resource>& r) { return r.expired() || r.lock().get() == record; });
+}
+
 bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
@@ -449,7 +458,7 @@ bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& 
   // A record never read is marked unreadable; a reread of one read before changes nothing. The
   // rest goes on loading either way.
   if (mRows.ReadFailed(rowRecord, code)) {
-    if (!mUnreadable.contains(rowRecord.get())) mUnreadable.append(rowRecord.get());
+    if (!Unreadable(*rowRecord)) mUnreadable.append(rowRecord);
     mRows.RefreshRow(mRows.RowWithResource(rowRecord));
   }
   LoadDirtyRows();
@@ -921,7 +930,7 @@ void RecordRoad::RevertRow(qint64 row) {
     // A record kept never stored after its store was refused may stand on a number whose file is
     // another's (its old number taken meanwhile), as may a row a listing found a file for: with
     // the row gone, the folder is listed again to show that file.
-    const bool anotherFileMayBeThere = mRefusedNew.contains(rd->res()) || rd->lastModified.isValid();
+    const bool anotherFileMayBeThere = mRefusedNew.contains(rd->res()) || rd->listed.modified.isValid();
     mMaybeStored.remove(rd->res().get());
     SetNeverStored(rd->res(), false);
     if (mayHaveFile) {

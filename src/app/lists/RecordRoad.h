@@ -230,7 +230,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // refusal, never stored, or on their way in a store.
   bool HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) const;
   // Whether the file of the record could not be read.
-  bool Unreadable(const Resource& record) const override { return mUnreadable.contains(&record); }
+  bool Unreadable(const Resource& record) const override;
 
   // ---- Reads the rows asked for: the page's listener hands the road every reply of a read of a
   // row's record; false for one that is no such read.
@@ -601,6 +601,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   static std::shared_ptr<const Resource> Noted(const std::shared_ptr<Resource>& record);
   bool TypedSince(const std::shared_ptr<Resource>& record, std::shared_ptr<const Resource> AsDeleted::*noted) const;
   QHash<const Resource*, AsDeleted> mAsDeleted;
-  // Records whose file could not be read, by object.
-  QList<const Resource*> mUnreadable;
+  // Records whose file could not be read, while they live: a record made later where a freed one
+  // was is not one of them.
+  QList<std::weak_ptr<const Resource>> mUnreadable;
+  void ForgetUnreadable(const Resource* record);
 };
