@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "ListedFile.h"
 #include "SentUnanswered.h"
 #include "StringHelpers.h"
 #include "transport/ListenerErrors.h"
@@ -220,11 +221,7 @@ std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QStr
 void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size) {
   resource->visited = true;
   const bool again = ToReadAgain(*resource);
-  // Dated to the second, a file another client changed within the second last listed is told by
-  // its size, when that changed.
-  if (!again && resource->resModified.isValid() == modified.isValid() &&
-      (!modified.isValid() || resource->resModified == modified) && resource->resSize == size)
-    return;
+  if (!again && !ListedFile{resource->resModified, resource->resSize}.ChangedTo(modified, size)) return;
   ReadAgain(resource, modified, size, again);
 }
 

@@ -108,21 +108,24 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.owner.Numbers(), number < 0 ? QList<qint64>() : QList<qint64>({number}));
   }
 
-  // A second listing marks only the rows whose file time changed; a file whose content changed
-  // under the same time is not loaded again; a file gone loses its row.
+  // A second listing marks only the rows whose file changed, by its time or, dated to the same
+  // second, by its size; one changed under the same time to the same size is not loaded again (a
+  // listing cannot tell it); a file gone loses its row.
   void changedFilesOnly() {
     MemoryShow show;
     show.AddMacro(1, "One", kMonday);
     show.AddMacro(2, "Two", kMonday);
     show.AddMacro(3, "Three", kMonday);
+    show.AddMacro(4, "Four", kMonday);
     QVERIFY(show.Fill());
     show.owner.loaded.clear();
     show.AddMacro(2, "Two again", kMonday.addSecs(60));
     show.AddMacro(3, "Three again", kMonday);
+    show.AddMacro(4, "Fuor", kMonday);
     show.vestro.files.remove("macros/1.macro");
     QVERIFY(show.Fill());
-    QCOMPARE(show.owner.loaded, QStringList({"macros/2.macro"}));
-    QCOMPARE(show.owner.Rows(), QStringList({"2 Two again", "3 Three"}));
+    QCOMPARE(show.owner.loaded, QStringList({"macros/2.macro", "macros/3.macro"}));
+    QCOMPARE(show.owner.Rows(), QStringList({"2 Two again", "3 Three again", "4 Four"}));
   }
 
   // A record the owner made and has not stored survives the sweep and is never loaded.

@@ -69,5 +69,5 @@ void RecordRereads::Failed(const std::shared_ptr<Resource>& rowRecord, VSResourc
   Drop(rowRecord.get());
   if (!row || row->res() != rowRecord) return;
   row->dirty = false;
-  if (code == ListenerErrors::kNotFound || code == ListenerErrors::kNoAnswer) row->lastModified = QDateTime();
+  if (code == ListenerErrors::kNotFound || code == ListenerErrors::kNoAnswer) row->listed = {};
 }

@@ -19,7 +19,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.IsResourceUnsaved = [road](const std::shared_ptr<Resource>& record) { return road->HoldsUnsaved(record); };
   list.LoadWaits = [this, road](const std::shared_ptr<Resource>& record) {
     const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
-    return road->LoadWaits(record, rd && rd->lastModified.isValid());
+    return road->LoadWaits(record, rd && rd->listed.modified.isValid());
   };
   list.HasNothingToDelete = [road](const std::shared_ptr<Resource>& record) { return road->NothingToDelete(record); };
   list.NothingStoredAt = [road](const std::shared_ptr<Resource>& record) { return road->NothingStoredAt(record); };

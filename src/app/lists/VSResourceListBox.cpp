@@ -55,13 +55,15 @@ class VSResourceListBox::CycleReplies : public QObject, public VSWebDAVListener 
 
   // A cycle's requests are listings; the folder it makes is a queued item's.
   void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
-  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64, bool isDirectory,
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
                                  const QVariant& userData) override {
     if (path.isEmpty()) {
       mList->InCycle(mGeneration, [list = mList, userData] { list->ApplyEnd(userData); });
     } else {
       mList->InCycle(mGeneration,
-                     [list = mList, path, modified, isDirectory] { list->ApplyEntry(path, modified, isDirectory); });
+                     [list = mList, path, modified, size, isDirectory] {
+                       list->ApplyEntry(path, modified, size, isDirectory);
+                     });
     }
   }
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override {
@@ -297,7 +299,8 @@ void VSResourceListBox::StartWaitingCycle() {
   }
 }
 
-void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& modified, bool isDirectory) {
+void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& modified, qint64 size,
+                                   bool isDirectory) {
   if (isDirectory) {
     if (!showHierarchical) return;
     const QString name = PathStripTrailingSlash(ListPaths::WithoutFirst(entryPath, path));
@@ -322,7 +325,7 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
   const qint64 number = StringConversions::LeadingInteger(baseName);
   if (!ListPaths::IsListedNumber(number)) return;
   const qint64 type = ResTypeFromPath ? ResTypeFromPath(relative) : 0;
-  AddResourceWithID(number, nullptr, category, type, modified);
+  AddResourceWithID(number, nullptr, category, type, modified, size);
   // The row's record reads and writes the file as it was listed ("3.DMXTRIG"), not a twin in the
   // record's own letter case.
   if (const VSResourceListRowData* data = DataWithID(number, category, type); data && data->res())
@@ -443,9 +446,9 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
 }
 
 void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category,
-                                          qint64 type, const QDateTime& modified) {
+                                          qint64 type, const QDateTime& modified, qint64 size) {
   if (VSResourceListRowData* data = DataWithID(id, category, type)) {
-    data->Revisit(modified);
+    data->Revisit(modified, size);
     if (data->dirty) MarkRow(SharedTagData(mIndex.ItemOf(*data)));
     if (data->res()) data->res()->directory = RecordFolder(path, category);
     return;
@@ -473,7 +476,7 @@ void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> r
   data->setVisited(true);
   data->dirty = true;
   data->loading = !given;
-  data->lastModified = modified;
+  data->listed = {modified, size};
   InsertSorted(data, parentRow);
 }
 
@@ -957,7 +960,7 @@ void VSResourceListBox::RecordRewritten(qint64 id, const Resource* writer) {
   if (mCycle) data->setVisited(true);
   if (data->res().get() == writer) return;
   mRereads.Drop(data->res().get());
-  data->lastModified = QDateTime();
+  data->listed = {};
 }
 
 qint64 VSResourceListBox::RowWithID(qint64 id, const QString& category, qint64 type) const {

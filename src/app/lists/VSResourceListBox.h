@@ -179,9 +179,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void FolderLeaving(bool leaving) { mLeavingFolder = leaving ? path : QString(); }
   void UnvisitAllRows();
   void AddCategory(const QString& category, std::shared_ptr<Resource> res);
-  // Adds the row of a number, or marks its row visited (and dirty when `modified` differs).
+  // Adds the row of a number, or marks its row visited (and dirty when its file changed: the
+  // listing found it dated `modified`, `size` bytes long; -1: not known).
   void AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category, qint64 type,
-                         const QDateTime& modified);
+                         const QDateTime& modified, qint64 size = -1);
   void DeleteUnvisitedRows(const QString& category);
   // Asks the editor window to load the records of the next dirty rows for the listener, until
   // `parallelLoads` are on their way; true when a load was requested or is under way. Rows are
@@ -352,7 +353,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // is asked again a little later, the list being listed meanwhile; when the retries give up, the
   // cycle fails as a refused listing does.
   void ListForCycle(const QString& folder);
-  void ApplyEntry(const QString& path, const QDateTime& modified, bool isDirectory);
+  void ApplyEntry(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory);
   void ApplyEnd(const QVariant& userData);
   void ApplyError(qint64 code, const QString& path, const QVariant& userData);
   void ApplyFolderCreated(const QString& path, const QVariant& userData);

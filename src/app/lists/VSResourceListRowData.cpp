@@ -36,10 +36,9 @@ void VSResourceListRowData::setVisited(bool visited) {
   if (was != visited) mIndex->mUnvisited += visited ? -1 : 1;
 }
 
-void VSResourceListRowData::Revisit(const QDateTime& modified) {
+void VSResourceListRowData::Revisit(const QDateTime& modified, qint64 size) {
   setVisited(true);
-  const bool changed = lastModified.isValid() ? (!modified.isValid() || lastModified != modified) : modified.isValid();
-  if (!changed) return;
-  lastModified = modified;
+  if (!listed.ChangedTo(modified, size)) return;
+  listed = {modified, size};
   dirty = true;
 }

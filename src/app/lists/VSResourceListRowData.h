@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+#include "ListedFile.h"
+
 class Resource;
 class ResourceRowIndex;
 
@@ -34,7 +36,7 @@ class VSResourceListRowData {
 
   bool dirty = false;    // the file is new or changed since it was loaded: the record must be loaded
   bool folder = false;   // a category row, not a resource
-  QDateTime lastModified;  // the file's time as last listed; invalid when none
+  ListedFile listed;     // the file's time and size as last listed; no time when none
   bool loading = false;  // the record is a placeholder the list made; only the sort column shows
   qint64 refreshSeed = 0;
   std::shared_ptr<Resource> resCopy;  // the record as last loaded or stored, kept by the owner
@@ -43,10 +45,10 @@ class VSResourceListRowData {
   bool visited() const;
   void setVisited(bool visited);
 
-  // The row's file was seen again by the running listing, with this time (invalid: none): the
-  // row is visited, and a time that differs from the one last listed (no time differs from any
-  // time) is kept and marks the record for loading again.
-  void Revisit(const QDateTime& modified);
+  // The row's file was seen again by the running listing, with this time (invalid: none) and
+  // size: the row is visited, and a file changed since it was last listed (ListedFile) is kept
+  // as listed and marks the record for loading again.
+  void Revisit(const QDateTime& modified, qint64 size);
 
  private:
   friend class ResourceRowIndex;

@@ -182,7 +182,7 @@ qint64 VSResourceMenu::RowToInsertID(qint64 number) const {
 void VSResourceMenu::AddResourceWithID(qint64 number, std::shared_ptr<Resource> record, const QString& category,
                                        qint64, const QDateTime& modified) {
   if (const VSResourceListRowDataPtr data = rowData(RowWithID(number))) {
-    data->Revisit(modified);
+    data->Revisit(modified, -1);
     return;
   }
   SyncRowData();
@@ -200,7 +200,7 @@ void VSResourceMenu::AddResourceWithID(qint64 number, std::shared_ptr<Resource> 
   data->setVisited(true);
   data->dirty = true;
   data->loading = !record;
-  data->lastModified = modified;
+  data->listed = {modified, -1};
   mRowData.insert(row, data);
   if (record) {
     const QString directory = RecordDirectory(category);
