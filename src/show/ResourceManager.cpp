@@ -250,11 +250,13 @@ void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& re
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size,
                                 bool underEdits, bool atOwnPath) {
-  // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
-  // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
-  // the one it was being stored to).
+  // Edits are not read over. Under the record's own (or a change not answered in time), the copy
+  // is of what was stored, at the file it was stored to (or, moved, at the one it was being stored
+  // to): it becomes what a Revert goes back to. One never stored has nothing of the file's under
+  // its edits; one whose edits are held beside it (a cell being typed) keeps its time, so that a
+  // listing after they have gone reads it.
   const bool edited = HoldsEdits(*resource);
-  if (edited && (!underEdits || !resource->mOriginal)) return;
+  if (edited && (!resource->mOriginal || (!underEdits && !resource->Touched()))) return;
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
@@ -298,17 +300,17 @@ void ResourceManager::TakeRereads() {
       mReadAgain.removeIf([&record](const ToRead& r) { return r.record.expired() || r.record.lock() == record; });
     }
     if (HoldsEdits(*record)) {
+      // Held beside the record only, it is left as read before, with its time.
+      if (!reread.underEdits && !record->Touched()) continue;
       // What the file holds now is what a Revert goes back to; what was typed stays.
-      if (reread.underEdits) {
-        record->mOriginal = reread.copy->mOriginal;
-        record->resModified = reread.copy->resModified;
-        record->resSize = reread.copy->resSize;
-        // The file holds just what is in the record (a store not answered in time did its work):
-        // the record is settled, and its page hears so, which may count it as changed yet (it
-        // asks the record again) - unless the page holds edits beside it (a cell being typed),
-        // which showing it anew would lose.
-        if (!HoldsEdits(*record)) mListUpdate.append(record);
-      }
+      record->mOriginal = reread.copy->mOriginal;
+      record->resModified = reread.copy->resModified;
+      record->resSize = reread.copy->resSize;
+      // The file holds just what is in the record (a store not answered in time did its work, or
+      // another client wrote what was typed): the record is settled, and its page hears so, which
+      // may count it as changed yet (it asks the record again) - unless the page holds edits
+      // beside it (a cell being typed), which showing it anew would lose.
+      if (!HoldsEdits(*record)) mListUpdate.append(record);
       continue;
     }
     record->TakeReadCopy(*reread.copy);

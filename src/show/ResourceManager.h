@@ -1,17 +1,18 @@
 #pragma once
 // Keeps a sorted, in-memory list of the folder resources of one directory of a show in step with
 // the controller: lists the directory through the editor window's queue, makes and loads a
-// resource for each new entry, reads again the resources whose date changed, drops vanished ones
+// resource for each new entry, reads again the resources whose file changed, drops vanished ones
 // and tells its subscribers. A missing directory is created once and listed again.
 //
-// A resource whose date changed is read into a copy, never into the listed record: the record
-// takes the copy's content when the listing ends, unless it holds edits by then (typed on a page,
-// kept by the window after a refused store, being typed in a subscriber's field) or was stored
-// meanwhile. Its edits stay, and the next listing reads it again. A record is matched to the file
-// it was read from or stored to, whatever name it has been given since, and one with edits that
-// the listing does not find (never stored, or its file gone) stays listed with them. So does one
-// whose snapshot was replaced since the listing was asked for: a store may have made its file after
-// the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
+// A resource whose file changed (ListedFile) is read into a copy, never into the listed record:
+// the record takes the copy's content when the listing ends, unless it was stored meanwhile or
+// holds edits by then (typed on a page, kept by the window after a refused store, being typed in
+// a subscriber's field). Its own edits stay, over what the file holds now, which a Revert goes
+// back to; one whose edits are held beside it keeps its time, and a listing after they have gone
+// reads it. A record is matched to the file it was read from or stored to, whatever name it has been
+// given since, and one with edits that the listing does not find (never stored, or its file gone)
+// stays listed with them. So does one whose snapshot was replaced since the listing was asked for:
+// a store may have made its file after the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
 // keeps its snapshot, a plugin reading its configuration) keep a row too; the next listing ends it
 // if its file is not there.
 //
@@ -152,9 +153,9 @@ class ResourceManager {
   void QueueListing();
   // The listing of the directory, a step of the listing's run.
   std::shared_ptr<AsyncItem> ListingStep(quint64 listing, const AsyncItem::Then& then);
-  // Reads the listed resource again, into a copy, for the file listed with the new time;
-  // `underEdits` (ReadAgainAtNextListing): also while it holds edits, the copy read from its
-  // snapshot.
+  // Reads the listed resource again, into a copy, for the file listed with the new time and size;
+  // one that holds edits is read from its snapshot. `underEdits` (ReadAgainAtNextListing): the
+  // read settles a change not answered in time.
   // `atOwnPath`: the file read is at the record's own Path(), where its store went, not at the
   // snapshot's.
   void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, qint64 size, bool underEdits,

@@ -42,6 +42,11 @@ class Note : public Resource {
   bool Touched() const override {
     return Resource::Touched() || text != static_cast<const Note&>(*mOriginal).text;
   }
+  void Revert() override {
+    if (!mOriginal) return;
+    Resource::Revert();
+    text = static_cast<const Note&>(*mOriginal).text;
+  }
 
   QByteArray text;
   int loads = 0;
@@ -200,8 +205,9 @@ class ResourceManagerTest : public QObject {
 
   // A listing finds b's file changed: b is read into a copy, which b takes only where it holds
   // no edits once the copy is read (typed before or while it is read, held by a subscriber) and
-  // was not stored meanwhile. A b left so keeps its edits and its old time; once they are gone,
-  // the next listing reads it.
+  // was not stored meanwhile. Typed on, b keeps what was typed over what the file holds now, its
+  // time and what a Revert brings back. Held by a subscriber, or stored meanwhile, b keeps its old
+  // time; once the edits are gone, the next listing reads it.
   void changedFileIsReadIntoACopy_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QByteArray>("kept");  // what b holds after the listing
@@ -234,12 +240,19 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(s.manager.List()[1].get(), b.get());
     QCOMPARE(b->text, kept);
     QCOMPARE(s.subscriber.told, QStringList{edit == "none" ? "5:b" : "3:a b"});
-    QCOMPARE(b->resModified, edit == "none" ? At(2) : At(1));
-    QCOMPARE(b->Touched(), edit == "typed before" || edit == "typed while read");
+    const bool typed = edit.startsWith("typed");
+    QCOMPARE(b->resModified, edit == "none" || typed ? At(2) : At(1));
+    QCOMPARE(b->Touched(), typed);
     if (edit == "none") return;
+    if (typed) {
+      // Reverted, b holds what its file holds now, with no listing more.
+      s.manager.RevertResource(b);
+      QCOMPARE(b->text, QByteArray("B2"));
+      QVERIFY(!b->Touched());
+      return;
+    }
 
-    // The edits gone (typed back, or no longer held), the next listing reads the file as it is.
-    if (edit.startsWith("typed")) b->text = "B";
+    // The edits gone (no longer held), the next listing reads the file as it is.
     s.subscriber.editing = nullptr;
     s.subscriber.told.clear();
     s.manager.Refresh();

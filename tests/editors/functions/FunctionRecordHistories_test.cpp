@@ -6,6 +6,8 @@
 // file changed that the user did not change, and Close asking exactly when the window keeps an
 // edit.
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -768,6 +770,37 @@ class FunctionRecordHistoriesTest : public QObject {
       QVERIFY(Names(panel->List()).contains(QStringLiteral("dim")));
     }
     QCOMPARE(Now(show, file), std::optional<QByteArray>(others));
+  }
+
+  // A function whose store was refused, its edits kept on the page, while another client changes
+  // its file (dated apart from what the page listed): the listing leaves the change unread under
+  // the edits; Revert then shows what the file holds now, not what it held before that change.
+  void revertedAfterItsFileChangedUnderKeptEdits() {
+    const QString file = QStringLiteral("functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(RefuseStore(show, file));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"fade\" could not be stored.")});
+    const QString onDisk = show.apache.root() + u'/' + show.kShow + file;
+    const QDateTime listed = QFileInfo(onDisk).lastModified();
+    QVERIFY(WriteBeside(show, file, FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))));
+    QFile changed(onDisk);
+    QVERIFY(changed.open(QIODevice::ReadWrite) && changed.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime));
+    changed.close();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 2"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("THEIRS"));
   }
 
   // Duplicate of a function that holds nothing of its file (a file of no function, its read
