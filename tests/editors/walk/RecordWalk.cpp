@@ -509,7 +509,7 @@ QString RecordWalk::New() {
   const auto toldNoneFree = [&] {
     if (!Asked(from, page.noneFree)) return false;
     // A listing runs, or one that failed is asked for again.
-    model.ListingQueued();
+    if (!model.ListingOut()) model.ListingQueued();
     for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return true;
   };
@@ -675,7 +675,8 @@ QString RecordWalk::Duplicate(qint64 to) {
   // Rows that are no whole listing know no number free for the copy: the user is told so, and
   // the sheet does not open.
   if (Asked(told, page.noneFree)) {
-    model.ListingQueued();
+    // As at New: a listing runs, or one that failed is asked for again.
+    if (!model.ListingOut()) model.ListingQueued();
     for (qsizetype index = told; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
   }

@@ -609,7 +609,7 @@ bool WalkModel::MayBeHeld(qint64 number) const {
   const bool listed = std::any_of(mRecs.cbegin(), mRecs.cend(),
                                   [&](const Rec& rec) { return rec.number == number || rec.to == number; });
   // A record with no file of its own goes back, refused, to the number it was listed under.
-  return listed || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+  return listed || mDeletionsUnlisted.contains(number) || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
            const Op& out = mOps.at(index);
            const bool renumbers = out.from != out.target || out.listedAt != out.target;
            return out.kind == Kind::Store && renumbers &&
@@ -682,7 +682,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   QList<int> answering;
   for (const int index : std::as_const(mOutstanding))
     if (!onlyCut || mOps.at(index).cut || mOps.at(index).checkGivenUp) answering << index;
-  if (!onlyCut) mListingsOut.clear();
+  if (!onlyCut) {
+    // The listings out are answered: what deletions given up before them did is known.
+    if (!mListingsOut.isEmpty()) mDeletionsUnlisted.clear();
+    mListingsOut.clear();
+  }
   mOutstanding.removeIf([&](int index) { return answering.contains(index); });
   // The road lists the folder as a store or copy is answered (a store refused among them, but
   // for one the record's next store carries on), before the queue sends the next change: a later
@@ -907,6 +911,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         break;
       }
       case Kind::Delete: {
+        if (op.cut && op.sends) mDeletionsUnlisted.insert(op.target);
         // A later change of the record (stored anew, deleted again) decides what becomes of it.
         const auto laterOf = [&](int next) { return mOps.at(next).rec == op.rec; };
         if (std::any_of(answering.cbegin() + position + 1, answering.cend(), laterOf) ||
@@ -1049,6 +1054,7 @@ void WalkModel::SentRead() {
 
 void WalkModel::Settle() {
   Listing();
+  mDeletionsUnlisted.clear();
   Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
   for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
     if (At(file.key())) continue;

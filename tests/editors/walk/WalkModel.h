@@ -239,11 +239,12 @@ class WalkModel {
   // A listing of the folder is queued behind the changes made so far (a Refresh, a give-up, a
   // failed listing asked again): out until the next sync.
   void ListingQueued() { mListingsOut << mOps.size(); }
+  bool ListingOut() const { return !mListingsOut.isEmpty(); }
   bool outstanding() const { return !mOutstanding.isEmpty(); }
   // Whether a record may hold the number for now: listed there (its deletion on its way
-  // included), typed in its number field, or renumbered from there or onto it by a store on its
-  // way (the page knows a refusal only once it comes, which brings the record back to where the
-  // store before it left it).
+  // included, or given up with no listing ended since), typed in its number field, or renumbered
+  // from there or onto it by a store on its way (the page knows a refusal only once it comes,
+  // which brings the record back to where the store before it left it).
   bool MayBeHeld(qint64 number) const;
 
   // ---- Verdicts
@@ -333,6 +334,9 @@ class WalkModel {
   QList<Op> mOps;
   // The listings queued since the last sync, each as the count of changes made before it.
   QList<qsizetype> mListingsOut;
+  // Numbers whose deletion was given up, until a listing has ended since: whether the file is gone
+  // only a listing tells, and until one has the page keeps its name for the record it deleted.
+  QSet<qint64> mDeletionsUnlisted;
   // The requests the controller answered since the last sync, in order.
   QList<std::pair<QString, qint64>> mLetGo;
 };
