@@ -454,7 +454,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // deleting it then leaves it.
   bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
   // The row's record at `path` is only what a listing found of the old file of a store of
-  // `owner` on its way: nothing of it is shown, typed on or on its way.
+  // `owner` on its way, or of a file a request of `owner`'s not answered in time sent a copy to:
+  // nothing of it is shown, typed on or on its way.
   bool ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                              const Resource* owner) const;
   // A change of `by` (none: of a record new to the folder, a copy or a paste) was answered as made

@@ -1523,6 +1523,36 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(walk.Rows().size() == 3 && walk.RowOf(made) >= 0 && walk.RowOf(8 * unit) < 0, qPrintable(walk.Describe()));
   }
 
+  // The same record renumbered onto a refused number once more while the listing's read of the
+  // file its first store made still waits, that second renumbering refused or stored: the file
+  // is the record's whichever store answers first, and the record is listed once.
+  void renumberedTwiceWhileTheReadOfItsFirstFileWaits_data() {
+    WalkRows::RecordPagesBy("second", {"refused", "stored"});
+  }
+  void renumberedTwiceWhileTheReadOfItsFirstFileWaits() {
+    QFETCH(QString, second);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QSet<qint64> refused{8 * unit};
+    if (second == QLatin1String("refused")) refused << 9 * unit;
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, refused));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit && made != 9 * unit);
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(made)),
+             qPrintable(walk.paceStop));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().size() == 3, qPrintable(walk.Describe()));
+  }
+
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the
   // deletion is out, then left: what was typed before the Delete goes with the record. With a
   // store of another record still out as the user typed, that store's answer stored the deleted
