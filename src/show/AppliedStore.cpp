@@ -75,6 +75,14 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
         if (file.compare(path, Qt::CaseInsensitive) == 0 && nothing()) return true;
       return earlier && earlier(path);
     };
+  // The old file written by another record's change while the store was out is that record's now
+  // (oldFileTaken): it stays.
+  store->claimed = [self = std::weak_ptr<AppliedStore>(store),
+                    earlier = std::move(store->claimed)](const QString& path) {
+    const std::shared_ptr<AppliedStore> it = self.lock();
+    if (it && it->oldFileTaken && it->oldPath.compare(path, Qt::CaseInsensitive) == 0) return true;
+    return earlier && earlier(path);
+  };
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;

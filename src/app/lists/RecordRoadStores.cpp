@@ -97,6 +97,9 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
+  // What the page still shows of a record a copy was made over moves without the copy's file.
+  store->oldFileTaken = target != key && std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(),
+                                                     [&record](const auto& over) { return over.lock() == record; });
 
   if (replaced >= 0 && replaced != mRows.RowWithResource(record)) mRows.RemoveRow(replaced);
   mPage.TakeKey(*record, target);
