@@ -2441,6 +2441,66 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // Button 1 of station 1, read, named key by key while a visit's read is held: the file another
+  // client wrote meanwhile holds what this program does not understand, so an Apply asks (it could
+  // not be read). Agreed to as the button is left, its store refused, its edits are kept off the
+  // screen; the file written again in a form it reads and the buttons listed again, the typing,
+  // done on what was read before, goes over what is read now: an Apply stores it, asking nothing.
+  // (The Apply stored nothing and said nothing: the button shown again counted as holding no
+  // changes; and the read under its kept edits marked it as read only after the typing, words
+  // untrue of a button read before it.)
+  void definitionReadBeforeItsRereadFailedIsStoredOverTheNextRead() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append(GoButton(file));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Go"));
+    panel->SelectButtonWithID(2);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(WriteBeside(show, file, QByteArrayLiteral("Go, as another program wrote it\n")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    panel->SelectButtonWithID(1);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The settings of button 1 of station 1 could not be read.")});
+    // Left, agreed to over the file not read, its store refused: its edits are kept off the screen.
+    QVERIFY(RefuseStore(show, file));
+    show.presenter.answer = Button::Action;
+    panel->SelectButtonWithID(2);
+    QTRY_VERIFY_WITH_TIMEOUT(show.presenter.messages().contains(kNotMade), 10000);
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(2);
+    QVERIFY(Settled(show, panel));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(AllowStore(show, file, real));
+    panel->EnumerateButtonResources();
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+  }
+
   // Button 1 of station 5's first page, its read refused, named key by key and left: its store
   // (agreed to over the file not read) refused, and button 2 chosen again, its edits are kept off
   // the screen. Another client then writes its file and the page lists its buttons again: the
