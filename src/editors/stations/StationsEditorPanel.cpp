@@ -384,9 +384,6 @@ QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& reco
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
   const RowUnread* unread = RowUnreadNote(row.get());
   if (!unread) return QString();
-  if (unread->readSince)
-    return RowText(record) + QStringLiteral(" was not copied: changes were typed on it before its file was read, and "
-                                            "a copy would hold none of what the file holds.");
   return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*unread) +
          (unread->failure == 0 ? QStringLiteral(", and a copy would hold none of them.")
                                : QStringLiteral(". A copy would hold none of what it holds."));
@@ -640,11 +637,12 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
   mNavigationList->GetSectionedSelection(section, item);
   BuildNavigationList(mCurrentStation(), false);
   // The page's settings, or the button of the same place, are shown untouched: the edits of the
-  // page left are the store's now (or kept by it when it fails).
+  // page left are the store's now (or kept by it when it fails). Edits a refusal kept on the row
+  // shown are the user's still: a leave stores them or asks.
   if (pagePanel) {
     CopyRecordToFields(record, false);
     mLastRowData = mCurrentRowData();
-    setTouched(false);
+    setTouched(ShownHoldsEdits(mLastRowData));
   }
   if (mLayoutEditor->Visible()) mLayoutEditor->ShowPage(mCurrentStationID(), page);
   if (triggerPanel && section >= 0 && section == mButtonsSection) {
@@ -653,7 +651,7 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
     const VSResourceListRowDataPtr rd = row < 0 ? nullptr : mNavigationList->rowData(row);
     if (rd && rd->res() && !rd->loading) CopyRecordToFields(rd->res(), false);
     mLastRowData = mCurrentRowData();
-    setTouched(false);
+    setTouched(ShownHoldsEdits(mLastRowData));
   }
 }
 

@@ -36,6 +36,7 @@
 #include "transport/VSWebDAVListener.h"
 
 class PageResource;
+class RecordRereads;
 class QLabel;
 class ListControlFillerBar;
 class Resource;
@@ -366,6 +367,11 @@ class StationsEditorPanel : public VSEditorPanel,
   // tickets are the one home of that): told once, they are not sent again by a move to another
   // row, station or page (Apply and the window's leave do).
   bool HeldAsRefused(const VSResourceListRowDataPtr& row) const;
+  // The row, as it is shown again, holds edits of the user's (typed and left to a store, or kept
+  // after a refusal): the page counts as touched until they are stored or reverted.
+  bool ShownHoldsEdits(const VSResourceListRowDataPtr& row) const;
+  // A read of the definition row's record is on its way (a visit's, the pass's, a listing's).
+  bool ReadOnItsWay(const VSResourceListRowData& row) const;
   // The one road of a move to another row, station or page, and of New Page and New Station: the
   // shown row's edits are stored first (but those HeldAsRefused); false when the move is not to
   // happen (the apply stopped without storing them, or the page went). `newStationBehind`: a new
@@ -432,31 +438,36 @@ class StationsEditorPanel : public VSEditorPanel,
   QHash<const Resource*, int> mFailedReads;
   // The rows whose file was not read, and why: the error of the read given up, or 0 for a file
   // read and not understood. Held by the row, which a Revert gives a record anew; a read taken or
-  // a store landed ends it. A read that comes under edits typed on the blank fields ends it only
-  // once those edits go (`readSince`): they hold nothing of the file, and still replace it whole.
+  // a store landed ends it (a read under edits typed on the fields not read takes those edits
+  // over what it found).
   struct RowUnread {
     std::weak_ptr<VSResourceListRowData> row;
     qint64 failure = 0;
-    bool readSince = false;
   };
   QHash<const VSResourceListRowData*, RowUnread> mRowsUnread;
   // Notes why the row's file was not read; nothing: it was read.
   void NoteRowUnread(const VSResourceListRowDataPtr& row, std::optional<qint64> failure);
   // The row's note of its file not read; none when it was read.
   const RowUnread* RowUnreadNote(const VSResourceListRowData* row) const;
+  // The row's stored copy holds nothing its file holds: none read yet, or the file it came from
+  // was not understood. What is typed on such a row goes onto the file as read (CarryTyped).
+  bool HoldsNothingRead(const VSResourceListRowData& row) const;
   // Why a definition's file was not read, as a clause: "its file could not be read: …".
   static QString UnreadWhy(const RowUnread& unread);
   // The row whose file not read the user has just agreed to replace (a paste over it): its store
   // asks nothing more.
   const VSResourceListRowData* mReplaceAgreed = nullptr;
-  // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
-  // onto the page as read; the page as last seen tells which field an edit wrote.
+  // What the user wrote into a page or definition not read yet, field by field (a field cleared
+  // too), which goes onto the record as read; the record as last seen tells which field an edit
+  // wrote.
   struct TypedUnread {
     std::weak_ptr<Resource> record;
-    std::shared_ptr<PageResource> seen;
-    bool name = false, pin = false, zone = false, rules = false;
+    std::shared_ptr<Resource> seen;
+    quint64 written = 0;
   };
   QHash<const Resource*, TypedUnread> mTypedUnread;
+  // The fields written into the row's record while it was not read; none noted: every field.
+  const TypedUnread* TypedUnreadOf(const std::shared_ptr<Resource>& record) const;
   // Why each station or page row not read could not be read, as last told.
   struct UnreadTold {
     std::weak_ptr<VSResourceListRowData> row;
@@ -465,10 +476,16 @@ class StationsEditorPanel : public VSEditorPanel,
   QHash<const VSResourceListRowData*, UnreadTold> mUnreadTold;
   // Notes the message told of the row; true when it was told so already.
   bool UnreadToldAlready(const VSResourceListRowDataPtr& row, const QString& message);
-  // Notes which fields an edit of a page not read yet wrote.
-  void NoteTypedUnread(const std::shared_ptr<Resource>& record);
-  // What the user typed into a station or page not read yet goes onto the same record as read.
+  // Notes which fields an edit of the row's record, not read yet, wrote.
+  void NoteTypedUnread(const VSResourceListRowData& row, const std::shared_ptr<Resource>& record);
+  // What the user typed into a record not read yet goes onto the same record as read.
   static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
+  // A record typed on while its file was not read, and `read` as its file holds it now, come by
+  // one of `rereads`: what was typed goes onto what was read, which the row takes as read (what
+  // Revert goes back to is the file); the edits stay, to be applied. False, the row untouched,
+  // when the read is no longer wanted or the row holds another record.
+  bool TakeTypedOver(RecordRereads& rereads, const VSResourceListRowDataPtr& rd,
+                     const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& read);
   // What a record not read holds: its number and nothing else, as its fields showed it.
   static std::shared_ptr<Resource> UnreadCopyOf(const Resource& record);
   // The rows the changes under way store, each with its record as handed over and its change; a

@@ -278,11 +278,14 @@ bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const
   const std::shared_ptr<Resource>& record = row.res();
   if (!record) return false;
   const RowUnread* unread = RowUnreadNote(&row);
-  // A file not there is made, nothing replaced; one another client put there since is replaced.
-  if (unread && unread->failure == ListenerErrors::kNotFound && !unread->readSince) return false;
+  const bool settings =
+      std::dynamic_pointer_cast<StationResource>(record) || std::dynamic_pointer_cast<PageResource>(record);
+  // A file not there is made, nothing replaced. A definition's read still on its way may find one
+  // another client put there since, which its store would overtake (a station's or page's store
+  // drops its reads: its settings are made whole).
+  if (unread && unread->failure == ListenerErrors::kNotFound && (settings || !ReadOnItsWay(row))) return false;
   // A station's or page's stored copy is marked unread until a read or a store gives it one.
-  if (std::dynamic_pointer_cast<StationResource>(record) || std::dynamic_pointer_cast<PageResource>(record))
-    return row.resCopy && !row.resCopy->valid;
+  if (settings) return row.resCopy && !row.resCopy->valid;
   return unread;
 }
 
@@ -301,9 +304,10 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   const RowUnread* unread = RowUnreadNote(rowData.get());
+  // Of a file not there when last read, only a read still on its way asks.
   dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) +
-                   (unread && unread->readSince ? QStringLiteral(" were read only after changes were typed on them.")
-                                                : QStringLiteral(" could not be read."));
+                   (unread && unread->failure == ListenerErrors::kNotFound ? QStringLiteral(" are still being read.")
+                                                                            : QStringLiteral(" could not be read."));
   dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
   // Nobody comes back to the page as the window ends: a Cancel loses what was typed.
   if (leaving && window.EndsUnasked())
@@ -667,6 +671,14 @@ bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edit
   return row.resCopy && (edited || RowDiffers(row)) && std::none_of(mHandedOver.cbegin(), mHandedOver.cend(), handed);
 }
 
+bool StationsEditorPanel::ReadOnItsWay(const VSResourceListRowData& row) const {
+  return mNavigationList->rereads().OnItsWay(row.res().get());
+}
+
+bool StationsEditorPanel::ShownHoldsEdits(const VSResourceListRowDataPtr& row) const {
+  return row && !row->loading && (UnderEdits(*row, false) || HeldAsRefused(row));
+}
+
 bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) const {
   EditorWindow* window = editorWindow();
   return window && row && row->res() && !HandedOver(row) && window->KeepsAsRefused(row.get());
@@ -769,9 +781,6 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
     EnumerateButtonResources();
     return true;
   }
-  // Back to what was read since the edits were typed: the row holds its file again.
-  if (const RowUnread* unread = RowUnreadNote(row.get()); unread && unread->readSince && stored == row->resCopy)
-    NoteRowUnread(row, std::nullopt);
   const QString folder = row->res()->directory;
   row->setRes(stored->Clone());
   row->res()->directory = folder;

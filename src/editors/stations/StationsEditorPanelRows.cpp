@@ -15,6 +15,7 @@
 #include "StationsEditorPanel.h"
 #include "StringHelpers.h"
 #include "TriggerResource.h"
+#include "TypedFields.h"
 #include "base/RecordNumberField.h"
 #include "base/SystemBeep.h"
 #include "lists/QueuedListing.h"
@@ -92,20 +93,23 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    // Typed on while its file was not read (its read failed, or found no file), shown or kept off
-    // the screen after a refusal: the read is what the row goes back to, under the edits, as for a
-    // row read before. With no stored copy to compare, the row differs from its read whatever it
-    // holds: only its being kept says it holds edits.
-    const bool typedUnread = rd && (edited || HeldAsRefused(rd)) && !rd->resCopy && RowUnreadNote(rd.get()) &&
+    // Typed on while its file was not read (its read failed, found no file or a file not
+    // understood), shown or kept off the screen after a refusal. With no stored copy to compare,
+    // the row differs from its read whatever it holds: only its being kept says it holds edits.
+    const bool typedUnread = rd && (edited || HeldAsRefused(rd)) && RowUnreadNote(rd.get()) && HoldsNothingRead(*rd) &&
                              !HandedOver(rd);
-    if (rd && (UnderEdits(*rd, edited) || typedUnread) &&
-        mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
-      // What the file holds now is what the row goes back to; the edits stay, to be applied. Typed
-      // on a definition not read, they hold nothing of what was read: an Apply still asks.
-      if (!record->valid)
-        NoteRowUnread(rd, 0);
-      else if (auto unread = mRowsUnread.find(rd.get()); unread != mRowsUnread.end() && unread->row.lock() == rd)
-        unread->readSince = true;
+    if (typedUnread && record->valid && TakeTypedOver(mNavigationList->rereads(), rd, rowRecord, record)) {
+      if (shown) {
+        CopyRecordToFields(record, false);
+        mLastRowData = mCurrentRowData();
+        setTouched(RowDiffers(*rd));
+      }
+      mNavigationList->RefreshRowWithResource(record, false);
+    } else if (rd && (UnderEdits(*rd, edited) || typedUnread) &&
+               mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+      // What the file holds now is what the row goes back to; the edits stay, to be applied. A
+      // file not understood is still not read.
+      NoteRowUnread(rd, record->valid ? std::nullopt : std::optional<qint64>(0));
       mNavigationList->RefreshRowWithResource(rowRecord, false);
     } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
@@ -145,26 +149,22 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // Typed into before it was ever read (its fields showed nothing of the file, its read not yet
     // come or failed): what was typed goes onto what was read, which the row takes, the edits
     // still to be applied.
-    const bool neverRead = rd && (!rd->resCopy || !rd->resCopy->valid);
-    const std::shared_ptr<Resource> asRead = edited && neverRead && !HandedOver(rd) ? record->Clone() : nullptr;
-    const auto written = mTypedUnread.constFind(rowRecord.get());
-    if (asRead)
-      CarryTyped(*rowRecord, *record,
-                     written != mTypedUnread.cend() && written->record.lock() == rowRecord ? &*written : nullptr);
-    mTypedUnread.remove(rowRecord.get());
+    const bool typedOver = edited && rd && HoldsNothingRead(*rd) && !HandedOver(rd);
     // Edits held (typed, or kept after a store refused or not answered in time): what the file
     // holds now is what the row goes back to, the edits staying on it.
-    if (!asRead && rd && UnderEdits(*rd, edited) && menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+    if (!typedOver && rd && UnderEdits(*rd, edited) && menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+      mTypedUnread.remove(rowRecord.get());
       rd->loading = false;
       menu->RefreshRowWithResource(rowRecord, false);
       if (menu == mPageMenu) FirstPageSettled();
       CheckForDirtyRows();
       return;
     }
-    // Taken as a first read: the blank stored copy of a failed read is no record the file held.
-    const std::shared_ptr<Resource> unread = asRead ? std::exchange(rd->resCopy, nullptr) : nullptr;
-    if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
-      if (unread) rd->resCopy = unread;
+    const bool taken = typedOver ? TakeTypedOver(menu->rereads(), rd, rowRecord, record)
+                                 : menu->rereads().Take(record, rowRecord, rd.get(), edited);
+    mTypedUnread.remove(rowRecord.get());
+    if (taken) NoteRowUnread(rd, std::nullopt);
+    if (!taken) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
       if (rd) {
@@ -176,7 +176,6 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       CheckForDirtyRows();
       return;
     }
-    if (asRead) rd->resCopy = asRead;
   }
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) {
     const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
@@ -223,9 +222,9 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   CheckForDirtyRows();
 }
 
-// What the user typed into a station or page not read yet goes onto the same record as read: the
-// settings the unread record came to hold (it was made holding none) and the page fields written,
-// the rest as read.
+// What the user typed into a record not read yet goes onto the same record as read: the settings
+// the unread station came to hold (it was made holding none), the fields of a page or definition
+// written, the rest as read.
 void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const TypedUnread* written) {
   if (typed.newResID >= 0) read.newResID = typed.newResID;
   if (auto* station = dynamic_cast<StationResource*>(&typed)) {
@@ -240,13 +239,9 @@ void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Type
       }
       to->SetValue(QString::fromUtf8(from->names().at(entry)), value);
     }
-  } else if (auto* page = dynamic_cast<PageResource*>(&typed); page && written) {
-    auto& to = static_cast<PageResource&>(read);
-    if (written->name) to.name = page->name;
-    if (written->pin) to.pin = page->pin;
-    if (written->zone) to.zone = page->zone;
-    if (written->rules) to.rules = page->rules;
+    return;
   }
+  TypedFields::LayOver(typed, written ? written->written : TypedFields::kAll, read);
 }
 
 std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& record) {
@@ -257,17 +252,36 @@ std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& reco
   return blank;
 }
 
-void StationsEditorPanel::NoteTypedUnread(const std::shared_ptr<Resource>& record) {
-  const auto page = std::dynamic_pointer_cast<PageResource>(record);
-  if (!page) return;
-  TypedUnread& typed = mTypedUnread[page.get()];
-  // The entry of a record gone before its read came is not this one's.
-  if (typed.record.lock() != record) typed = {record, std::make_shared<PageResource>()};
-  typed.name = typed.name || page->name != typed.seen->name;
-  typed.pin = typed.pin || page->pin != typed.seen->pin;
-  typed.zone = typed.zone || page->zone != typed.seen->zone;
-  typed.rules = typed.rules || page->rules != typed.seen->rules;
-  typed.seen = std::static_pointer_cast<PageResource>(page->Clone());
+bool StationsEditorPanel::TakeTypedOver(RecordRereads& rereads, const VSResourceListRowDataPtr& rd,
+                                        const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& read) {
+  const std::shared_ptr<Resource> asRead = read->Clone();
+  CarryTyped(*rowRecord, *read, TypedUnreadOf(rowRecord));
+  // Taken as a first read: the stored copy of a file not read is no record the file held.
+  const std::shared_ptr<Resource> unread = std::exchange(rd->resCopy, nullptr);
+  if (!rereads.Take(read, rowRecord, rd.get(), false)) {
+    rd->resCopy = unread;
+    return false;
+  }
+  rd->resCopy = asRead;
+  mTypedUnread.remove(rowRecord.get());
+  mFailedReads.remove(rowRecord.get());
+  NoteRowUnread(rd, std::nullopt);
+  return true;
+}
+
+void StationsEditorPanel::NoteTypedUnread(const VSResourceListRowData& row, const std::shared_ptr<Resource>& record) {
+  TypedUnread& typed = mTypedUnread[record.get()];
+  // The entry of a record gone before its read came is not this one's. The fields first showed
+  // what the row held as stored: blank, or what its file held that was not understood.
+  if (typed.record.lock() != record)
+    typed = {record, row.resCopy ? row.resCopy->Clone() : UnreadCopyOf(*record), 0};
+  typed.written |= TypedFields::Written(*typed.seen, *record);
+  typed.seen = record->Clone();
+}
+
+const StationsEditorPanel::TypedUnread* StationsEditorPanel::TypedUnreadOf(const std::shared_ptr<Resource>& record) const {
+  const auto typed = mTypedUnread.constFind(record.get());
+  return typed != mTypedUnread.cend() && typed->record.lock() == record ? &*typed : nullptr;
 }
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
@@ -422,6 +436,11 @@ void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std
     mRowsUnread.remove(row.get());
 }
 
+bool StationsEditorPanel::HoldsNothingRead(const VSResourceListRowData& row) const {
+  const RowUnread* unread = RowUnreadNote(&row);
+  return !row.resCopy || !row.resCopy->valid || (unread && unread->failure == 0);
+}
+
 const StationsEditorPanel::RowUnread* StationsEditorPanel::RowUnreadNote(const VSResourceListRowData* row) const {
   const auto unread = row ? mRowsUnread.constFind(row) : mRowsUnread.cend();
   return unread != mRowsUnread.cend() && unread->row.lock().get() == row ? &*unread : nullptr;
@@ -488,7 +507,7 @@ void StationsEditorPanel::ShowRow(qint64 row, bool readAgain) {
     ClearFields();
   else
     CopyRecordToFields(rd->res(), false);
-  setTouched(false);
+  setTouched(ShownHoldsEdits(rd));
   if (readAgain) ReadAgain(rd->res());
   mLastRowData = mCurrentRowData();
   EnableResourceButtons();
@@ -555,7 +574,7 @@ std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   // Its file not read (a file read since is replaced as any other): what the paste replaces is
   // said, as its store asks nothing more.
-  if (const RowUnread* unread = RowUnreadNote(rd.get()); unread && !unread->readSince && ReplacesUnseen(*rd)) {
+  if (const RowUnread* unread = RowUnreadNote(rd.get()); unread && ReplacesUnseen(*rd)) {
     QString why = UnreadWhy(*unread);
     why[0] = why[0].toUpper();
     dialog.explanation = why +

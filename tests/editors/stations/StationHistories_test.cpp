@@ -228,7 +228,9 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
 
 // The file of a definition of station 1 (a button, contact, output or port, by its extension) as
 // this program writes it, named `name`.
-QByteArray DefinitionFile(const QString& path, const QString& name) {
+// `detailed`: with a setting besides the name, as another client may have written it (an output
+// holds nothing else).
+QByteArray DefinitionFile(const QString& path, const QString& name, bool detailed = false) {
   if (path.endsWith(QLatin1String(".output"))) {
     OutputResource output(1);
     output.name = name;
@@ -237,10 +239,14 @@ QByteArray DefinitionFile(const QString& path, const QString& name) {
   if (path.endsWith(QLatin1String(".port"))) {
     PortResource port(1);
     port.name = name;
+    if (detailed) port.baud = 9600;
     return port.StringValue();
   }
-  return StationsEditorTest::TriggerFile(
-      1, path.endsWith(QLatin1String(".contact")) ? TriggerResource::kContact : TriggerResource::kButton, name);
+  TriggerResource trigger(1);
+  trigger.resType = path.endsWith(QLatin1String(".contact")) ? TriggerResource::kContact : TriggerResource::kButton;
+  trigger.name = name;
+  if (detailed) trigger.note = QStringLiteral("Left door");
+  return trigger.StringValue();
 }
 
 // The definition row of the file at `path` chosen in the list as the user would; false when the
@@ -391,7 +397,8 @@ class StationHistoriesTest : public QObject {
   // chosen again, or the other one's name applied: the window keeps the refused edits whichever
   // record is shown, and Close (and a project's Save) asks about them; once the store goes
   // through, Close stores them and asks nothing. The record shown again with its refused edits and
-  // left once more is not stored again: one refusal, told once.
+  // left once more is not stored again: one refusal, told once. Chosen again itself, it shows the
+  // refused edits as edits still to apply (they counted as none until more was typed).
   void refusedStoreStaysKept_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<HistoryRecord>("record");
@@ -399,7 +406,7 @@ class StationHistoriesTest : public QObject {
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
       for (const HistoryRecord& record : {StationRecord(), PageRecord()})
-        for (const char* after : {"the other chosen again"})
+        for (const char* after : {"the other chosen again", "itself chosen again"})
           QTest::addRow("%s, %s, %s", where, record.page ? "a page" : "a station", after)
               << offline << record << QString::fromLatin1(after);
     }
@@ -429,6 +436,12 @@ class StationHistoriesTest : public QObject {
       QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Other"), true));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QVERIFY(Settled(show, panel));
+    }
+    if (after == QLatin1String("itself chosen again")) {
+      QVERIFY(ChooseRecord(show, panel, record));
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
+      QVERIFY(panel->HasPendingEdits());
     }
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     if (!offline) QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
@@ -2362,36 +2375,35 @@ class StationHistoriesTest : public QObject {
   // Station 1's first button, contact, output or port, its file holding what this program does
   // not understand (or, for a button, no file there), written over by another client with one it
   // reads; the definition chosen again (a visit reads it again) and its name typed key by key
-  // while that read is held. Its fields held nothing of the file: an Apply asks before replacing
-  // what it holds now, and a Cancel leaves the file as the other client wrote it, the name still
-  // typed; a Copy copies nothing of it. Reverted, it shows what was read, and an edit of that is
-  // stored asking nothing. (The read took the mark of a file not read away, and the blank fields
-  // with the name replaced the file unasked.)
-  void definitionReadUnderTypingStillAsked_data() {
+  // while that read is held. What was typed is kept, laid over what the file holds once read: the
+  // name shown is the one typed, and an Apply stores the file's other settings under it, asking
+  // nothing (the file was read). (The read went under the blank fields: Apply asked before
+  // replacing the file with blank settings and the name.) A button with no file applied while
+  // that read is still held asks, and its Cancel leaves the file for the read to find. (The store
+  // overtook the read and replaced the other client's file unasked.)
+  void definitionReadUnderTypingKeepsWhatWasTyped_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("other");
-    QTest::addColumn<QString>("asked");
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("there");
-    for (const char* kind : {"Button", "Contact", "Output", "Port"}) {
-      const QString lower = QString::fromLatin1(kind).toLower();
-      for (const bool there : {true, false}) {
-        // A file not there at first is made by another client only once, for a button.
-        if (!there && lower != QLatin1String("button")) continue;
-        QTest::addRow("%s%s", qPrintable(lower), there ? "" : ", not there at first")
-            << QStringLiteral("stations/1/1.%1").arg(lower) << QStringLiteral("stations/1/2.%1").arg(lower)
-            << QStringLiteral("The settings of %1 1 of station 1 were read only after changes were typed on them.")
-                   .arg(lower)
-            << QString::fromLatin1(kind) << there;
-      }
-    }
+    QTest::addColumn<bool>("appliedWhileRead");
+    for (const char* kind : {"button", "contact", "output", "port"})
+      for (const bool there : {true, false})
+        for (const bool appliedWhileRead : {false, true}) {
+          // A file not there at first is made by another client only once, for a button; only
+          // then does the read still on its way decide whether there is a file to replace.
+          if ((!there || appliedWhileRead) && kind != QLatin1String("button")) continue;
+          if (appliedWhileRead && there) continue;
+          QTest::addRow("%s%s%s", kind, there ? "" : ", not there at first",
+                        appliedWhileRead ? ", applied while it is read" : "")
+              << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
+              << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind)) << there << appliedWhileRead;
+        }
   }
-  void definitionReadUnderTypingStillAsked() {
+  void definitionReadUnderTypingKeepsWhatWasTyped() {
     QFETCH(QString, file);
     QFETCH(QString, other);
-    QFETCH(QString, asked);
-    QFETCH(QString, kind);
     QFETCH(bool, there);
+    QFETCH(bool, appliedWhileRead);
     Files files = HistoryFiles();
     files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
     if (there) files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
@@ -2401,12 +2413,60 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(ChooseMenu(panel, false, 1));
     QVERIFY(Settled(show, panel));
-    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
     QVERIFY(WriteBeside(show, file, real));
     QVERIFY(ChooseDefinition(panel, other));
     QVERIFY(Settled(show, panel));
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QStringList told;
+    if (appliedWhileRead) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      told << QStringLiteral("The settings of button 1 of station 1 are still being read.");
+      QCOMPARE(show.presenter.messages(), told);
+    }
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), told);
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Button 1 of station 1, read, named key by key while a visit's read is held: the file another
+  // client wrote meanwhile holds what this program does not understand, so an Apply asks (it could
+  // not be read). Agreed to as the button is left, its store refused, its edits are kept off the
+  // screen; the file written again in a form it reads and the buttons listed again, the typing,
+  // done on what was read before, goes over what is read now: an Apply stores it, asking nothing.
+  // (The Apply stored nothing and said nothing: the button shown again counted as holding no
+  // changes; and the read under its kept edits marked it as read only after the typing, words
+  // untrue of a button read before it.)
+  void definitionReadBeforeItsRereadFailedIsStoredOverTheNextRead() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    Files files = HistoryFiles();
+    files.append(GoButton(file));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Go"));
+    panel->SelectButtonWithID(2);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(WriteBeside(show, file, QByteArrayLiteral("Go, as another program wrote it\n")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    panel->SelectButtonWithID(1);
     QVERIFY(ReplyHeldAtProxy(show.proxy, file));
     QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
     QVERIFY(show.Release());
@@ -2415,34 +2475,40 @@ class StationHistoriesTest : public QObject {
     show.presenter.answer = Button::Cancel;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(), QStringList{asked});
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
-    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
-    QVERIFY(panel->HasPendingEdits());
-    // Nor is it copied as it stands, which holds nothing of the file.
-    show.presenter.shown.clear();
-    QVERIFY(panel->NavigationList()->EditCopy());
     QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("%1 1: Foyer was not copied: changes were typed on it before its file was read, "
-                                        "and a copy would hold none of what the file holds.")
-                             .arg(kind)});
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+             QStringList{QStringLiteral("The settings of button 1 of station 1 could not be read.")});
+    // Left, agreed to over the file not read, its store refused: its edits are kept off the screen.
+    QVERIFY(RefuseStore(show, file));
+    show.presenter.answer = Button::Action;
+    panel->SelectButtonWithID(2);
+    QTRY_VERIFY_WITH_TIMEOUT(show.presenter.messages().contains(kNotMade), 10000);
     QVERIFY(Settled(show, panel));
-    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+    panel->SelectButtonWithID(2);
+    QVERIFY(Settled(show, panel));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(AllowStore(show, file, real));
+    panel->EnumerateButtonResources();
+    QVERIFY(Settled(show, panel));
+    panel->SelectButtonWithID(1);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
     show.presenter.shown.clear();
-    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral(" two")));
+    show.presenter.answer = Button::Cancel;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(), QStringList{});
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Real two"))));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
   }
 
   // Button 1 of station 5's first page, its read refused, named key by key and left: its store
   // (agreed to over the file not read) refused, and button 2 chosen again, its edits are kept off
-  // the screen. Another client then writes its file and the page lists its buttons again: the read
-  // that listing makes is what the row goes back to, under the edits. The name typed is shown again
-  // when the button is chosen, and an Apply of more typed on it asks before replacing the file.
-  // (The read was taken as the row's record: the name typed was lost, nothing told.)
+  // the screen. Another client then writes its file and the page lists its buttons again: the
+  // read that listing makes is what the row goes back to, the name typed laid over it. The name
+  // typed is shown again when the button is chosen, as an edit still to apply, and an Apply of
+  // more typed on it stores it over what the file held, asking nothing: the file was read. (The
+  // read was taken as the row's record: the name typed was lost, nothing told. Chosen again, the
+  // kept edits counted as none until more was typed.)
   void keptEditsOnAButtonNotReadSurviveAListing() {
     const QString file = QStringLiteral("stations/5/p1/1.button");
     Files files = HistoryFiles();
@@ -2473,7 +2539,7 @@ class StationHistoriesTest : public QObject {
     panel->SelectButtonWithID(2);
     QVERIFY(Settled(show, panel));
     QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Stop"));
-    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
     QVERIFY(WriteBeside(show, file, real));
     QVERIFY(AllowStore(show, file, real));
     show.presenter.shown.clear();
@@ -2483,15 +2549,14 @@ class StationHistoriesTest : public QObject {
     panel->SelectButtonWithID(1);
     QVERIFY(Settled(show, panel));
     QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    // Shown again, its kept edits are edits still to apply.
+    QVERIFY(panel->HasPendingEdits());
     QVERIFY(Type(DefinitionNameField(panel), QStringLiteral(" hall")));
     show.presenter.answer = Button::Cancel;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The settings of button 1 of page 1 of station 5 were read only after changes "
-                                        "were typed on them.")});
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
-    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer hall"));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer hall"), true)));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

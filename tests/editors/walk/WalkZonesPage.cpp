@@ -122,9 +122,27 @@ struct ZonesModel {
   // there could not be read.
   QStringList lookCut;
   // The creation whose look into "presets/" is out by the model's own steps: sent with nothing
-  // before it in the window's queue, and no reply let go since. None: the steps do not tell (a
-  // reply let go one at a time may have been that look's or the page's listing's).
+  // before it in the window's queue, and no reply let go since.
   std::optional<QString> lookOut;
+  // Replies were let go one at a time, the oldest first, until a request that follows the look of
+  // the creation at the queue's head waited (its folder's making, or later): the page's listing,
+  // sent as the page was shown again before any look, went with that look, and no "presets/"
+  // request of the model's is out. `presetsUntold`: replies were let go so where the model's steps
+  // do not tell how far they went (no such look out, or a deletion ahead of it).
+  bool presetsLetGo = false;
+  bool presetsUntold = false;
+  // Replies let go one at a time until a request of `method` waited at the relay.
+  void LetGoUntil(const QString& method) {
+    const bool pastTheLook = method != QLatin1String("PROPFIND") && deleting.isEmpty() && !creating.isEmpty() &&
+                             lookOut == creating.constFirst();
+    lookOut.reset();
+    if (!pastTheLook) {
+      presetsUntold = true;
+      return;
+    }
+    listingOut.reset();
+    presetsLetGo = true;
+  }
   // The creations out (names as typed), each refused while out, and the folder of each as the
   // peer held it before (none: no folder).
   QStringList creating;
@@ -269,7 +287,14 @@ struct ZonesModel {
     const std::optional<QString> expected = std::exchange(lookOut, std::nullopt);
     if (expected && presets == 0)
       return QStringLiteral("the look of \"%1\" into presets/ was not out at the time-out").arg(*expected);
-    // Where the steps do not tell, the one "presets/" request beyond the page's listing is the look.
+    if (presetsUntold)
+      return QStringLiteral("replies were let go one at a time where the model cannot tell which \"presets/\" "
+                            "requests went: a history the model does not follow");
+    if (presetsLetGo && presets > 0)
+      return QStringLiteral("%1 \"presets/\" request(s) out at the time-out, where the listing and the look were let go")
+          .arg(presets);
+    // Beside the look, the page's listing; with no look out, a "presets/" request beyond the
+    // listing is the look of the creation at the queue's head.
     const bool listingCut = expected ? presets > 1 : presets > 0 && (listingOut || creating.isEmpty());
     if (expected)
       LookCut(*expected);
@@ -378,6 +403,8 @@ struct ZonesModel {
     listingAround.clear();
     listingOut.reset();
     lookOut.reset();
+    presetsLetGo = false;
+    presetsUntold = false;
     if (listing) {
       listed = *std::exchange(listing, std::nullopt);
       unread.clear();
@@ -737,7 +764,7 @@ struct ZonesWalk {
   // The replies let go until the folder's making, refused, waits at the relay; the folder taken
   // away then; every reply let go.
   QString TakeAwayBehindRefusal(const QString& name) {
-    model.lookOut.reset();
+    model.LetGoUntil(QStringLiteral("MKCOL"));
     if (!walk.LetGoUntilAwaiting(QStringLiteral("MKCOL")))
       return QStringLiteral("FAULT: the making of \"%1\" never came out").arg(name);
     if (!QDir(walk.show.Folder() + kZonesFolder + name).removeRecursively())
@@ -974,8 +1001,8 @@ QString NamedStep(ZonesWalk& zones, const QString& step) {
     return QStringLiteral("FAULT: the time-out gave up no look of \"%1\" into presets/ (%2)").arg(name, answer);
   }
   if (step.startsWith(QLatin1String("let go until "))) {
-    zones.model.lookOut.reset();
     const QString method = step.section(u' ', 3);
+    zones.model.LetGoUntil(method);
     return zones.walk.LetGoUntilAwaiting(method) ? QStringLiteral("controller: replies let go until %1 is out").arg(method)
                                                  : QStringLiteral("FAULT: no %1 came out").arg(method);
   }
