@@ -93,3 +93,32 @@ QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint6
   if (lines.isEmpty()) lines << QString();
   return lines;
 }
+
+QStringList StringExtensions::WrapName(const QString& name, const QFont& font, qint64 width, int most) {
+  // A zero-width space where a camel-case word starts is a place the layout may break, and never
+  // one inside a word.
+  constexpr QChar kBreak(0x200B);
+  QString marked;
+  for (qsizetype at = 0; at < name.size(); ++at) {
+    if (at > 0 && name.at(at).isUpper() && name.at(at - 1).isLower()) marked += kBreak;
+    marked += name.at(at);
+  }
+  const QFontMetrics metrics(font);
+  QStringList lines;
+  QTextLayout layout(marked, font);
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrapping);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
+    line.setLineWidth(qreal(std::max<qint64>(width, 1)));
+    const bool last = lines.size() == most - 1;
+    QString piece = (last ? marked.mid(line.textStart()) : marked.mid(line.textStart(), line.textLength()))
+                        .remove(kBreak);
+    TrimEnd(piece);
+    lines << Truncate(piece, metrics, width);
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines << QString();
+  return lines;
+}
