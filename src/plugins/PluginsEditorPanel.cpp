@@ -60,8 +60,8 @@ QString RowText(const PluginResource& plugin) {
 
 // Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
 // the brief, and the credit in italics in a quieter colour. Where the list is narrower than a text
-// it wraps, between words (the name never inside one: a word of it too long for the row is cut
-// with "…", the whole in the row's tool tip; the others inside a word too long), and the row grows to hold it
+// it wraps between words, a camel-case name's too, never inside one (a word too long for the row
+// is cut with "…", the name whole in the row's tool tip), and the row grows to hold it
 // (a text of more than kMostLines ends in "…" on its last); the row grows with the font too,
 // never below the design height.
 class PluginRowDelegate : public QStyledItemDelegate {
@@ -111,8 +111,7 @@ class PluginRowDelegate : public QStyledItemDelegate {
     for (int number = 0; number < 3; ++number) {
       Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
       const QString text = number < texts.size() ? texts.at(number) : QString();
-      paragraph.lines = number == 0 ? StringExtensions::WrapName(text, paragraph.font, width, kMostLines)
-                                    : StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
+      paragraph.lines = StringExtensions::WrapName(text, paragraph.font, width, kMostLines);
       paragraphs << paragraph;
     }
     return paragraphs;
@@ -499,8 +498,14 @@ void PluginsEditorPanel::FitListToRows() {
   // of its frame's right end as of its left.
   const int strip = mAdd->sizeHint().width() + mDelete->sizeHint().width() + mSettings->sizeHint().width() +
                     mCaption->sizeHint().width() + mCaption->indent();
-  mList->setMinimumWidth(
-      std::max(strip, std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))));
+  // Nor does it go below the widest word of its names: its rows break their names between words.
+  int word = 0;
+  const QFontMetrics names(PluginRowDelegate::NameFont(font));
+  for (int i = 0; i < mList->count(); ++i)
+    for (const QString& part : StringExtensions::NameWords(mList->item(i)->text().section(u'\n', 0, 0)))
+      word = std::max(word, names.horizontalAdvance(part));
+  mList->setMinimumWidth(std::max({strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + word),
+                                   std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))}));
   // Where the tabs leave less than its least, the list takes its least (a wanted width of none
   // would be Qt's own size for a list).
   mList->setWantedWidth(std::max(mList->minimumWidth(),

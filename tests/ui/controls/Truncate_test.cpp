@@ -215,6 +215,19 @@ class TruncateTest : public QObject {
     QCOMPARE(lines, expected);
     for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
   }
+  // The words a name's lines break between: a list that wraps names keeps room for the widest.
+  void namesWords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("camel case") << "WeatherForecastForStations" << QStringList{"Weather", "Forecast", "For", "Stations"};
+    QTest::newRow("blanks and a hyphen") << "Weather  forecast-plugin" << QStringList{"Weather", "forecast-", "plugin"};
+    QTest::newRow("capitals") << "DMXToMIDI" << QStringList{"DMXTo", "MIDI"};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
+  void namesWords() {
+    QFETCH(QString, name);
+    QTEST(StringExtensions::NameWords(name), "words");
+  }
 };
 
 VS_TEST(TruncateTest)
