@@ -603,6 +603,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   mCard->setColumnStretch(1, 1);
   mCard->setRowStretch(2, 1);
   mCard->setRowMinimumHeight(2, 0);
+  KeepNameRoom();
   ArrangeFacts(true);
   mEdit->setText(QStringLiteral("Edit"));
   mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
@@ -669,7 +670,19 @@ void PluginOverviewPanel::ShareFactsRoom() {
 void PluginOverviewPanel::changeEvent(QEvent* event) {
   VSEditorPanel::changeEvent(event);
   // The short facts' column is measured in the card's font.
-  if (event->type() == QEvent::FontChange) ShareFactsRoom();
+  if (event->type() == QEvent::FontChange) {
+    KeepNameRoom();
+    ShareFactsRoom();
+  }
+}
+
+int PluginOverviewPanel::WholeNameWidth() const {
+  // The name's column takes what the card gains or loses: the rest of the card stays as it is.
+  return width() - mName->width() + mName->fontMetrics().horizontalAdvance(mName->fullText()) + 2;
+}
+
+void PluginOverviewPanel::KeepNameRoom() {
+  mName->setMinimumWidth(kTypicalNameLetters * QFontMetrics(mName->font()).averageCharWidth());
 }
 
 void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {

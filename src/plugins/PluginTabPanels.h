@@ -174,6 +174,9 @@ class PluginOverviewPanel : public VSEditorPanel {
 
   // The name, cut with "…" to the card's width (its fullText the whole).
   ElidingLabel* NameLabel() const { return mName; }
+  // The width the card takes to show the plugin's name whole beside its icon: the share of the
+  // page it asks for beside the list.
+  int WholeNameWidth() const;
   QLabel* IconLabel() const { return mIcon; }
   // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
   // "Web Site:"; none for another label.
@@ -190,6 +193,11 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  private:
   void ArrangeFacts(bool wide);
+  // The name's column keeps the room of a typical name in the name's font (a longer one is cut
+  // with "…"), and so the brief under it a few words a line: the list beside the card takes only
+  // what that leaves.
+  void KeepNameRoom();
+  static constexpr int kTypicalNameLetters = 10;
   // The facts' value columns share the card's width as their texts ask (measured up to
   // kFactsMostWidth).
   void ShareFactsRoom();

@@ -60,7 +60,8 @@ QString RowText(const PluginResource& plugin) {
 
 // Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
 // the brief, and the credit in italics in a quieter colour. Where the list is narrower than a text
-// it wraps, between words or inside a word too long for the row, and the row grows to hold it
+// it wraps between words, a camel-case name's too, never inside one (a word too long for the row
+// is cut with "…", the name whole in the row's tool tip), and the row grows to hold it
 // (a text of more than kMostLines ends in "…" on its last); the row grows with the font too,
 // never below the design height.
 class PluginRowDelegate : public QStyledItemDelegate {
@@ -110,7 +111,7 @@ class PluginRowDelegate : public QStyledItemDelegate {
     for (int number = 0; number < 3; ++number) {
       Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
       const QString text = number < texts.size() ? texts.at(number) : QString();
-      paragraph.lines = StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
+      paragraph.lines = StringExtensions::WrapName(text, paragraph.font, width, kMostLines);
       paragraphs << paragraph;
     }
     return paragraphs;
@@ -484,16 +485,31 @@ void PluginsEditorPanel::FitListToRows() {
   const int letter = QFontMetrics(font).averageCharWidth();
   const int most = PluginRowDelegate::kTextLeft + 8 + 48 * letter;
   const QRect room = mGrid ? mGrid->geometry() : QRect();
-  const int left = room.width() - (mGrid ? mGrid->horizontalSpacing() : 0) - mTabsArea->sizeHint().width();
+  // The Overview asks for its plugin's name whole beside the list; below that the list keeps its
+  // least width and the name is cut.
+  const int card = mOverviewPanel && mPanelView->currentWidget() == mOverviewPanel && mPlugin
+                       ? mOverviewPanel->WholeNameWidth() + 2 * mPanelView->frameWidth()
+                       : 0;
+  const int left = room.width() - (mGrid ? mGrid->horizontalSpacing() : 0) - std::max(mTabsArea->sizeHint().width(), card);
   // Its rows wrap, so where the tabs need the room the list goes below its design width, down to
   // ten letters beside the icons.
   constexpr int kDesignWidth = 208;
-  // The strip under the list (its buttons and the count) keeps its words too.
+  // The strip under the list (its buttons and the count) keeps its words too, the count as clear
+  // of its frame's right end as of its left.
   const int strip = mAdd->sizeHint().width() + mDelete->sizeHint().width() + mSettings->sizeHint().width() +
-                    mCaption->sizeHint().width();
-  mList->setMinimumWidth(std::min(
-      kDesignWidth, std::max(strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))));
-  mList->setWantedWidth(std::min(std::max(kDesignWidth, mList->OuterWidth(std::min(widest, most))), left));
+                    mCaption->sizeHint().width() + mCaption->indent();
+  // Nor does it go below the widest word of its names: its rows break their names between words.
+  int word = 0;
+  const QFontMetrics names(PluginRowDelegate::NameFont(font));
+  for (int i = 0; i < mList->count(); ++i)
+    for (const QString& part : StringExtensions::NameWords(mList->item(i)->text().section(u'\n', 0, 0)))
+      word = std::max(word, names.horizontalAdvance(part));
+  mList->setMinimumWidth(std::max({strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + word),
+                                   std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))}));
+  // Where the tabs leave less than its least, the list takes its least (a wanted width of none
+  // would be Qt's own size for a list).
+  mList->setWantedWidth(std::max(mList->minimumWidth(),
+                                 std::min(std::max(kDesignWidth, mList->OuterWidth(std::min(widest, most))), left)));
 }
 
 void PluginsEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -605,6 +621,8 @@ void PluginsEditorPanel::DisplayPlugin(const std::shared_ptr<PluginResource>& pl
   if (mSettingsPanel) mSettingsPanel->CopyToFields(value, false);
   if (mInfoPanel) mInfoPanel->CopyToFields(value, false);
   if (mCodePanel) mCodePanel->CopyToFields(value, false);
+  // The list beside leaves the Overview the room of the name it shows now.
+  FitListToRows();
   if (plugin) {
     mTabs->setEnabled(true);
     mDelete->setEnabled(true);
@@ -699,6 +717,8 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
   } else {
     ClosePanel(std::exchange(mMetaEditorPanel, nullptr));
   }
+  // Only the Overview asks for its name's room beside the list.
+  FitListToRows();
   UpdateApplyButtons();
 }
 

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -33,6 +34,7 @@
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
+#include "base/ElidingLabel.h"
 #include "base/SuperListBox.h"
 #include "base/SuperListHeader.h"
 #include "decorations/DrawnDecorations.h"
@@ -318,6 +320,48 @@ void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& h
   list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("496 Unpatched Channels in the second universe")}));
   layout->addWidget(list, 1);
 }
+
+// Draws a row's text as the lines its item holds (Qt::UserRole), one under the other, as a list
+// that wraps its rows' texts itself does.
+class WindowFitLinesDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(option.rect.width(), int(index.data(Qt::UserRole).toStringList().size() + 1) *
+                                          option.fontMetrics.height());
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int top = option.rect.top() + option.fontMetrics.ascent();
+    for (const QString& line : index.data(Qt::UserRole).toStringList()) {
+      painter->drawText(QPoint(option.rect.left() + 4, top), line);
+      top += option.fontMetrics.height();
+    }
+  }
+};
+
+// A list of one row showing `whole` as the lines `lines`.
+void WindowFitLinesList(QWidget& window, const QString& whole, const QStringList& lines) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QListWidget;
+  list->setItemDelegate(new WindowFitLinesDelegate(list));
+  auto* row = new QListWidgetItem(whole, list);
+  row->setData(Qt::UserRole, lines);
+  layout->addWidget(list);
+}
+
+// A name cut to its first six letters beside a list of at most `listWidth` whose least is 60 px.
+void WindowFitNameBesideList(QWidget& window, int listWidth, const QString& name) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* list = new QListWidget;
+  list->addItem(QStringLiteral("Plugin"));
+  list->setMinimumWidth(60);
+  list->setMaximumWidth(listWidth);
+  layout->addWidget(list, 1);
+  auto* label = new ElidingLabel(name);
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(name.left(6) + QChar(0x2026)) + 2);
+  layout->addWidget(label);
+  layout->addStretch(1);
+}
 }  // namespace
 // The runs of a line as drawn and what the judge of a cut found in them, for a failure's message.
 QString WindowFitJudged(const QList<WindowFit::DrawnText>& runs, const QString& found) {
@@ -598,6 +642,30 @@ class WindowFitTest : public QObject {
       label->setToolTip(whole);
       label->setMaximumWidth(label->sizeHint().width());
       layout->addWidget(label);
+    }) << QString();
+    // A framed count whose text runs up to its frame's far end, and one clear of it as of its start.
+    for (const bool clear : {false, true})
+      QTest::newRow(clear ? "framed label clear of its frame" : "framed label up to its frame")
+          << WindowFitBuilder([clear](QWidget& window) {
+               auto* label = new QLabel(QStringLiteral("1 plugin"), &window);
+               label->setFrameShape(QFrame::StyledPanel);
+               label->setIndent(6);
+               label->setGeometry(0, 0, label->sizeHint().width() + (clear ? label->indent() : 0), 30);
+             })
+          << (clear ? QString() : QStringLiteral("its text needs"));
+    // A name cut beside a list that could be narrower, and beside one at its least.
+    const QString name = QStringLiteral("WeatherForecastForStations");
+    QTest::newRow("name cut beside a list wider than its least")
+        << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 300, name); })
+        << QStringLiteral("while a list beside it takes");
+    QTest::newRow("name cut beside a list at its least")
+        << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 60, name); }) << QString();
+    // A row's text broken over lines inside a word, and between the words of a camel-case name.
+    QTest::newRow("cell broken inside a word") << WindowFitBuilder([name](QWidget& window) {
+      WindowFitLinesList(window, name, {QStringLiteral("WeatherFo"), QStringLiteral("recastForS"), QStringLiteral("tations")});
+    }) << QStringLiteral("inside a word");
+    QTest::newRow("cell broken between words") << WindowFitBuilder([name](QWidget& window) {
+      WindowFitLinesList(window, name, {QStringLiteral("WeatherForecast"), QStringLiteral("ForStations")});
     }) << QString();
     // Tabs whose names the bar cuts, where one that scrolls keeps them whole.
     for (const bool scrolls : {false, true}) {

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 
@@ -112,13 +113,24 @@ class PluginListTest : public QObject {
                             background),
                  qPrintable(QStringLiteral("row %1 at x %2").arg(i).arg(x)));
     }
-    // The long name was cut short and drawn up to near the end of the row.
+    // The long name is broken between the words it is written in, never inside one, each line
+    // holding as many of them as the row has room for.
     const QRect first = list->visualItemRect(list->item(0));
-    bool inkNearEnd = false;
-    for (int x = first.right() - 40; x < first.right() - 8 && !inkNearEnd; ++x)
-      inkNearEnd = !OnlyColour(image, int(x * scale), int((first.top() + 6) * scale),
-                               int((first.top() + 6 + QFontMetrics(name).height()) * scale), base);
-    QVERIFY(inkNearEnd);
+    QStringList nameLines;
+    qreal room = 0;
+    for (const WindowFit::DrawnText& drawn : WindowFit::DrawnTexts(*list->viewport()))
+      if (first.contains(drawn.box.center().toPoint()) && drawn.font.bold()) {
+        nameLines << drawn.text;
+        room = first.right() - drawn.box.left();
+      }
+    const QString whole = QStringLiteral("AVeryLongPluginNameThatCannotFitTheListAtAll");
+    QVERIFY2(nameLines.size() >= 2 && nameLines.join(QString()) == whole, qPrintable(nameLines.join(u'|')));
+    const QRegularExpression word(QStringLiteral("^[A-Z][a-z]*"));
+    for (qsizetype line = 0; line + 1 < nameLines.size(); ++line) {
+      QVERIFY2(nameLines.at(line + 1).front().isUpper(), qPrintable(nameLines.join(u'|')));
+      const QString more = nameLines.at(line) + word.match(nameLines.at(line + 1)).captured();
+      QVERIFY2(QFontMetricsF(name).horizontalAdvance(more) > room - 8, qPrintable(more));
+    }
   }
 
   // A plugin's folder name and its "meta.json" version come from the controller or a package: the

@@ -79,13 +79,16 @@ class PluginsPicturesTest : public QObject {
                  qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
       }
       // A brief or credit cut in the list leaves the tabs beside it no more than the width they
-      // ask for: the page gives the list's rows the room it has beyond the tabs.
+      // ask for: the tabs' bar, or the Overview's room for its plugin's name whole beside the icon
+      // (and its least, a typical name's); the page gives the list's rows the room beyond that.
       QFont small = list->font();
       small.setPointSizeF(small.pointSizeF() * 0.9);
       const int room = list->viewport()->width() - 62 - 8;
       // The page's 12 px margin and the 12 px between the list and the tabs.
       const int beside = panel->width() - 12 - list->mapTo(panel, QPoint(list->width(), 0)).x() - 12;
-      const int tabs = panel->TabButtons()->sizeHint().width();
+      int tabs = panel->TabButtons()->sizeHint().width();
+      if (PluginOverviewPanel* card = panel->OverviewPanel(); card && card->isVisible() && panel->DisplayedPlugin())
+        tabs = std::max({tabs, card->WholeNameWidth(), card->minimumSizeHint().width()}) + 2;
       for (int row = 0; row < list->count(); ++row) {
         const QString brief = list->item(row)->text().section(u'\n', 1, 1);
         if (QFontMetrics(small).horizontalAdvance(brief) <= room) continue;

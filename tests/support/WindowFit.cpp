@@ -116,7 +116,10 @@ void WindowFitCheckLabel(const QLabel& label, QStringList& problems) {
     int indent = label.indent();
     if (indent < 0 && label.frameWidth() > 0) indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
     if (indent > 0) {
-      if (label.alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - indent);
+      // A framed label's text keeps as clear of its frame's far end as of the end it is indented
+      // from: run up to the frame, it reads as cut.
+      const int ends = label.frameWidth() > 0 ? 2 : 1;
+      if (label.alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - ends * indent);
       if (label.alignment() & (Qt::AlignTop | Qt::AlignBottom)) room.setHeight(room.height() - indent);
     }
   }
@@ -391,9 +394,17 @@ void WindowFitCheckBesideRow(const QLabel& label, QStringList& problems) {
                                          .arg(label.width()));
 }
 
+void WindowFitEachBeside(const QWidget& widget,
+                         const std::function<bool(const QWidget& branch, QWidget& beside)>& each);
+
+// The width a list beside the widget (or beside one holding it) stands wider than the least its
+// column of the page takes: room its page could give the widget.
+int WindowFitListSlackBeside(const QWidget& widget);
+
 // A one-line label cut with "…" whose tool tip holds the whole of what it cut (the program's cut
 // labels keep it there), while its room now holds it, or three more of its letters: cut to a width
-// it had before (while it was hidden, say) and not again.
+// it had before (while it was hidden, say) and not again; or while a list beside it stands wider
+// than it needs to with room that would.
 void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
   if (label.wordWrap() || label.toolTip().isEmpty()) return;
   const auto plain = [](const QString& text) {
@@ -417,10 +428,20 @@ void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
   }
   const int room = label.contentsRect().width() - 2 * label.margin();
   const QString fits = label.fontMetrics().elidedText(whole, cutAtEnd ? Qt::ElideRight : Qt::ElideLeft, room);
-  if (fits == whole || fits.size() >= shown.size() + 3)
+  if (fits == whole || fits.size() >= shown.size() + 3) {
     problems << WindowFitLine(label, QStringLiteral("its text is cut with \"…\" though its %1 px hold \"%2\"")
                                          .arg(room)
                                          .arg(fits));
+    return;
+  }
+  const int slack = WindowFitListSlackBeside(label);
+  const QString given =
+      label.fontMetrics().elidedText(whole, cutAtEnd ? Qt::ElideRight : Qt::ElideLeft, room + slack);
+  if (slack > 0 && (given == whole || given.size() >= shown.size() + 3))
+    problems << WindowFitLine(label, QStringLiteral("its text is cut with \"…\" while a list beside it takes %1 px "
+                                                    "more than it needs, which would hold \"%2\"")
+                                         .arg(slack)
+                                         .arg(given));
 }
 
 // The header of a view's columns, if it has one.
@@ -792,6 +813,24 @@ void WindowFitEachBeside(const QWidget& widget,
   }
 }
 
+// The least width a list's column of its page takes.
+int WindowFitLeastWidth(const QWidget& list) {
+  const QLayout* placing = list.parentWidget() ? list.parentWidget()->layout() : nullptr;
+  return placing ? WindowFitLeastColumnWidth(list, *placing) : std::max(list.minimumWidth(), list.minimumSizeHint().width());
+}
+
+int WindowFitListSlackBeside(const QWidget& widget) {
+  int slack = 0;
+  WindowFitEachBeside(widget, [&slack](const QWidget&, QWidget& beside) {
+    auto* list = qobject_cast<QAbstractItemView*>(&beside);
+    if (!list || qobject_cast<const QHeaderView*>(list)) return true;
+    const int least = WindowFitLeastWidth(*list);
+    slack = std::max(slack, list->width() - least);
+    return true;
+  });
+  return slack;
+}
+
 // The room the page's other columns beside the view hold: a list beside the view (or beside a
 // widget holding it) that is wider than its own texts need and could be narrower.
 int WindowFitRoomBeside(const QAbstractItemView& view) {
@@ -804,9 +843,7 @@ int WindowFitRoomBeside(const QAbstractItemView& view) {
     for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
       if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
         used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
-    const QLayout* placing = list->parentWidget() ? list->parentWidget()->layout() : nullptr;
-    const int least = placing ? WindowFitLeastColumnWidth(*list, *placing)
-                              : std::max(list->minimumWidth(), list->minimumSizeHint().width());
+    const int least = WindowFitLeastWidth(*list);
     const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
     room = std::max(room, std::min(unused, list->width() - least));
     return true;
@@ -860,6 +897,27 @@ void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitIn
   });
 }
 
+// A cell's text broken over two lines inside a word: the line ends in a letter and the next one,
+// drawn under it in the same cell, goes on with a letter where the model's text runs on without a
+// blank. A break where a camel-case name starts its next word ("Weather|Forecast") is between words.
+void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
+  for (qsizetype at = 0; at + 1 < inks.size(); ++at) {
+    const WindowFitInk& line = inks.at(at);
+    const WindowFitInk& next = inks.at(at + 1);
+    if (line.text.isEmpty() || next.text.isEmpty() || line.clip != next.clip ||
+        next.box.top() < line.box.bottom() - 1)
+      continue;
+    const QChar end = line.text.back();
+    const QChar start = next.text.front();
+    if (!end.isLetter() || !start.isLetter() || (end.isLower() && start.isUpper())) continue;
+    const QString whole = view.indexAt(WindowFitInkCell(line)).data(Qt::DisplayRole).toString();
+    if (!whole.contains(line.text + next.text)) continue;
+    problems << WindowFitLine(view, QStringLiteral("breaks '%1' over two lines inside a word ('%2' | '%3')")
+                                        .arg(whole.section(u'\n', 0, 0), line.text, next.text));
+    return;
+  }
+}
+
 // Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
 // the view, or the page beside it, has the room to show it whole or a few more of its letters:
 // room a column of the view holds beyond its texts, a cell beside it in its row that draws
@@ -871,6 +929,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   WindowFitCheckSidewaysBar(view, problems);
   const QList<WindowFitInk> inks = WindowFitInks(*viewport);
   WindowFitCheckBanner(view, inks, problems);
+  WindowFitCheckBrokenWords(view, inks, problems);
   // Room the page beside a view held at its maximum width could give it, or a list beside it.
   int besideRoom = WindowFitRoomBeside(view);
   if (const QWidget* parent = view.parentWidget();

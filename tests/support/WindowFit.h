@@ -1,7 +1,7 @@
 #pragma once
 // Whether a window's contents fit it: every visible child inside its parent's visible area, and
 // every caption (label, button, check box, radio button, group box title, list heading) given the
-// room its text needs in its font, unless it ends in "…" (but a label cut so whose tool tip holds
+// room its text needs in its font (a framed label's indent clear at both its ends), unless it ends in "…" (but a label cut so whose tool tip holds
 // the whole, and whose room would hold it or three more of its letters, or whose whole text could
 // break onto another line, unless it is an ElidingLabel), and no caption covered by a neighbour of its layout. A list of one
 // column cuts none of its texts with "…". A wrapped label beside other widgets of its row takes
@@ -53,7 +53,7 @@ class ScopedFontSize {
 // and in its other columns beyond what their own texts and headings need (together; a column
 // that cuts a text of its own holds none: after its "…" its next letters did not fit), in an empty
 // cell beside it that a line of the list runs on through, or in a list beside the view wider than
-// its texts and its column's heading. A line across a list's cells (a section's heading, an empty row's
+// its texts and its column's heading. A cell's text broken over two lines inside a word is one. A line across a list's cells (a section's heading, an empty row's
 // line) cut is one whatever the room; so is an empty list's text wrapped to more than three lines
 // in a column beside a wider pane. So is a heading cut once its section shows the sort indicator,
 // which the header draws inside the section: on the section the list is sorted by, and on every

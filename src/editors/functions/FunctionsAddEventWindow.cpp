@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -405,6 +406,38 @@ void FunctionsAddEventWindow::BuildPluginList(const QList<std::shared_ptr<Plugin
                    2 * mPluginList->frameWidth()
              : 0;
   mPluginList->setMinimumWidth(std::max(kModulesLeastWidth, banner));
+  FitModuleNames();
+}
+
+void FunctionsAddEventWindow::FitModuleNames() {
+  QFont bold = mPluginList->font();
+  bold.setBold(true);
+  const QFontMetrics names(bold);
+  int widest = 0;
+  for (qint64 row = 0; row < mPluginList->RowCount(); ++row) {
+    const ModuleRow* data = Row(row);
+    if (!data || data->kind != ModuleRow::kModule || mPluginList->RowDepth(row) != 0) continue;
+    const QString name = mPluginList->CellText(row, 0);
+    widest = std::max(widest, names.horizontalAdvance(name));
+    mPluginList->SetCellToolTip(row, 0, name);
+  }
+  if (widest == 0) return;
+  QWidget* left = mSplitterVertical->widget(0);
+  const int wanted = int(mPluginList->TextIndent(0) + kPickerTextOffset + SuperListBox::kTextInset) + widest +
+                     2 * mPluginList->frameWidth() + mPluginList->verticalScrollBar()->sizeHint().width();
+  if (left->width() >= wanted) return;
+  // The window grows by what the column lacks while the entries beside it keep their room, as
+  // far as its screen's free area lets it.
+  if (QScreen* screen = this->screen()) {
+    const int most = screen->availableGeometry().width() - (frameGeometry().width() - width());
+    if (width() < most) {
+      resize(std::min(most, width() + wanted - left->width()), height());
+      layout()->activate();
+    }
+  }
+  const int room = mSplitterVertical->width() - mSplitterVertical->handleWidth();
+  const int leftWidth = std::min(wanted, room - mSplitterVertical->widget(1)->minimumSizeHint().width());
+  mSplitterVertical->setSizes({leftWidth, std::max(0, room - leftWidth)});
 }
 
 void FunctionsAddEventWindow::AddModuleRow(const std::shared_ptr<PluginResource>& module, qint64 at, qint64 depth,

@@ -114,6 +114,9 @@ class FunctionsAddEventWindow : public QDialog,
   void Opening();
   void Closing();
   void BuildPluginList(const QList<std::shared_ptr<PluginResource>>& plugins);
+  // Gives the modules' column the width its names need, the window growing for it as far as its
+  // screen lets it; a name still too long is cut, the whole in its row's tool tip.
+  void FitModuleNames();
   void AddModuleRow(const std::shared_ptr<PluginResource>& module, qint64 at, qint64 depth, bool builtIn);
   void BuildHandlerList(const std::shared_ptr<PluginResource>& plugin, const QString& instance,
                         const QList<Json>* entries);

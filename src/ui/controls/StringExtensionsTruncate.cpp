@@ -1,6 +1,7 @@
 #include "StringExtensionsTruncate.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
@@ -8,6 +9,19 @@
 
 namespace {
 const QString kEllipsis(QChar(0x2026));
+
+// A zero-width space where a word of a camel-case name starts ("Weather|Forecast"): a place the
+// layout may break a line, between words.
+constexpr QChar kWordStart(0x200B);
+QString MarkWordStarts(const QString& text) {
+  QString marked;
+  marked.reserve(text.size());
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    if (at > 0 && text.at(at).isUpper() && text.at(at - 1).isLower()) marked += kWordStart;
+    marked += text.at(at);
+  }
+  return marked;
+}
 
 // Drops trailing blanks.
 void TrimEnd(QString& candidate) {
@@ -92,4 +106,30 @@ QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint6
   layout.endLayout();
   if (lines.isEmpty()) lines << QString();
   return lines;
+}
+
+QStringList StringExtensions::WrapName(const QString& name, const QFont& font, qint64 width, int most) {
+  const QString marked = MarkWordStarts(name);
+  const QFontMetrics metrics(font);
+  QStringList lines;
+  QTextLayout layout(marked, font);
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrapping);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
+    line.setLineWidth(qreal(std::max<qint64>(width, 1)));
+    const bool last = lines.size() == most - 1;
+    QString piece = (last ? marked.mid(line.textStart()) : marked.mid(line.textStart(), line.textLength()))
+                        .remove(kWordStart);
+    TrimEnd(piece);
+    lines << Truncate(piece, metrics, width);
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines << QString();
+  return lines;
+}
+
+QStringList StringExtensions::NameWords(const QString& name) {
+  return MarkWordStarts(name).split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+|(?<=-)")), Qt::SkipEmptyParts);
 }

@@ -27,4 +27,12 @@ QString ShowablePrefix(const QString& text, qint64 width);
 // are others) after the text's start cut with "…", where `end` leaves the width room for the mark;
 // else the text and `end` are cut as one. Trailing blanks of a line are dropped.
 QStringList Wrap(const QString& text, const QFont& font, qint64 width, int most, const QString& end = {});
+
+// The lines a name takes in `width` pixels of `font`, broken only between its words: at blanks,
+// after a hyphen, and where a word of a name written in camel case starts ("Weather|Forecast"),
+// never inside a word; a word wider than the width ends its line cut with "…" (Truncate). At least
+// one line, at most `most`, the last cut where more would follow.
+QStringList WrapName(const QString& name, const QFont& font, qint64 width, int most);
+// The words WrapName breaks a name's lines between, in order, their blanks dropped.
+QStringList NameWords(const QString& name);
 }  // namespace StringExtensions

@@ -167,6 +167,40 @@ class FunctionsPicturesTest : public QObject {
     }
   }
 
+  // A module with a long name: the picker opens with its column as wide as the name, the window
+  // grown for it, and keeps it whole when made smaller as far as the entries beside keep their
+  // room; the row's tool tip holds the whole name.
+  void longModuleName_data() { pictures_data(); }
+  void longModuleName() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedPointSize font(points);
+    Show show;
+    const QString name = QStringLiteral("WeatherForecastForStations");
+    QVERIFY(show.Start({{QStringLiteral("plugins/") + name + QStringLiteral("/meta.json"),
+                         QByteArray(R"({"class": "weather", "handlers": [{"name": "onForecast"}]})")}}));
+    QVERIFY(show.PluginsLoaded(1));
+    auto* picker = new FunctionsAddEventWindow(*show.window, true);
+    picker->ShowOver(show.window);
+    DisclosureListBox* modules = picker->PluginList();
+    QTRY_VERIFY(modules->RowCount() > 0);
+    const qint64 row = Show::RowOf(modules, name);
+    QVERIFY(row >= 0);
+    const QString suffix = QStringLiteral("-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+    for (const QSize size : {QSize(), QSize(800, 600)}) {
+      if (size.isValid()) picker->resize(size);
+      WindowFit::Settle(*picker);
+      const QString shot = QStringLiteral("PickerLongModule") + suffix +
+                           (size.isValid() ? QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())
+                                           : QStringLiteral("-opened"));
+      Save(picker, shot);
+      CheckFits(*picker, shot);
+    }
+    QCOMPARE(modules->model()->index(int(row), 0).data(Qt::ToolTipRole).toString(), name);
+    picker->CancelButton()->click();
+  }
+
   // The handlers picker of a show without plugins: each empty list says where events come from,
   // the list of modules in a few whole lines beside the wider list of handlers.
   void emptyPicker_data() { pictures_data(); }

@@ -9,6 +9,7 @@
 #include "DrawnControlTestSupport.h"
 #include "PlatformFonts.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "decorations/DrawnDecorations.h"
 
 using namespace DrawnControlTest;
@@ -273,6 +274,40 @@ class DrawnDecorationsTest : public QObject {
                                                  .arg(laidInk.height())
                                                  .arg(spareInk.width())
                                                  .arg(spareInk.height())));
+  }
+
+  // A heading takes its widget's font as every label does: the application's point size, which
+  // it follows while shown, or a font given to it. It draws its lines in that font and asks for
+  // the room they take in it.
+  void headingFollowsTheApplicationsFont_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<qreal>("own");  // the heading's own font's size; none: the application's
+    QTest::newRow("10 pt") << 10.0 << 0.0;
+    QTest::newRow("12 pt") << 12.0 << 0.0;
+    QTest::newRow("16 pt") << 16.0 << 0.0;
+    QTest::newRow("its own 14 pt in 10 pt") << 10.0 << 14.0;
+  }
+  void headingFollowsTheApplicationsFont() {
+    QFETCH(qreal, points);
+    QFETCH(qreal, own);
+    ScopedAppearance light(false);
+    HeadingLabel heading;
+    heading.setLabel(QStringLiteral("Name/\\nChannels"));
+    heading.show();
+    const WindowFit::ScopedFontSize font(points);
+    if (own > 0) {
+      QFont given = heading.font();
+      given.setPointSizeF(own);
+      heading.setFont(given);
+    }
+    heading.resize(heading.sizeHint());
+    const QList<WindowFit::DrawnText> drawn = WindowFit::DrawnTexts(heading);
+    QCOMPARE(drawn.size(), 2);
+    for (const WindowFit::DrawnText& line : drawn) {
+      QCOMPARE(line.font.pointSizeF(), own > 0 ? own : points);
+      QVERIFY2(line.box.right() <= heading.width() + 0.5 && line.box.top() >= -0.5,
+               qPrintable(QString("'%1' at %2 to %3 of %4").arg(line.text).arg(line.box.top()).arg(line.box.right()).arg(heading.width())));
+    }
   }
 
   void headingOtherAlignmentsDrawNothing_data() {

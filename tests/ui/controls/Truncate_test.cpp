@@ -183,6 +183,51 @@ class TruncateTest : public QObject {
     QCOMPARE(lines, expected);
     for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
   }
+
+  // A name wraps between its words, the words of a camel-case name too, never inside one: a word
+  // wider than the width is cut with "…" on its line.
+  void wrapsANameBetweenItsWords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("widthOf");  // the width is this text's
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("fits") << "WeatherForecast" << "WeatherForecast" << 3 << QStringList{"WeatherForecast"};
+    QTest::newRow("camel case") << "WeatherForecastForStations" << "WeatherForecast" << 3
+                                << QStringList{"WeatherForecast", "ForStations"};
+    QTest::newRow("camel case word by word") << "WeatherForecastForStations" << "Forecast" << 4
+                                             << QStringList{"Weather", "Forecast", "For", "Stations"};
+    QTest::newRow("blanks") << "Weather forecast" << "Weather fo" << 3 << QStringList{"Weather", "forecast"};
+    QTest::newRow("word too wide") << "Thunderstorms ahead" << "Thunder" << 3
+                                   << QStringList{QString("Thunde" + kEllipsis), "ahead"};
+    QTest::newRow("more than allowed") << "WeatherForecastForStations" << "Forecast" << 2
+                                       << QStringList{"Weather", QString("Forecas" + kEllipsis)};
+    QTest::newRow("capitals kept together") << "DMXToMIDI" << "DMXTo" << 3 << QStringList{"DMXTo", "MIDI"};
+  }
+  void wrapsANameBetweenItsWords() {
+    QFETCH(QString, name);
+    QFETCH(QString, widthOf);
+    QFETCH(int, most);
+    QFETCH(QStringList, expected);
+    const QFont font = FontNamed(QStringLiteral("DejaVu Sans Mono"));
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(widthOf) + 1;
+    const QStringList lines = StringExtensions::WrapName(name, font, width, most);
+    QCOMPARE(lines, expected);
+    for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+  }
+  // The words a name's lines break between: a list that wraps names keeps room for the widest.
+  void namesWords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("camel case") << "WeatherForecastForStations" << QStringList{"Weather", "Forecast", "For", "Stations"};
+    QTest::newRow("blanks and a hyphen") << "Weather  forecast-plugin" << QStringList{"Weather", "forecast-", "plugin"};
+    QTest::newRow("capitals") << "DMXToMIDI" << QStringList{"DMXTo", "MIDI"};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
+  void namesWords() {
+    QFETCH(QString, name);
+    QTEST(StringExtensions::NameWords(name), "words");
+  }
 };
 
 VS_TEST(TruncateTest)

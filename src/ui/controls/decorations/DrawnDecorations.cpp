@@ -8,7 +8,6 @@
 
 #include "ColorExtensions.h"
 #include "FrameDrawing.h"
-#include "PlatformFonts.h"
 #include "base/GraphicsExtensions.h"
 
 namespace {
@@ -19,9 +18,10 @@ void Frame(QPainter& g, const QColor& colour, int x, int y, int w, int h) {
 
 constexpr int kFocusWidth = 3;
 
-// A heading's font: its bottom line is drawn underlined, and measured so.
-QFont HeadingFont() {
-  QFont font = PlatformFonts::SmallSystem();
+// A heading's font: the widget's, which follows the application's as every label's does; its
+// bottom line is drawn underlined, and measured so.
+QFont HeadingFont(const QWidget& heading) {
+  QFont font = heading.font();
   font.setUnderline(true);
   return font;
 }
@@ -84,18 +84,18 @@ void HeadingLabel::setLabel(const QString& text) {
 }
 
 int HeadingLabel::LinesWidth() const {
-  const QFontMetricsF metrics(HeadingFont());
+  const QFontMetricsF metrics(HeadingFont(*this));
   double widest = 0;
   for (const QString& line : HeadingLines(mLabel)) widest = std::max(widest, metrics.horizontalAdvance(line));
   return int(std::ceil(widest));
 }
 
 // The bottom line's baseline stands 3 px above the bottom and each line above it a line less 2 px
-// higher, as paintEvent draws them.
+// higher, as paintEvent draws them: each baseline on a whole pixel, rounded down.
 QSize HeadingLabel::sizeHint() const {
-  const QFontMetricsF metrics(HeadingFont());
+  const QFontMetricsF metrics(HeadingFont(*this));
   const qsizetype lines = HeadingLines(mLabel).size();
-  return QSize(LinesWidth(), int(std::ceil(metrics.ascent() + double(lines - 1) * (metrics.height() - 2) + 3)));
+  return QSize(LinesWidth(), int(std::ceil(metrics.ascent()) + double(lines - 1) * std::ceil(metrics.height() - 2) + 3));
 }
 
 QSize HeadingLabel::minimumSizeHint() const { return sizeHint(); }
@@ -104,7 +104,7 @@ void HeadingLabel::paintEvent(QPaintEvent*) {
   if (alignment != 0 && alignment != 1) return;
   QPainter g(this);
   g.setPen(ColorExtensions::UIColor(22));
-  QFont font = HeadingFont();
+  QFont font = HeadingFont(*this);
   const QStringList lines = HeadingLines(mLabel);
   g.setFont(font);
   // Measured with the painter's font, which is resolved for the device actually drawn on.
