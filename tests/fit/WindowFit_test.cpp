@@ -349,14 +349,24 @@ void WindowFitLinesList(QWidget& window, const QString& whole, const QStringList
   layout->addWidget(list);
 }
 
-// A name cut to its first six letters beside a list of at most `listWidth` whose least is 60 px.
-void WindowFitNameBesideList(QWidget& window, int listWidth, const QString& name) {
+// A name cut to its first six letters beside a list of at most `listWidth` whose least is 60 px;
+// or beside a column holding the list with a row under it, as a window's navigation is beside its
+// pages: the list's width is its column's, not the name's page's.
+void WindowFitNameBesideList(QWidget& window, int listWidth, const QString& name, bool inColumn = false) {
   auto* layout = new QHBoxLayout(&window);
   auto* list = new QListWidget;
   list->addItem(QStringLiteral("Plugin"));
   list->setMinimumWidth(60);
   list->setMaximumWidth(listWidth);
-  layout->addWidget(list, 1);
+  if (inColumn) {
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->addWidget(list, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Online")));
+    layout->addWidget(column, 1);
+  } else {
+    layout->addWidget(list, 1);
+  }
   auto* label = new ElidingLabel(name);
   label->setFixedWidth(label->fontMetrics().horizontalAdvance(name.left(6) + QChar(0x2026)) + 2);
   layout->addWidget(label);
@@ -660,6 +670,8 @@ class WindowFitTest : public QObject {
         << QStringLiteral("while a list beside it takes");
     QTest::newRow("name cut beside a list at its least")
         << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 60, name); }) << QString();
+    QTest::newRow("name cut beside a column holding a wide list")
+        << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 300, name, true); }) << QString();
     // A row's text broken over lines inside a word (of letters, or letters and digits), and
     // between words: of a camel-case name, or between the letters of a script written without blanks.
     const QString plugin = QStringLiteral("天気予報ステーション用プラグイン");
