@@ -498,14 +498,16 @@ void PluginsEditorPanel::FitListToRows() {
   // of its frame's right end as of its left.
   const int strip = mAdd->sizeHint().width() + mDelete->sizeHint().width() + mSettings->sizeHint().width() +
                     mCaption->sizeHint().width() + mCaption->indent();
-  // Nor does it go below the widest word of its names: its rows break their names between words.
+  // Nor does it go below the widest word of its names, up to its design width: its rows break
+  // their names between words, and a word wider still (a name is the controller's, of any length)
+  // is cut with "…" there, its tool tip whole.
   int word = 0;
   const QFontMetrics names(PluginRowDelegate::NameFont(font));
   for (int i = 0; i < mList->count(); ++i)
     for (const QString& part : StringExtensions::NameWords(mList->item(i)->text().section(u'\n', 0, 0)))
       word = std::max(word, names.horizontalAdvance(part));
-  mList->setMinimumWidth(std::max({strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + word),
-                                   std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))}));
+  mList->setMinimumWidth(std::max(strip, std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 +
+                                                                                  std::max(word, 10 * letter)))));
   // Where the tabs leave less than its least, the list takes its least (a wanted width of none
   // would be Qt's own size for a list).
   mList->setWantedWidth(std::max(mList->minimumWidth(),

@@ -349,14 +349,24 @@ void WindowFitLinesList(QWidget& window, const QString& whole, const QStringList
   layout->addWidget(list);
 }
 
-// A name cut to its first six letters beside a list of at most `listWidth` whose least is 60 px.
-void WindowFitNameBesideList(QWidget& window, int listWidth, const QString& name) {
+// A name cut to its first six letters beside a list of at most `listWidth` whose least is 60 px;
+// or beside a column holding the list with a row under it, as a window's navigation is beside its
+// pages: the list's width is its column's, not the name's page's.
+void WindowFitNameBesideList(QWidget& window, int listWidth, const QString& name, bool inColumn = false) {
   auto* layout = new QHBoxLayout(&window);
   auto* list = new QListWidget;
   list->addItem(QStringLiteral("Plugin"));
   list->setMinimumWidth(60);
   list->setMaximumWidth(listWidth);
-  layout->addWidget(list, 1);
+  if (inColumn) {
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->addWidget(list, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Online")));
+    layout->addWidget(column, 1);
+  } else {
+    layout->addWidget(list, 1);
+  }
   auto* label = new ElidingLabel(name);
   label->setFixedWidth(label->fontMetrics().horizontalAdvance(name.left(6) + QChar(0x2026)) + 2);
   layout->addWidget(label);
@@ -660,13 +670,33 @@ class WindowFitTest : public QObject {
         << QStringLiteral("while a list beside it takes");
     QTest::newRow("name cut beside a list at its least")
         << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 60, name); }) << QString();
-    // A row's text broken over lines inside a word, and between the words of a camel-case name.
-    QTest::newRow("cell broken inside a word") << WindowFitBuilder([name](QWidget& window) {
-      WindowFitLinesList(window, name, {QStringLiteral("WeatherFo"), QStringLiteral("recastForS"), QStringLiteral("tations")});
-    }) << QStringLiteral("inside a word");
-    QTest::newRow("cell broken between words") << WindowFitBuilder([name](QWidget& window) {
-      WindowFitLinesList(window, name, {QStringLiteral("WeatherForecast"), QStringLiteral("ForStations")});
-    }) << QString();
+    QTest::newRow("name cut beside a column holding a wide list")
+        << WindowFitBuilder([name](QWidget& window) { WindowFitNameBesideList(window, 300, name, true); }) << QString();
+    // A row's text broken over lines inside a word (of letters, or letters and digits), and
+    // between words: of a camel-case name, or between the letters of a script written without blanks.
+    const QString plugin = QStringLiteral("天気予報ステーション用プラグイン");
+    const QList<std::tuple<const char*, QString, QStringList, bool>> breaks = {
+        {"cell broken inside a word",
+         name,
+         {QStringLiteral("WeatherFo"), QStringLiteral("recastForS"), QStringLiteral("tations")},
+         true},
+        {"cell broken between words", name, {QStringLiteral("WeatherForecast"), QStringLiteral("ForStations")}, false},
+        {"cell broken between letters of kana",
+         plugin,
+         {QStringLiteral("天気予報ステーション用プ"), QStringLiteral("ラグイン")},
+         false},
+        {"cell broken inside a Latin word among kana",
+         QStringLiteral("天気予報Forecastプラグイン"),
+         {QStringLiteral("天気予報Fore"), QStringLiteral("castプラグイン")},
+         true},
+        {"cell broken beside a digit inside a word",
+         QStringLiteral("Plugin2024Edition"),
+         {QStringLiteral("Plugin20"), QStringLiteral("24Edition")},
+         true}};
+    for (const auto& [row, whole, lines, broken] : breaks)
+      QTest::newRow(row) << WindowFitBuilder([whole = whole, lines = lines](QWidget& window) {
+        WindowFitLinesList(window, whole, lines);
+      }) << (broken ? QStringLiteral("inside a word") : QString());
     // Tabs whose names the bar cuts, where one that scrolls keeps them whole.
     for (const bool scrolls : {false, true}) {
       QTest::newRow(scrolls ? "tabs scrolled whole" : "tabs cut") << WindowFitBuilder([scrolls](QWidget& window) {

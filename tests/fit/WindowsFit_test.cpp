@@ -95,6 +95,8 @@ namespace {
 // The show of the filled pages' rows, beside the show of the empty ones.
 constexpr const char* kFilledShow = "Tour Night";
 
+std::pair<QString, QByteArray> PluginMeta(const QString& name);
+
 QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
   const auto cue = [](qint64 id, const QString& name) {
     CueResource record(id);
@@ -123,12 +125,22 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
        "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"\"; },\n"
        "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
       {QStringLiteral("audio/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
-      {QStringLiteral("plugins/WeatherForecastForStations/meta.json"),
-       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ann Example", )"
-       R"("email": "ann.example@weather-plugins.example.com", "web": "https://weather-plugins.example.com/forecast", )"
-       R"("brief": "Shows the forecast of a city on the stations, every hour"})"},
+      PluginMeta(QStringLiteral("WeatherForecastForStations")),
       {QStringLiteral("plugins/WeatherForecastForStations/plugin.js"), "// forecast\n"}};
 }
+
+// A plugin's description as a controller sends it, in its folder of the same name.
+std::pair<QString, QByteArray> PluginMeta(const QString& name) {
+  return {QStringLiteral("plugins/%1/meta.json").arg(name),
+          R"({"name": ")" + name.toUtf8() + R"(", "version": "1.2", "author": "Ann Example", )"
+          R"("email": "ann.example@weather-plugins.example.com", "web": "https://weather-plugins.example.com/forecast", )"
+          R"("brief": "Shows the forecast of a city on the stations, every hour"})"};
+}
+
+// Shows of one plugin each, named as a controller may name it: by one long word, in Japanese.
+const QList<std::pair<const char*, const char*>> kPluginShows = {
+    {"one-word", "weatherforecastforstationsandcitieseverywhere"},
+    {"japanese", "天気予報ステーション用プラグイン"}};
 
 // A transfer window as its kinds make it, without a transfer behind it.
 class FitTransferWindow : public TransferProgressWindow {
@@ -204,6 +216,14 @@ class WindowsFitTest : public QObject {
     // controller with modules and its ports.
     for (const auto& [path, content] : FilledProjectFiles())
       QVERIFY(WriteProjectFile(path, content, QString::fromLatin1(kFilledShow)));
+    for (const auto& [show, plugin] : kPluginShows) {
+      const QString name = QString::fromUtf8(plugin);
+      for (const auto& [path, content] :
+           {std::pair(QStringLiteral("show.cfg"),
+                      QByteArray("name = \"Plugin Night\";\npreferredModel = 0;\ndmx = {\n  universeCount = 1;\n};\n")),
+            PluginMeta(name), std::pair(QStringLiteral("plugins/%1/plugin.js").arg(name), QByteArray("// forecast\n"))})
+        QVERIFY(WriteProjectFile(path, content, QString::fromLatin1(show)));
+    }
     mProjectVestro.setIsRealDevice(false);
     mProjectVestro.localFile = mProject.filePath(QStringLiteral("Gala Night.vs2"));
     MacrosEditorPanel::Register();
@@ -566,31 +586,38 @@ class WindowsFitTest : public QObject {
           },
           filledSizes, points);
     }
-    // The Plugins page with its plugin chosen, as the user chooses it: its Overview beside the list.
-    FitRows::Add(
-        QStringLiteral("show-editor-plugin-chosen"),
-        [this] {
-          ShowEditorWindow* window = OpenProject(QString::fromLatin1(kFilledShow));
-          if (!window) return Made(window);
-          window->show();
-          auto* page = ShownAndRead(*window, QStringLiteral("Plugins"), QStringLiteral("SETTINGS"))
-                           ? dynamic_cast<PluginsEditorPanel*>(window->currentPanel())
-                           : nullptr;
-          QListWidget* list = page ? page->List() : nullptr;
-          if (!list || !EventLoopWait::Until([list] { return list->count() == 1; }, 10000))
-            QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
-          else
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-          if (!page || !EventLoopWait::Until(
-                           [page] {
-                             return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
-                                    !page->OverviewPanel()->NameLabel()->text().isEmpty();
-                           },
-                           10000))
-            QTest::qFail("the plugin's Overview was not shown", __FILE__, __LINE__);
-          return Made(window);
-        },
-        filledSizes, points);
+    // The Plugins page with its plugin chosen, as the user chooses it: its Overview beside the list;
+    // the tour's plugin, and the plugins named at length.
+    QList<std::pair<QString, QString>> chosen = {
+        {QStringLiteral("show-editor-plugin-chosen"), QString::fromLatin1(kFilledShow)}};
+    for (const auto& [show, plugin] : kPluginShows)
+      chosen.append({QStringLiteral("show-editor-plugin-") + QString::fromLatin1(show), QString::fromLatin1(show)});
+    for (const auto& [row, show] : chosen) {
+      FitRows::Add(
+          row,
+          [this, show = show] {
+            ShowEditorWindow* window = OpenProject(show);
+            if (!window) return Made(window);
+            window->show();
+            auto* page = ShownAndRead(*window, QStringLiteral("Plugins"), QStringLiteral("SETTINGS"))
+                             ? dynamic_cast<PluginsEditorPanel*>(window->currentPanel())
+                             : nullptr;
+            QListWidget* list = page ? page->List() : nullptr;
+            if (!list || !EventLoopWait::Until([list] { return list->count() == 1; }, 10000))
+              QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
+            else
+              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            if (!page || !EventLoopWait::Until(
+                             [page] {
+                               return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
+                                      !page->OverviewPanel()->NameLabel()->text().isEmpty();
+                             },
+                             10000))
+              QTest::qFail("the plugin's Overview was not shown", __FILE__, __LINE__);
+            return Made(window);
+          },
+          filledSizes, points);
+    }
     // A cue stack shown a second time, after another section.
     FitRows::Add(
         QStringLiteral("show-editor-cues-again"),

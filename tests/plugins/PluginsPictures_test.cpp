@@ -87,8 +87,13 @@ class PluginsPicturesTest : public QObject {
       // The page's 12 px margin and the 12 px between the list and the tabs.
       const int beside = panel->width() - 12 - list->mapTo(panel, QPoint(list->width(), 0)).x() - 12;
       int tabs = panel->TabButtons()->sizeHint().width();
-      if (PluginOverviewPanel* card = panel->OverviewPanel(); card && card->isVisible() && panel->DisplayedPlugin())
-        tabs = std::max({tabs, card->WholeNameWidth(), card->minimumSizeHint().width()}) + 2;
+      if (PluginOverviewPanel* card = panel->OverviewPanel(); card && card->isVisible() && panel->DisplayedPlugin()) {
+        // The card as it is, its name's column as wide as the plugin's name in the name's font.
+        const QLabel* name = card->NameLabel();
+        const int whole = card->width() - name->width() +
+                          QFontMetrics(name->font()).horizontalAdvance(panel->DisplayedPlugin()->name) + 2;
+        tabs = std::max({tabs, whole, card->minimumSizeHint().width()}) + 2;
+      }
       for (int row = 0; row < list->count(); ++row) {
         const QString brief = list->item(row)->text().section(u'\n', 1, 1);
         if (QFontMetrics(small).horizontalAdvance(brief) <= room) continue;

@@ -897,9 +897,24 @@ void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitIn
   });
 }
 
-// A cell's text broken over two lines inside a word: the line ends in a letter and the next one,
-// drawn under it in the same cell, goes on with a letter where the model's text runs on without a
-// blank. A break where a camel-case name starts its next word ("Weather|Forecast") is between words.
+// A cell's line cut with "…" in a word that cannot break (a name of one long word), its row's tool
+// tip holding the word whole: no wrapping shows more of it.
+bool WindowFitWordCutWithTip(const QModelIndex& index, const WindowFitInk& ink) {
+  const QString kept = QString(ink.text).remove(kWindowFitEllipsis).trimmed();
+  const QString full = index.data(Qt::DisplayRole).toString();
+  const qsizetype at = kept.isEmpty() ? -1 : full.indexOf(kept);
+  if (at < 0) return false;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, full);
+  breaks.setPosition(at);
+  const qsizetype end = breaks.toNextBoundary();
+  const QString word = full.mid(at, end - at).trimmed();
+  return word.size() > kept.size() && index.data(Qt::ToolTipRole).toString().contains(word);
+}
+
+// A cell's text broken over two lines inside a word: the line ends in a letter or digit and the
+// next one, drawn under it in the same cell, goes on with one where the model's text runs on
+// without a blank. A break where a camel-case name starts its next word ("Weather|Forecast") is
+// between words, and so is one the script allows (between the letters of Han or kana).
 void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
   for (qsizetype at = 0; at + 1 < inks.size(); ++at) {
     const WindowFitInk& line = inks.at(at);
@@ -909,7 +924,11 @@ void WindowFitCheckBrokenWords(const QAbstractItemView& view, const QList<Window
       continue;
     const QChar end = line.text.back();
     const QChar start = next.text.front();
-    if (!end.isLetter() || !start.isLetter() || (end.isLower() && start.isUpper())) continue;
+    if (!end.isLetterOrNumber() || !start.isLetterOrNumber() || (end.isLower() && start.isUpper())) continue;
+    // The script's own rules may break there: between the letters of one written without blanks.
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line.text + next.text);
+    breaks.setPosition(line.text.size());
+    if (breaks.isAtBoundary()) continue;
     const QString whole = view.indexAt(WindowFitInkCell(line)).data(Qt::DisplayRole).toString();
     if (!whole.contains(line.text + next.text)) continue;
     problems << WindowFitLine(view, QStringLiteral("breaks '%1' over two lines inside a word ('%2' | '%3')")
@@ -995,7 +1014,8 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       // A list of one column (of pages, of plugins) has nothing beside its words to take their
       // room from: its rows wrap, or it is given their width. One whose owner draws columns of
       // its own in its cells (each in a clip of its own) is a table of the owner's.
-      if (elided && oneColumn && room.drawn.isEmpty() && !WindowFitBesideInRow(view, inks, ink)) {
+      if (elided && oneColumn && room.drawn.isEmpty() && !WindowFitBesideInRow(view, inks, ink) &&
+          !WindowFitWordCutWithTip(index, ink)) {
         const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
                                                      .arg(ink.text)
                                                      .arg(int(ink.clip.width())));

@@ -71,6 +71,13 @@ void MoveBar(QSplitter* splitter, const QWidget* window, qint64 position) {
   splitter->setSizes({first, total - first});
 }
 
+// Where a window of `frame` size placed at `at` keeps all of its frame within `bounds`, as far as
+// it is not larger.
+QPoint WithinBounds(QPoint at, QSize frame, const QRect& bounds) {
+  return {std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - frame.width())),
+          std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() + 1 - frame.height()))};
+}
+
 bool HasEntries(const QList<nlohmann::ordered_json>& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.is_object(); });
 }
@@ -258,11 +265,9 @@ void FunctionsAddEventWindow::ShowOver(QWidget* over) {
   if (over) {
     const QRect frame = over->window()->frameGeometry();
     const QRect bounds = over->window()->screen() ? over->window()->screen()->availableGeometry() : frame;
-    QPoint at(int(frame.left() + frame.width() * 0.5 - width() * 0.5),
-              int(frame.top() + frame.height() * 0.5 - height() * 0.5));
-    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() - width())));
-    at.setY(std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() - height())));
-    move(at);
+    const QPoint at(int(frame.left() + frame.width() * 0.5 - width() * 0.5),
+                    int(frame.top() + frame.height() * 0.5 - height() * 0.5));
+    move(WithinBounds(at, frameGeometry().size(), bounds));
   }
   show();
   raise();
@@ -284,6 +289,9 @@ void FunctionsAddEventWindow::Opening() {
   if (horizontal >= 1) MoveBar(mSplitterHorizontal, this, horizontal);
   const qint64 vertical = PickerPreference(kPickerVert);
   if (vertical >= 1) MoveBar(mSplitterVertical, this, vertical);
+  // The modules' column takes its names' width once, at its first names, where the user has not
+  // placed its divider: never under the user's hand later.
+  mFitModules = vertical < 1;
   // Only starts the listing of the show's handlers when none was made: the handler list marks
   // the handlers in use from it.
   if (mEventMode && mEditorWindow->handlers()) mEditorWindow->handlers()->Subscribe(nullptr);
@@ -421,7 +429,8 @@ void FunctionsAddEventWindow::FitModuleNames() {
     widest = std::max(widest, names.horizontalAdvance(name));
     mPluginList->SetCellToolTip(row, 0, name);
   }
-  if (widest == 0) return;
+  if (widest == 0 || !mFitModules) return;
+  mFitModules = false;
   QWidget* left = mSplitterVertical->widget(0);
   const int wanted = int(mPluginList->TextIndent(0) + kPickerTextOffset + SuperListBox::kTextInset) + widest +
                      2 * mPluginList->frameWidth() + mPluginList->verticalScrollBar()->sizeHint().width();
@@ -433,6 +442,7 @@ void FunctionsAddEventWindow::FitModuleNames() {
     if (width() < most) {
       resize(std::min(most, width() + wanted - left->width()), height());
       layout()->activate();
+      move(WithinBounds(frameGeometry().topLeft(), frameGeometry().size(), screen->availableGeometry()));
     }
   }
   const int room = mSplitterVertical->width() - mSplitterVertical->handleWidth();

@@ -114,8 +114,9 @@ class FunctionsAddEventWindow : public QDialog,
   void Opening();
   void Closing();
   void BuildPluginList(const QList<std::shared_ptr<PluginResource>>& plugins);
-  // Gives the modules' column the width its names need, the window growing for it as far as its
-  // screen lets it; a name still too long is cut, the whole in its row's tool tip.
+  // Gives the modules' column the width its names need (the first time it has names, where the
+  // user has no divider of their own), the window growing for it as far as its screen lets it and
+  // staying on it; a name still too long is cut, the whole in its row's tool tip.
   void FitModuleNames();
   void AddModuleRow(const std::shared_ptr<PluginResource>& module, qint64 at, qint64 depth, bool builtIn);
   void BuildHandlerList(const std::shared_ptr<PluginResource>& plugin, const QString& instance,
@@ -151,6 +152,7 @@ class FunctionsAddEventWindow : public QDialog,
   QList<Json> mEntries;
   QString mHelpPage;
   bool mOpened = false;
+  bool mFitModules = false;  // the modules' column is still to take its names' width
   bool mClosed = false;
 
   QLabel* mModuleLabel = nullptr;

@@ -1,7 +1,6 @@
 #include "StringExtensionsTruncate.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
@@ -21,6 +20,21 @@ QString MarkWordStarts(const QString& text) {
     marked += text.at(at);
   }
   return marked;
+}
+
+// A name in the pieces a line may end after, each with its trailing blanks: the places the
+// script's rules allow a break (blanks, after a hyphen, between the letters of a script written
+// without blanks) and where a camel-case word starts.
+QStringList NamePieces(const QString& name) {
+  const QString marked = MarkWordStarts(name);
+  QStringList pieces;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, marked);
+  qsizetype from = 0;
+  for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+    if (QString piece = marked.mid(from, at - from).remove(kWordStart); !piece.isEmpty()) pieces << piece;
+    from = at;
+  }
+  return pieces;
 }
 
 // Drops trailing blanks.
@@ -109,27 +123,35 @@ QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint6
 }
 
 QStringList StringExtensions::WrapName(const QString& name, const QFont& font, qint64 width, int most) {
-  const QString marked = MarkWordStarts(name);
+  const QStringList pieces = NamePieces(name);
   const QFontMetrics metrics(font);
+  const auto cut = [&metrics, width](QString line) {
+    TrimEnd(line);
+    return Truncate(line, metrics, width);
+  };
   QStringList lines;
-  QTextLayout layout(marked, font);
-  QTextOption wrapping;
-  wrapping.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(wrapping);
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
-    line.setLineWidth(qreal(std::max<qint64>(width, 1)));
-    const bool last = lines.size() == most - 1;
-    QString piece = (last ? marked.mid(line.textStart()) : marked.mid(line.textStart(), line.textLength()))
-                        .remove(kWordStart);
-    TrimEnd(piece);
-    lines << Truncate(piece, metrics, width);
+  QString line;
+  for (qsizetype at = 0; at < pieces.size(); ++at) {
+    QString longer = line + pieces.at(at);
+    TrimEnd(longer);
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines << cut(line);
+      line.clear();
+    }
+    // The last line holds all that is left, cut where it does not fit.
+    if (lines.size() == most - 1) {
+      lines << cut(pieces.mid(at).join(QString()));
+      return lines;
+    }
+    line += pieces.at(at);
   }
-  layout.endLayout();
-  if (lines.isEmpty()) lines << QString();
+  if (!line.isEmpty() || lines.isEmpty()) lines << cut(line);
   return lines;
 }
 
 QStringList StringExtensions::NameWords(const QString& name) {
-  return MarkWordStarts(name).split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+|(?<=-)")), Qt::SkipEmptyParts);
+  QStringList words;
+  for (const QString& piece : NamePieces(name))
+    if (const QString word = piece.trimmed(); !word.isEmpty()) words << word;
+  return words;
 }

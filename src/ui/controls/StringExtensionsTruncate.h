@@ -33,6 +33,7 @@ QStringList Wrap(const QString& text, const QFont& font, qint64 width, int most,
 // never inside a word; a word wider than the width ends its line cut with "…" (Truncate). At least
 // one line, at most `most`, the last cut where more would follow.
 QStringList WrapName(const QString& name, const QFont& font, qint64 width, int most);
-// The words WrapName breaks a name's lines between, in order, their blanks dropped.
+// The words WrapName breaks a name's lines between, in order, their blanks dropped: a script written
+// without blanks (Han, kana) gives a word of each letter where its rules allow a break.
 QStringList NameWords(const QString& name);
 }  // namespace StringExtensions

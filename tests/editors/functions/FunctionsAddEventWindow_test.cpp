@@ -3,6 +3,7 @@
 // picker hands back.
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -515,6 +516,49 @@ class FunctionsAddEventWindowTest : public QObject {
     vertical->setSizes({600, 100});
     QVERIFY(vertical->widget(0)->mapTo(next, QPoint(vertical->widget(0)->width(), 0)).x() <= 720 / 2 + 82);
     next->CancelButton()->click();
+  }
+
+  // The modules' column takes a long name's width when the picker first lists it, unless the user
+  // has placed its divider; a later change of the plugins (a listing's reply while it is open)
+  // leaves the window and the divider where they are.
+  void modulesColumnFitsOnlyAtFirst_data() {
+    QTest::addColumn<qint64>("saved");  // the divider's stored place; none below 1
+    QTest::newRow("no divider of the user's") << qint64(-1);
+    QTest::newRow("the user's divider") << qint64(150);
+  }
+  void modulesColumnFitsOnlyAtFirst() {
+    QFETCH(qint64, saved);
+    if (saved >= 1)
+      PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("SplitterPositionFunctionVert"), saved);
+    Show show;
+    const QString name = QStringLiteral("WeatherForecastForStationsAndCities");
+    QVERIFY(show.Start({{QStringLiteral("plugins/") + name + QStringLiteral("/meta.json"),
+                         QByteArray(R"({"class": "weather", "handlers": [{"name": "onForecast"}]})")}}));
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsAddEventWindow* picker = OpenPicker(show, true);
+    QTRY_VERIFY(Show::RowOf(picker->PluginList(), name) >= 0);
+    QSplitter* vertical = picker->SplitterVertical();
+    const auto bar = [picker, vertical] { return vertical->handle(1)->mapTo(picker, QPoint()).x(); };
+    if (saved >= 1) {
+      QCOMPARE(bar(), int(saved));
+      QCOMPARE(picker->size(), QSize(600, 434));
+    } else {
+      QFont bold = picker->PluginList()->font();
+      bold.setBold(true);
+      QVERIFY2(vertical->widget(0)->width() >= QFontMetrics(bold).horizontalAdvance(name),
+               qPrintable(QString::number(vertical->widget(0)->width())));
+    }
+    // The user moves the divider; the plugins change.
+    vertical->setSizes({120, vertical->sizes().at(0) + vertical->sizes().at(1) - 120});
+    const int moved = bar();
+    const QSize size = picker->size();
+    for (const ResourceManager::Code code : {ResourceManager::kUpdated, ResourceManager::kAdded}) {
+      picker->ResourceListChanged(code, {});
+      QVERIFY(Show::RowOf(picker->PluginList(), name) >= 0);
+      QCOMPARE(bar(), moved);
+      QCOMPARE(picker->size(), size);
+    }
+    picker->CancelButton()->click();
   }
 };
 

@@ -5,6 +5,7 @@
 // windows, and that list texts read on their rows.
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
@@ -191,6 +192,14 @@ class FunctionsPicturesTest : public QObject {
     for (const QSize size : {QSize(), QSize(800, 600)}) {
       if (size.isValid()) picker->resize(size);
       WindowFit::Settle(*picker);
+      // Grown for the name, the picker stays on its screen.
+      if (!size.isValid())
+        QVERIFY2(picker->screen()->availableGeometry().contains(picker->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(picker->frameGeometry().x())
+                                .arg(picker->frameGeometry().y())
+                                .arg(picker->frameGeometry().width())
+                                .arg(picker->frameGeometry().height())));
       const QString shot = QStringLiteral("PickerLongModule") + suffix +
                            (size.isValid() ? QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())
                                            : QStringLiteral("-opened"));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QTest>
@@ -223,10 +225,23 @@ class TruncateTest : public QObject {
     QTest::newRow("blanks and a hyphen") << "Weather  forecast-plugin" << QStringList{"Weather", "forecast-", "plugin"};
     QTest::newRow("capitals") << "DMXToMIDI" << QStringList{"DMXTo", "MIDI"};
     QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("kana and Han, written without blanks")
+        << QString::fromUtf8("天気プラグイン") << QString::fromUtf8("天|気|プ|ラ|グ|イ|ン").split(u'|');
+    QTest::newRow("Latin among kana") << QString::fromUtf8("天気Forecastプラグ")
+                                      << QString::fromUtf8("天|気|Forecast|プ|ラ|グ").split(u'|');
   }
+  // As wide as its widest word, a name's lines break between its words and none is cut.
   void namesWords() {
     QFETCH(QString, name);
     QTEST(StringExtensions::NameWords(name), "words");
+    const QFont font = FontNamed(QStringLiteral("DejaVu Sans"));
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& word : StringExtensions::NameWords(name))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QStringList lines = StringExtensions::WrapName(name, font, widest, int(name.size()) + 1);
+    QVERIFY2(!lines.join(u'|').contains(kEllipsis), qPrintable(lines.join(u'|')));
+    QCOMPARE(lines.join(QString()).remove(u' '), QString(name).remove(u' '));
   }
 };
 
