@@ -773,9 +773,17 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // A function whose store was refused, its edits kept on the page, while another client changes
-  // its file (dated apart from what the page listed): the listing leaves the change unread under
-  // the edits; Revert then shows what the file holds now, not what it held before that change.
-  void revertedAfterItsFileChangedUnderKeptEdits() {
+  // its file (dated apart from what the page listed): the listing reads the change under the
+  // edits, into every field not typed. Revert then shows what the file holds now, not what it held
+  // before that change; Apply stores what was typed over it, and keeps what the other client wrote
+  // in the fields not typed.
+  void changedUnderKeptEdits_data() {
+    QTest::addColumn<bool>("apply");  // else Revert
+    QTest::newRow("reverted") << false;
+    QTest::newRow("applied") << true;
+  }
+  void changedUnderKeptEdits() {
+    QFETCH(bool, apply);
     const QString file = QStringLiteral("functions/fade.code");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
@@ -789,18 +797,23 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"fade\" could not be stored.")});
     const QString onDisk = show.apache.root() + u'/' + show.kShow + file;
     const QDateTime listed = QFileInfo(onDisk).lastModified();
-    QVERIFY(WriteBeside(show, file, FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))));
+    QVERIFY(WriteBeside(show, file,
+                        FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))
+                            .replace(R"("params":"")", R"("params":"level")")));
     QFile changed(onDisk);
     QVERIFY(changed.open(QIODevice::ReadWrite) && changed.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime));
     changed.close();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 2"));
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    if (apply) QVERIFY(AllowStore(show, file));
+    QTest::mouseClick(apply ? panel->ApplyButton() : panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, false));
-    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+    const QString code = apply ? QStringLiteral("GO 2") : QStringLiteral("THEIRS");
+    QCOMPARE(panel->CodeField()->toPlainText(), code);
     QVERIFY(!panel->HasPendingEdits());
-    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(Member(Now(show, file), "code"), code);
+    QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
   }
 
   // Duplicate of a function that holds nothing of its file (a file of no function, its read
