@@ -1229,6 +1229,40 @@ class FunctionRecordHistoriesTest : public QObject {
     if (!offline) QCOMPARE(Told(show), QStringList{});
   }
 
+  // A new function or a copy whose first store is refused while it is shown (chosen as its
+  // refusal is on its way): the page counts it as changed again, so choosing another row stores it
+  // again, now allowed.
+  void refusedWhileShownStoredAtTheLeave_data() {
+    QTest::addColumn<QString>("made");  // New or Duplicate
+    QTest::newRow("New") << QStringLiteral("New");
+    QTest::newRow("Duplicate") << QStringLiteral("Duplicate");
+  }
+  void refusedWhileShownStoredAtTheLeave() {
+    QFETCH(QString, made);
+    const QString name = made == QStringLiteral("Duplicate") ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = QStringLiteral("functions/") + name + QStringLiteral(".code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(Choose(panel, name));
+    QVERIFY(AllowStore(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The function \"%1\" could not be stored.").arg(name)});
+    QCOMPARE(Now(show, file), std::nullopt);
+    show.presenter.shown.clear();
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Member(Now(show, file), "code"), made == QStringLiteral("Duplicate") ? QStringLiteral("GO") : QStringLiteral("MINE"));
+  }
+
   // A new function, a copy or a picked handler whose first store the controller made without
   // answering in time, the list read again: the file is the function's own. Applied again it goes
   // there, unrefused; deleted, the file and the row are gone.
