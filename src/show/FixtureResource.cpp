@@ -52,6 +52,16 @@ void FixtureResource::TakeReadCopy(Resource& read) {
   json = std::move(fixture.json);
 }
 
+bool FixtureResource::TakeUntypedFrom(const Resource& before, const Resource& now) {
+  const auto& was = static_cast<const FixtureResource&>(before);
+  const auto& is = static_cast<const FixtureResource&>(now);
+  const quint32 uuidBefore = uuid;
+  if (uuid == was.uuid) uuid = is.uuid;
+  const bool jsonTaken = DictionaryExtensions::DeepEqual(json, was.json) && !DictionaryExtensions::DeepEqual(json, is.json);
+  if (jsonTaken) json = DictionaryExtensions::DeepClone(is.json);
+  return jsonTaken || uuid != uuidBefore;
+}
+
 void FixtureResource::Delete() {
   AsyncItem::DeleteFileDelegate report;
   if (std::function<void(qint64)> done = std::exchange(deleteDone, nullptr))

@@ -26,6 +26,8 @@ class FixtureResource : public Resource {
   void Revert() override;
   // Takes the identifier and the description.
   void TakeReadCopy(Resource& read) override;
+  // The identifier and the description, each whole.
+  bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // When touched, queues the description, the profile made from it and every wheel image found
   // in sourceDirectory's "wheels" folder, then takes a new snapshot. A record without a
   // description, or whose profile cannot be made, writes nothing and stays touched.

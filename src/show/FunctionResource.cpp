@@ -223,6 +223,24 @@ void FunctionResource::Revert() {
   returns = original->returns;
 }
 
+bool FunctionResource::TakeUntypedFrom(const Resource& before, const Resource& now) {
+  const auto& was = static_cast<const FunctionResource&>(before);
+  const auto& is = static_cast<const FunctionResource&>(now);
+  bool changed = false;
+  const auto take = [this, &was, &is, &changed](auto FunctionResource::*field) {
+    if (this->*field != was.*field || this->*field == is.*field) return;
+    this->*field = is.*field;
+    changed = true;
+  };
+  take(&FunctionResource::className);
+  take(&FunctionResource::code);
+  take(&FunctionResource::language);
+  take(&FunctionResource::name);
+  take(&FunctionResource::parameters);
+  take(&FunctionResource::returns);
+  return changed;
+}
+
 std::shared_ptr<FunctionResource> FunctionResource::mOriginalResource() const {
   return std::dynamic_pointer_cast<FunctionResource>(mOriginal);
 }

@@ -41,6 +41,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
+  // Field by field.
+  bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
   // from the file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a
   // file of the new name the folder holds that none of them may have made) and takes a new

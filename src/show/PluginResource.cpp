@@ -354,6 +354,31 @@ void PluginResource::CopyFieldsFrom(const PluginResource& other) {
   icon = other.icon;
 }
 
+bool PluginResource::TakeUntypedFrom(const Resource& before, const Resource& now) {
+  const auto& was = static_cast<const PluginResource&>(before);
+  const auto& is = static_cast<const PluginResource&>(now);
+  bool changed = false;
+  if (HoldInstances(instances, was.mHeldInstances.get(), nullptr) &&
+      !DictionaryExtensions::DeepEqual(instances, is.instances)) {
+    instances = DictionaryExtensions::DeepClone(is.instances);
+    instancesError = is.instancesError;
+    changed = true;
+  }
+  if (!MetaDiffers(was) && is.MetaDiffers(*this)) {
+    CopyMetaFrom(is);
+    changed = true;
+  }
+  const auto take = [&changed](auto& field, const auto& wasField, const auto& isField) {
+    if (field != wasField || field == isField) return;
+    field = isField;
+    changed = true;
+  };
+  take(code, was.code, is.code);
+  take(info, was.info, is.info);
+  take(icon, was.icon, is.icon);
+  return changed;
+}
+
 void PluginResource::TakeReadCopy(Resource& read) {
   Resource::TakeReadCopy(read);
   auto& plugin = static_cast<PluginResource&>(read);
@@ -562,8 +587,12 @@ bool PluginResource::IsInfoChanged() const {
 }
 
 bool PluginResource::IsMetaChanged() const {
-  const std::shared_ptr<PluginResource> o = mOriginalResource();
-  if (!o) return false;
+  const std::shared_ptr<PluginResource> original = mOriginalResource();
+  return original && MetaDiffers(*original);
+}
+
+bool PluginResource::MetaDiffers(const PluginResource& other) const {
+  const PluginResource* const o = &other;
   return author != o->author || brief != o->brief || className != o->className || date != o->date ||
          description != o->description || email != o->email || !ListsEqual(exports, o->exports) ||
          !ListsEqual(handlers, o->handlers) || !ListsEqual(instanceExports, o->instanceExports) ||

@@ -53,6 +53,8 @@ class PluginResource : public Resource {
   void Revert() override;
   // Takes every field Clone() copies.
   void TakeReadCopy(Resource& read) override;
+  // File by file (the instances, meta.json, plugin.js, readme.md, icon.png), as stores write them.
+  bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
   // the error number of the first that failed; `refusal` says in a sentence why a file was not
   // sent at all (ListenerErrors::kNotHandedOver), empty otherwise.
@@ -163,6 +165,8 @@ class PluginResource : public Resource {
 
  private:
   void CopyMetaFrom(const PluginResource& other);
+  // Whether a meta.json field differs from `other`'s.
+  bool MetaDiffers(const PluginResource& other) const;
   // What ReadConfig and ReadMeta do with a file read: whether the instances were taken.
   bool TakeConfig(JsonFile& file);
   void TakeMeta(JsonFile& file);

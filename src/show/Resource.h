@@ -119,6 +119,15 @@ class Resource {
   // and file the copy has (directory, resID, newResID, resType, resName, the listed name). The
   // record stays the object the lists, pages and stores on their way share.
   void TakeWholeCopy(Resource& copy);
+  // Takes, under what was typed, the content of `now` (a Clone() of this record that Load() filled
+  // from its file again) in every field that still holds here what the snapshot `before` holds: a
+  // field typed keeps what was typed, and one left alone shows what the file holds now. Whether a
+  // field changed. The base, of kinds never read under edits, takes nothing.
+  virtual bool TakeUntypedFrom(const Resource& before, const Resource& now) {
+    Q_UNUSED(before);
+    Q_UNUSED(now);
+    return false;
+  }
   virtual void Store() {}
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.

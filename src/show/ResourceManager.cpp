@@ -302,15 +302,19 @@ void ResourceManager::TakeRereads() {
     if (HoldsEdits(*record)) {
       // Held beside the record only, it is left as read before, with its time.
       if (!reread.underEdits && !record->Touched()) continue;
-      // What the file holds now is what a Revert goes back to; what was typed stays.
+      // What the file holds now is what a Revert goes back to and what a store compares with: it
+      // goes into every field not typed, so that a store writes only what was typed, never back
+      // the older content of what another client changed; what was typed stays.
+      const bool taken = record->TakeUntypedFrom(*reread.snapshot, *reread.copy);
       record->mOriginal = reread.copy->mOriginal;
       record->resModified = reread.copy->resModified;
       record->resSize = reread.copy->resSize;
-      // The file holds just what is in the record (a store not answered in time did its work, or
-      // another client wrote what was typed): the record is settled, and its page hears so, which
-      // may count it as changed yet (it asks the record again) - unless the page holds edits
-      // beside it (a cell being typed), which showing it anew would lose.
-      if (!HoldsEdits(*record)) mListUpdate.append(record);
+      // Its page hears so when that changed what it shows, or when the record is settled (the file
+      // holds just what is in it: a store not answered in time did its work, or another client
+      // wrote what was typed), which may count it as changed yet (it asks the record again) -
+      // unless the page holds edits beside it (a cell being typed), which showing it anew would
+      // lose.
+      if ((taken || !record->Touched()) && !HeldBeside(*record)) mListUpdate.append(record);
       continue;
     }
     record->TakeReadCopy(*reread.copy);
@@ -340,7 +344,10 @@ ResourceManager::Settled ResourceManager::SettledFor(const Resource& record) con
 }
 
 bool ResourceManager::HoldsEdits(const Resource& record) const {
-  if (record.mOriginal ? record.Touched() : NeverStored(record)) return true;
+  return (record.mOriginal ? record.Touched() : NeverStored(record)) || HeldBeside(record);
+}
+
+bool ResourceManager::HeldBeside(const Resource& record) const {
   return std::any_of(mDelegates.cbegin(), mDelegates.cend(),
                      [&record](const ResourceListDelegate* delegate) { return delegate->HoldsEditsOf(record); });
 }

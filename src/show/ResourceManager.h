@@ -7,14 +7,15 @@
 // A resource whose file changed (ListedFile) is read into a copy, never into the listed record:
 // the record takes the copy's content when the listing ends, unless it was stored meanwhile or
 // holds edits by then (typed on a page, kept by the window after a refused store, being typed in
-// a subscriber's field). Its own edits stay, over what the file holds now, which a Revert goes
-// back to; one whose edits are held beside it keeps its time, and a listing after they have gone
-// reads it. A record is matched to the file it was read from or stored to, whatever name it has been
-// given since, and one with edits that the listing does not find (never stored, or its file gone)
-// stays listed with them. So does one whose snapshot was replaced since the listing was asked for:
-// a store may have made its file after the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
-// keeps its snapshot, a plugin reading its configuration) keep a row too; the next listing ends it
-// if its file is not there.
+// a subscriber's field). Its own edits stay, over what the file holds now, which its fields not
+// typed take and a Revert goes back to; one whose edits are held beside it keeps its time, and a
+// listing after they have gone reads it. A record is matched to the file it was read from or
+// stored to, whatever name it has been given since, and one with edits that the listing does not
+// find (never stored, or its file gone) stays listed with them. So does one whose snapshot was
+// replaced since the listing was asked for: a store may have made its file after the folder was
+// read. Other new snapshots (a store that changed nothing on disk, one refused that keeps its
+// snapshot, a plugin reading its configuration) keep a row too; the next listing ends it if its
+// file is not there.
 //
 // Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
 // queued before the callback item that settles it.
@@ -165,6 +166,8 @@ class ResourceManager {
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
   // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;
+  // Whether a subscriber holds edits of it beside it (a cell being typed).
+  bool HeldBeside(const Resource& record) const;
   // Whether the record's snapshot was replaced since the running listing was asked for: by a store
   // or anything else that takes a new one.
   bool StoredSinceAsked(const Resource& record) const;

@@ -642,16 +642,21 @@ class PluginResourceTest : public QObject {
     QCOMPARE(s.plugins.List()[0], first);
   }
 
-  // A plugin whose folder a listing finds changed is read again into a copy: without edits the
-  // listed record, the same object, takes every file as it is now and holds no change; instances
-  // typed before stay, still to be stored, and nothing of the files read comes over them.
+  // A plugin whose folder a listing finds changed is read again into a copy: the listed record,
+  // the same object, takes every file as it is now but the one typed in, which keeps what was
+  // typed and alone is still to be stored. A store after the listing writes only that file, never
+  // the older content of the others back over what another client wrote.
   void changedPluginIsReadAgain_data() {
-    QTest::addColumn<bool>("edited");
-    QTest::newRow("no edits") << false;
-    QTest::newRow("instances typed") << true;
+    QTest::addColumn<QString>("typed");  // "instances", "author" or "code"; empty for none
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("no edits") << QString() << QStringList();
+    QTest::newRow("instances typed") << "instances" << QStringList{"store plugins/Clock.conf"};
+    QTest::newRow("author typed") << "author" << QStringList{"store plugins/Clock/meta.json"};
+    QTest::newRow("code typed") << "code" << QStringList{"store plugins/Clock/plugin.js"};
   }
   void changedPluginIsReadAgain() {
-    QFETCH(bool, edited);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, stored);
     PluginSetup s;
     s.window.directories = {"plugins/", "plugins/Clock/"};
     s.PutAll("Clock");
@@ -660,7 +665,9 @@ class PluginResourceTest : public QObject {
     QTRY_VERIFY(s.window.idle());
     const auto p = std::static_pointer_cast<PluginResource>(s.plugins.List().value(0));
     QVERIFY(p && !p->Touched());
-    if (edited) p->instances["main"]["zone"] = "CET";
+    if (typed == "instances") p->instances["main"]["zone"] = "CET";
+    if (typed == "author") p->author = "Cid";
+    if (typed == "code") p->code = "export const a = 3;";
     s.vestro.files.insert("plugins/Clock/meta.json", QByteArray(kMeta).replace(R"("author":"Ann")", R"("author":"Bea")"));
     s.vestro.files.insert("plugins/Clock/plugin.js", "export const a = 2;");
     s.vestro.files.insert("plugins/Clock/readme.md", "# Clock 2");
@@ -670,19 +677,21 @@ class PluginResourceTest : public QObject {
     s.plugins.Refresh();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.plugins.List().value(0), p);
-    if (edited) {
-      QCOMPARE(p->instances, Json::parse(R"({"main":{"zone":"CET"}})"));
-      QCOMPARE(p->author, QString("Ann"));
-      QCOMPARE(p->code, QString("export const a = 1;"));
-      QVERIFY(p->IsInstancesChanged());
-      return;
-    }
-    QCOMPARE(p->author, QString("Bea"));
-    QCOMPARE(p->code, QString("export const a = 2;"));
+    QCOMPARE(p->instances, Json::parse(typed == "instances" ? R"({"main":{"zone":"CET"}})" : R"({"main":{"zone":"EST"}})"));
+    QCOMPARE(p->author, QString(typed == "author" ? "Cid" : "Bea"));
+    QCOMPARE(p->code, QString(typed == "code" ? "export const a = 3;" : "export const a = 2;"));
     QCOMPARE(p->info, QString("# Clock 2"));
     QCOMPARE(p->icon, QByteArray("\x89PNG2"));
-    QCOMPARE(p->instances, Json::parse(R"({"main":{"zone":"EST"}})"));
-    QVERIFY(!p->Touched());
+    QCOMPARE(p->Touched(), !typed.isEmpty());
+    QCOMPARE(p->IsInstancesChanged(), typed == "instances");
+    QCOMPARE(p->IsMetaChanged(), typed == "author");
+    QCOMPARE(p->IsCodeChanged(), typed == "code");
+    QVERIFY(!p->IsInfoChanged());
+    const qsizetype before = s.Writes().size();
+    p->Store();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.Writes().mid(before), stored);
+    QCOMPARE(s.vestro.files.value("plugins/Clock/readme.md"), QByteArray("# Clock 2"));
   }
 
   void createResourceNames_data() {

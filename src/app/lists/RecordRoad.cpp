@@ -718,11 +718,11 @@ void RecordRoad::GivenUpKeyDeleted(const QString& path, const std::shared_ptr<Re
   if (!deleted || deleted->Path().compare(path, Qt::CaseInsensitive) == 0 || NeverStored(deleted) ||
       Storing(deleted.get()) || TypedSinceShownDeleted(deleted))
     return;
-  const auto asked = mAsDeleted.constFind(deleted.get());
-  if (asked == mAsDeleted.cend() || asked->record.lock() != deleted || !asked->behindGivenUp) return;
+  const qsizetype at = AsDeletedAt(deleted.get());
+  if (at < 0 || !mAsDeleted[at].behindGivenUp) return;
   // Storing that key again would bring back what the user took away; the record's file under its
   // old key, and the clipboard a cut filled, hold the record still.
-  mAsDeleted.erase(asked);
+  mAsDeleted.removeAt(at);
   RevertRow(mRows.RowWithResource(deleted));
 }
 
@@ -735,7 +735,7 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
     if (theDeleted) {
       SetNeverStored(deleted, false);
-      mAsDeleted.remove(deleted.get());
+      ForgetAsDeleted(deleted.get());
     }
   }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
@@ -960,7 +960,7 @@ void RecordRoad::RevertRow(qint64 row) {
   } else if (mRows.StoredCopy(*rd)) {
     mRows.RevertRecord(row);
     // What was typed since its deletion was asked for has gone too: the deletion takes it as it is.
-    if (mAsDeleted.contains(rd->res().get())) NoteAsDeleted(rd->res());
+    if (AsDeletedAt(rd->res().get()) >= 0) NoteAsDeleted(rd->res());
     if (shown) {
       // The same record may be shown again: what was typed on it has gone.
       mEditedSinceApply = false;

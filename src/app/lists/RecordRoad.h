@@ -594,9 +594,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
-  // Of records whose deletion was asked for, by object, the record as the deletion takes it
+  // Of records whose deletion was asked for, while they live, the record as the deletion takes it
   // (TypedSinceDeleted) and as the page shows it untouched meanwhile (TypedSinceShownDeleted). The
-  // record is held weakly, as in mMaybeStored.
+  // record is held weakly, as in mMaybeStored: a record made later where a freed one was is not
+  // one of them.
   struct AsDeleted {
     std::weak_ptr<Resource> record;
     std::shared_ptr<const Resource> as;
@@ -610,7 +611,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The record as compared, none for one its file cannot hold.
   static std::shared_ptr<const Resource> Noted(const std::shared_ptr<Resource>& record);
   bool TypedSince(const std::shared_ptr<Resource>& record, std::shared_ptr<const Resource> AsDeleted::*noted) const;
-  QHash<const Resource*, AsDeleted> mAsDeleted;
+  QList<AsDeleted> mAsDeleted;
+  // The place of the living record's entry in mAsDeleted; -1 for none.
+  qsizetype AsDeletedAt(const Resource* record) const;
+  void ForgetAsDeleted(const Resource* record);
   // Records whose file could not be read, while they live: a record made later where a freed one
   // was is not one of them.
   QList<std::weak_ptr<const Resource>> mUnreadable;

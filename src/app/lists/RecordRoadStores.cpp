@@ -542,27 +542,36 @@ std::shared_ptr<const Resource> RecordRoad::Noted(const std::shared_ptr<Resource
   }
 }
 
+qsizetype RecordRoad::AsDeletedAt(const Resource* record) const {
+  for (qsizetype at = 0; at < mAsDeleted.size(); ++at)
+    if (const std::shared_ptr<Resource> asked = mAsDeleted[at].record.lock(); asked && asked.get() == record) return at;
+  return -1;
+}
+
+void RecordRoad::ForgetAsDeleted(const Resource* record) {
+  mAsDeleted.removeIf([record](const AsDeleted& a) { return a.record.expired() || a.record.lock().get() == record; });
+}
+
 void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
+  ForgetAsDeleted(record.get());
   const std::shared_ptr<const Resource> as = Noted(record);
-  mAsDeleted.insert(record.get(), {record, as, as});
+  mAsDeleted.append({record, as, as});
 }
 
 void RecordRoad::NoteShownBehindDeletion(const std::shared_ptr<Resource>& record) {
-  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record) {
-    asked->shown = Noted(record);
-    asked->behindGivenUp = true;
+  if (const qsizetype at = AsDeletedAt(record.get()); at >= 0) {
+    mAsDeleted[at].shown = Noted(record);
+    mAsDeleted[at].behindGivenUp = true;
   }
 }
 
 void RecordRoad::NoLongerBehindUnansweredDeletion(const std::shared_ptr<Resource>& record) {
-  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record)
-    asked->unanswered = false;
+  if (const qsizetype at = AsDeletedAt(record.get()); at >= 0) mAsDeleted[at].unanswered = false;
 }
 
 bool RecordRoad::HeldBackBehindDeletion(const std::shared_ptr<Resource>& record) const {
-  const auto asked = mAsDeleted.constFind(record.get());
-  return asked != mAsDeleted.cend() && asked->record.lock() == record && asked->behindGivenUp && asked->unanswered &&
-         !TypedSinceShownDeleted(record);
+  const qsizetype at = AsDeletedAt(record.get());
+  return at >= 0 && mAsDeleted[at].behindGivenUp && mAsDeleted[at].unanswered && !TypedSinceShownDeleted(record);
 }
 
 bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) const {
@@ -572,9 +581,9 @@ bool RecordRoad::GoesWithTheWindow(const std::shared_ptr<Resource>& record) cons
 
 bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,
                             std::shared_ptr<const Resource> AsDeleted::*noted) const {
-  const auto asked = mAsDeleted.constFind(record.get());
-  if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
-  return !record->IsEqualTo(((*asked).*noted).get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
+  const qsizetype at = AsDeletedAt(record.get());
+  if (at < 0) return false;
+  return !record->IsEqualTo((mAsDeleted[at].*noted).get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
 }
 
 bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
@@ -593,8 +602,7 @@ bool RecordRoad::EditedSinceDealtWith() const {
 bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
                                  qint64 result, PendingStore& ticket, bool cut) {
   // Not answered in time, it may have been done all the same (GoesWithTheWindow).
-  if (const auto asked = mAsDeleted.find(deleted.get()); asked != mAsDeleted.end() && asked->record.lock() == deleted)
-    asked->unanswered = result == ListenerErrors::kNoAnswer;
+  if (const qsizetype at = AsDeletedAt(deleted.get()); at >= 0) mAsDeleted[at].unanswered = result == ListenerErrors::kNoAnswer;
   // A deletion refused, or maybe not made, gives the record shown back what it holds and what the
   // page holds beside it, as edits.
   if (deleted && deleted == mShown) CheckTouched();
@@ -615,8 +623,8 @@ bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Reso
     }
     // Another record copied or cut since has taken its place on the clipboard: the words say so
     // as the question is asked.
-    const auto asked = mAsDeleted.constFind(deleted.get());
-    const std::shared_ptr<const Resource> asCut = asked != mAsDeleted.cend() ? asked->as : nullptr;
+    const qsizetype at = AsDeletedAt(deleted.get());
+    const std::shared_ptr<const Resource> asCut = at >= 0 ? mAsDeleted[at].as : nullptr;
     ticket.setKeptWords([asCut, applied, ends] {
       return (ResourceBundle::HoldsRecord(asCut.get())
                   ? QStringLiteral("%1 was cut and is on the clipboard; its file may be gone.")

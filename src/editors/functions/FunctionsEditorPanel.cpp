@@ -499,9 +499,12 @@ void FunctionsEditorPanel::HoldWhileKept(PendingStore& pending, const std::share
 }
 
 std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
-    const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const {
+    const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) {
   const QPointer<EditorWindowHandle> target(editorWindow() ? editorWindow()->handle() : nullptr);
-  return [pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
+  const QPointer<FunctionsEditorPanel> self(this);
+  return [self, pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
+    // The page shows it so before the refusal is told.
+    if (self && self->mFunction == function) self->CheckTouched();
     const FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
     const bool listed = manager && manager->List().contains(function);
     if (!listed)
@@ -598,8 +601,6 @@ void FunctionsEditorPanel::ApplyChanges() {
                   TellStored(device, eventMode, dynamic_cast<const FunctionResource*>(before),
                              static_cast<const FunctionResource&>(now), oldFileLeft);
                 });
-          // The function counts as changed again: the page shows it so before the refusal is told.
-          if (self && self->mFunction == function) self->CheckTouched();
           QString detail;
           if (oldFileLeft && result == ListenerErrors::kNoAnswer) {
             pending->setHeadline(Named(eventMode, className, name) +

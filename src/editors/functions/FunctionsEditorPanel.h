@@ -170,9 +170,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void HoldWhileKept(PendingStore& pending, const std::shared_ptr<FunctionResource>& function) const;
   // Answers a refused store of `function` (an Apply's, a copy's): its edits are kept while it is
   // listed and holds them or a later store of it carries them; gone from the list, it was deleted
-  // since, and they with it.
+  // since, and they with it. Shown then, it counts as changed again, so that leaving it stores it
+  // again.
   std::function<void(qint64 result, const QString& detail)> RefusalAnswer(
-      const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const;
+      const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function);
   // Why a store under a name its file did not have (new, or renamed), which first checks that no
   // file of the folder has that name, was refused as onto a name found taken; empty for any other
   // refusal (the window tells a check whose listing failed by its number).

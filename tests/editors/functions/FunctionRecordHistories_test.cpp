@@ -773,9 +773,17 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // A function whose store was refused, its edits kept on the page, while another client changes
-  // its file (dated apart from what the page listed): the listing leaves the change unread under
-  // the edits; Revert then shows what the file holds now, not what it held before that change.
-  void revertedAfterItsFileChangedUnderKeptEdits() {
+  // its file (dated apart from what the page listed): the listing reads the change under the
+  // edits, into every field not typed. Revert then shows what the file holds now, not what it held
+  // before that change; Apply stores what was typed over it, and keeps what the other client wrote
+  // in the fields not typed.
+  void changedUnderKeptEdits_data() {
+    QTest::addColumn<bool>("apply");  // else Revert
+    QTest::newRow("reverted") << false;
+    QTest::newRow("applied") << true;
+  }
+  void changedUnderKeptEdits() {
+    QFETCH(bool, apply);
     const QString file = QStringLiteral("functions/fade.code");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
@@ -789,18 +797,23 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"fade\" could not be stored.")});
     const QString onDisk = show.apache.root() + u'/' + show.kShow + file;
     const QDateTime listed = QFileInfo(onDisk).lastModified();
-    QVERIFY(WriteBeside(show, file, FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))));
+    QVERIFY(WriteBeside(show, file,
+                        FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))
+                            .replace(R"("params":"")", R"("params":"level")")));
     QFile changed(onDisk);
     QVERIFY(changed.open(QIODevice::ReadWrite) && changed.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime));
     changed.close();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 2"));
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    if (apply) QVERIFY(AllowStore(show, file));
+    QTest::mouseClick(apply ? panel->ApplyButton() : panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, false));
-    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+    const QString code = apply ? QStringLiteral("GO 2") : QStringLiteral("THEIRS");
+    QCOMPARE(panel->CodeField()->toPlainText(), code);
     QVERIFY(!panel->HasPendingEdits());
-    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(Member(Now(show, file), "code"), code);
+    QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
   }
 
   // Duplicate of a function that holds nothing of its file (a file of no function, its read
@@ -1214,6 +1227,40 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!Names(panel->List()).contains(name));
     // Nothing was removed, so the controller hears of no removal.
     if (!offline) QCOMPARE(Told(show), QStringList{});
+  }
+
+  // A new function or a copy whose first store is refused while it is shown (chosen as its
+  // refusal is on its way): the page counts it as changed again, so choosing another row stores it
+  // again, now allowed.
+  void refusedWhileShownStoredAtTheLeave_data() {
+    QTest::addColumn<QString>("made");  // New or Duplicate
+    QTest::newRow("New") << QStringLiteral("New");
+    QTest::newRow("Duplicate") << QStringLiteral("Duplicate");
+  }
+  void refusedWhileShownStoredAtTheLeave() {
+    QFETCH(QString, made);
+    const QString name = made == QStringLiteral("Duplicate") ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = QStringLiteral("functions/") + name + QStringLiteral(".code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(MakeNew(show, panel, made, name));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(Choose(panel, name));
+    QVERIFY(AllowStore(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The function \"%1\" could not be stored.").arg(name)});
+    QCOMPARE(Now(show, file), std::nullopt);
+    show.presenter.shown.clear();
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Member(Now(show, file), "code"), made == QStringLiteral("Duplicate") ? QStringLiteral("GO") : QStringLiteral("MINE"));
   }
 
   // A new function, a copy or a picked handler whose first store the controller made without
