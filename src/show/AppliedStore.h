@@ -91,6 +91,9 @@ struct AppliedStore {
   // wrote the old key's file while this store was out: refused, the store leaves that file to the
   // other record, whose it is now; unset again when a change of the record's own wrote it after.
   bool oldFileTaken = false;
+  // Set by the page when the new key's file was another record's, listed as the store began (the
+  // user agreed to write over it): refused, the store leaves that file there.
+  bool overListed = false;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;
 };

@@ -98,7 +98,11 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
 
-  if (replaced >= 0 && replaced != mRows.RowWithResource(record)) mRows.RemoveRow(replaced);
+  if (replaced >= 0 && replaced != mRows.RowWithResource(record)) {
+    const VSResourceListRowDataPtr over = mRows.rowData(replaced);
+    store->overListed = over && !over->folder && over->res() && !NothingToDelete(over->res());
+    mRows.RemoveRow(replaced);
+  }
   mPage.TakeKey(*record, target);
   store->applied = record->Clone();
   const qint64 at = mRows.RowWithResource(record);
@@ -688,6 +692,13 @@ bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
 
 bool RecordRoad::NothingToDelete(const std::shared_ptr<Resource>& record) const {
   return NeverStored(record) && !CopyOut(record);
+}
+
+bool RecordRoad::WritesOverListedFile(const std::shared_ptr<Resource>& record) const {
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&record](const auto& store) {
+    return store->record == record && store->overListed && store->applied &&
+           store->applied->Path().compare(record->Path(), Qt::CaseInsensitive) == 0;
+  });
 }
 
 void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {

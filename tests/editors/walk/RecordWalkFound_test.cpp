@@ -408,6 +408,38 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // The record listed under a refused number copied; another renumbered onto that number over it,
+  // not answered in time, the number kept typed; once listed again, a paste stores the
+  // renumbering again (the user agreeing to overwrite) and replaces its row, then pastes over
+  // that, and the name typed is applied: all refused. The first paste lands as on a free number
+  // (the file there is the one the user agreed to overwrite), but the file is still there, under
+  // its row: the second, over that row, holds it under what is typed, as after a paste over the
+  // record listed, refused, and Revert shows it. The second once counted as landing on a free
+  // number too, the row one never stored over a listed file, whose read waited for ever and the
+  // window never became quiet.
+  void pastedOverARenumberingOntoAListedRecord_data() { WalkRows::ListPages(); }
+  void pastedOverARenumberingOntoAListedRecord() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
