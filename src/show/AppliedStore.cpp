@@ -44,14 +44,21 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   // A new record has no file of its own to replace, unless an earlier store of it on its way puts
   // one where it is now.
   const bool replacesOld = !wasNew || !earlier.isEmpty();
-  // ...or a store of it not answered in time made one there: then the file is its own, if it holds
-  // what was sent, and left there it would list the record twice.
+  // ...or a store of it not answered in time made one, there or where it was before (a renumbering
+  // refused since put it under another key, its file there unknown): then the file is its own, if
+  // it holds what was sent, and left there it would list the record twice.
+  QStringList sentFiles;
   if (!replacesOld)
     for (const std::shared_ptr<Resource>& copy : sentUnanswered)
-      if (copy && copy->Path().compare(store->oldPath, Qt::CaseInsensitive) == 0)
+      if (copy && !copy->Path().isEmpty()) {
         store->sentThere << Sent{copy, nullptr};
-  store->replacedFiles = AsyncItem::ReplacedFiles(replacesOld || !store->sentThere.isEmpty() ? store->oldPath : QString(),
-                                                  earlier, claimed);
+        if (!sentFiles.contains(copy->Path(), Qt::CaseInsensitive)) sentFiles << copy->Path();
+      }
+  const bool sentToOld = sentFiles.contains(store->oldPath, Qt::CaseInsensitive);
+  store->replacedFiles =
+      AsyncItem::ReplacedFiles(replacesOld || sentToOld ? store->oldPath : QString(), earlier, claimed);
+  for (const QString& path : std::as_const(sentFiles))
+    if (!store->replacedFiles.contains(path, Qt::CaseInsensitive)) store->replacedFiles << path;
   // The page may be gone when the deletion comes; what its records held then is not known.
   store->claimed = AsyncItem::EarlierFilesClaimed(
       store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {
@@ -68,6 +75,14 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
         if (file.compare(path, Qt::CaseInsensitive) == 0 && nothing()) return true;
       return earlier && earlier(path);
     };
+  // The old file written by another record's change while the store was out is that record's now
+  // (oldFileTaken): it stays.
+  store->claimed = [self = std::weak_ptr<AppliedStore>(store),
+                    earlier = std::move(store->claimed)](const QString& path) {
+    const std::shared_ptr<AppliedStore> it = self.lock();
+    if (it && it->oldFileTaken && it->oldPath.compare(path, Qt::CaseInsensitive) == 0) return true;
+    return earlier && earlier(path);
+  };
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;

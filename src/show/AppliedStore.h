@@ -88,8 +88,9 @@ struct AppliedStore {
   // whether it emptied the path. The file was the record's before the store only if it did not.
   std::function<bool()> emptiedBefore;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
-  // wrote the old key's file while this store was out: refused, the store leaves that file to the
-  // other record, whose it is now; unset again when a change of the record's own wrote it after.
+  // wrote the old key's file while this store was out: stored, the store does not delete that file;
+  // refused, it leaves it to the other record, whose it is now; unset again when a change of the
+  // record's own wrote it after.
   bool oldFileTaken = false;
   // Set by the page when the new key's file was another record's, listed as the store began (the
   // user agreed to write over it): refused, the store leaves that file there.

@@ -114,6 +114,7 @@ void RecordRoad::Activate() {
   mCopiesOut.clear();
   mHeirsOut.clear();
   mOldFilesUnread.clear();
+  mCopiedOverUnread.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
 }
@@ -347,6 +348,7 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   using Take = RecordRows::Take;
   const qint64 row = mRows.RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
+  mCopiedOverUnread.removeIf([&rowRecord](const auto& over) { return over.expired() || over.lock() == rowRecord; });
   // A read answered while the record's deletion is on its way is dropped: taken whole it would
   // show over what the page held at the Delete, which a deletion not done gives back, and taken
   // under the record it would hold up a file another wrote as the record's own. The deletion's
@@ -818,7 +820,9 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();
       mRows.ReadAgainAtNextListing(target, nullptr);
-      FileWritten(copy->Path(), owner.lock().get());
+      const Resource* holder = CopyHolder(owner.lock(), !filed && !listed, copy->Path());
+      FileWritten(copy->Path(), holder);
+      if (!filed && !listed && holder) mCopiedOverUnread.append(owner);
       // A record never stored listed under the key (its store refused) has a file now, the
       // copy: what was typed on it stays, kept against that file as over a stored record,
       // the user's to apply or revert. The file is the row's the copy was asked for: a record
@@ -846,7 +850,8 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       // Not answered in time, the copy may have been made: a renumbering out from there, refused
       // later, finds its old file the copy's, never takes the copy's row for its own nor deletes
       // that file when next stored.
-      if (result == ListenerErrors::kNoAnswer) FileWritten(copy->Path(), owner.lock().get());
+      if (result == ListenerErrors::kNoAnswer)
+        FileWritten(copy->Path(), CopyHolder(owner.lock(), !filed && !listed, copy->Path()));
       kept = listed && KeepRefusedCopy(listed, *ticket, result);
       RefreshList();
     }
@@ -906,6 +911,16 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     mRows.RefreshRecord(listed);
     mPage.RowsChanged();
   }
+}
+
+const Resource* RecordRoad::CopyHolder(const std::shared_ptr<Resource>& over, bool replaced,
+                                       const QString& path) const {
+  if (!over || !replaced) return over.get();
+  const bool movedAway = std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&](const auto& store) {
+    return store->record == over && store->newKey != store->oldKey &&
+           store->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+  });
+  return movedAway ? nullptr : over.get();
 }
 
 void RecordRoad::Revert() { RevertRow(SelectedRow()); }

@@ -455,13 +455,19 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // deleting it then leaves it.
   bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
   // The row's record at `path` is only what a listing found of the old file of a store of
-  // `owner` on its way: nothing of it is shown, typed on or on its way.
+  // `owner` on its way, or of a file a request of `owner`'s not answered in time sent a copy to:
+  // nothing of it is shown, typed on or on its way.
   bool ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                              const Resource* owner) const;
   // A change of `by` (none: of a record new to the folder, a copy or a paste) was answered as made
   // at `path`: a store out of another record from that path finds the file there another's if it
   // is refused, and one of `by`'s own finds it its own again.
   void FileWritten(const QString& path, const Resource* by);
+  // The record whose file a copy (Duplicate) made at `path` is: `over`, listed there as the copy was
+  // asked for; none when the copy `replaced` that stored record (the user agreed to it) and a
+  // renumbering of it away from there went out behind the copy: it moves what the user had of the
+  // record, and the copy stands as a record of its own, for a listing to find.
+  const Resource* CopyHolder(const std::shared_ptr<Resource>& over, bool replaced, const QString& path) const;
   // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
   // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
@@ -582,6 +588,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // file, where a store of theirs not answered in time sent a copy, was still unread, each with that
   // view (both held weakly): its read tells whether the file is the record's (SentHereBy).
   QList<std::pair<std::weak_ptr<Resource>, std::weak_ptr<Resource>>> mOldFilesUnread;
+  // Stored records a copy the user agreed to (Duplicate) was made over, their rows not read since
+  // (held weakly): their file is the copy's, and a renumbering of what the page still shows of
+  // one takes nothing of it.
+  QList<std::weak_ptr<Resource>> mCopiedOverUnread;
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;

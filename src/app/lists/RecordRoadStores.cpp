@@ -97,6 +97,9 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
+  // What the page still shows of a record a copy was made over moves without the copy's file.
+  store->oldFileTaken = target != key && std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(),
+                                                     [&record](const auto& over) { return over.lock() == record; });
 
   if (replaced >= 0 && replaced != mRows.RowWithResource(record)) {
     const VSResourceListRowDataPtr over = mRows.rowData(replaced);
@@ -738,6 +741,12 @@ bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except)
 bool RecordRoad::ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                                        const Resource* owner) const {
   if (!NothingOfTheUsers(record)) return false;
+  // A file a request of the owner's not answered in time sent a copy to: the owner's store reads it
+  // before it deletes it, and deletes only what was sent.
+  if (const auto sent = mMaybeStored.constFind(owner); sent != mMaybeStored.cend() &&
+                                                       sent->record.lock().get() == owner &&
+                                                       !::SentUnanswered::To(path, sent->copies).isEmpty())
+    return true;
   return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&path, owner](const auto& store) {
     return store->record.get() == owner && !store->wasNew && !store->oldFileTaken &&
            store->oldPath.compare(path, Qt::CaseInsensitive) == 0;

@@ -1724,10 +1724,11 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.panel->HasPendingEdits());
   }
 
-  // A renumbering refused after a copy wrote the record's old file and a listing gave that file a
-  // row, read, in the second the record's row had listed it in: the record takes its file back,
-  // kept against what the file holds now, not what it held before the copy.
-  void refusedRenumberTakesBackItsFileAsCopiedMeanwhile() {
+  // A copy the user agreed to over the record shown, that record renumbered behind it and refused
+  // after the copy wrote its old file and a listing gave that file a row, read, in the second the
+  // record's row had listed it in: the file is the copy's, listed as itself; the record renumbered
+  // keeps what the user had under the number applied, as one never stored, and the window holds it.
+  void refusedRenumberLeavesTheCopyMadeOverItsFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     QVERIFY(Open(walk, {.refused = kRefused}));
@@ -1756,13 +1757,13 @@ class MacrosWalkTest : public QObject {
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
     const VSResourceListRowDataPtr kept = list->rowData(list->RowWithResource(record));
-    QVERIFY(kept && kept->resCopy);
-    QCOMPARE(kept->resID(), qint64(1));
-    QCOMPARE(record->newResID, kRefused);
+    QVERIFY(kept && !kept->resCopy);
+    QCOMPARE(kept->resID(), kRefused);
     QCOMPARE(StoredName(record->StringValue()), QStringLiteral("One"));
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Three"));
-    QCOMPARE(StoredName(kept->resCopy->StringValue()), QStringLiteral("Three"));
-    QCOMPARE(list->RowWithID(1, QString(), list->recordType), list->RowWithResource(record));
+    const VSResourceListRowDataPtr copy = list->rowData(list->RowWithID(1, QString(), list->recordType));
+    QVERIFY(copy && copy->res() != record);
+    QCOMPARE(StoredName(copy->res()->StringValue()), QStringLiteral("Three"));
   }
 
   // A copy made onto the number a renumbering has just left, while that renumbering waits: the

@@ -440,6 +440,41 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A Duplicate of another record onto the number of a record, agreed to overwrite it: a new
+  // record whose store was refused, then let through and sent again (its reply held), or a stored
+  // one. That record, still showing what it showed, renumbered while the copy is out, or once the
+  // copy is made and before the page has read it: the copy the user asked for stays under the
+  // number, listed as itself, and what the user had of the record renumbered is stored under its
+  // new number. Nothing of the copy is deleted.
+  void renumberedWhileACopyOverItIsOut_data() {
+    WalkRows::RecordPagesBy("over", {"new, copy out", "new, copy unread", "stored, copy out", "stored, copy unread"},
+                            true);
+  }
+  void renumberedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    qint64 target = 3;
+    if (over.startsWith(QLatin1String("new"))) {
+      WALK_STEP(walk, walk.New());
+      target = walk.SelectedNumber();
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.Sync());
+      WALK_STEP(walk, walk.Refuse(target, false));
+    }
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Duplicate(target));
+    if (over.endsWith(QLatin1String("unread")))
+      QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(target)),
+               qPrintable(walk.paceStop));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(target)));
+    WALK_STEP(walk, walk.Renumber(6));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
@@ -1553,6 +1588,36 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     QVERIFY2(walk.Rows().size() == 3 && walk.RowOf(made) >= 0 && walk.RowOf(8 * unit) < 0, qPrintable(walk.Describe()));
+  }
+
+  // The same record renumbered onto a refused number once more while the listing's read of the
+  // file its first store made still waits, that second renumbering refused or stored: the file
+  // is the record's whichever store answers first, and the record is listed once.
+  void renumberedTwiceWhileTheReadOfItsFirstFileWaits_data() {
+    WalkRows::RecordPagesBy("second", {"refused", "stored"});
+  }
+  void renumberedTwiceWhileTheReadOfItsFirstFileWaits() {
+    QFETCH(QString, second);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QSet<qint64> refused{8 * unit};
+    if (second == QLatin1String("refused")) refused << 9 * unit;
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, refused));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit && made != 9 * unit);
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(made)),
+             qPrintable(walk.paceStop));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().size() == 3, qPrintable(walk.Describe()));
   }
 
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the

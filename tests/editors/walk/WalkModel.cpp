@@ -155,11 +155,33 @@ qint64 WalkModel::HighestGivenBack() const {
   return highest;
 }
 
+void WalkModel::SplitCopyOver(Rec& rec) {
+  if (rec.own < 0 || rec.to == rec.own) return;
+  for (const int index : std::as_const(mOutstanding)) {
+    Op& copy = mOps[index];
+    if (copy.kind != Kind::Copy || copy.rec != rec.id || copy.refused || copy.target != rec.own || !copy.overShown ||
+        rec.shown != *copy.overShown)
+      continue;
+    Rec made;
+    made.id = mNextId++;
+    made.number = made.to = made.numberAtSync = copy.target;
+    made.shown = made.base = made.baseAtSync = copy.content;
+    made.placed = true;
+    made.own = copy.target;
+    copy.rec = made.id;
+    copy.overShown.reset();
+    rec.own = -1;
+    mRecs.push_back(made);
+    return;
+  }
+}
+
 QString WalkModel::Store(Rec& rec, bool automatic) {
   Op op;
   op.kind = Kind::Store;
   op.rec = rec.id;
   op.target = rec.to;
+  SplitCopyOver(rec);
   op.from = rec.own;
   op.listedAt = rec.number;
   op.content = rec.shown;

@@ -294,6 +294,10 @@ class WalkModel {
   // Whether the number's file held that since the last quiet point.
   bool HeldSince(qint64 number, const QString& content) const;
   int Remove(qint64 number);
+  // A copy over the record still out, the record showing what it showed before it, renumbered
+  // away: the file under its number is the copy the user asked for, listed as itself, and none of
+  // the record's to take away.
+  void SplitCopyOver(Rec& rec);
   // The files again from the last quiet point's, with the effects of the changes since.
   void Replay();
   void Taken(qint64 number, int by);
