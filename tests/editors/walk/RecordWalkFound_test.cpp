@@ -475,6 +475,36 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record renumbered onto a listed record's number (the user agreeing to write over it) and on
+  // to another before that store is answered; that store is not answered in time (the controller
+  // refused it), the record is typed on and a copy of it made onto the number it left (agreed,
+  // refused): the file under the number is still the listed record's. The last store, taking over
+  // the deletions of the one before it, once deleted that file unread as the record's old one, the
+  // copy's row standing over it: the other record's file lost.
+  void renumberedOnFromAListedRecordsFile_data() { WalkRows::ListPages(); }
+  void renumberedOnFromAListedRecordsFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.LetGo());
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Duplicate(5));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
