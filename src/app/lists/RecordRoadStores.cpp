@@ -342,6 +342,14 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
+  // A paste of another record still out onto the old number, renumbered on since (its row under
+  // the number typed on it), took the number all the same: its file is to be there.
+  for (const std::shared_ptr<AppliedStore>& other : std::as_const(mPendingStores))
+    if (other->record != record && mRows.PasteOut(other->record) &&
+        other->oldPath.compare(store->oldPath, Qt::CaseInsensitive) == 0 && store->newKey != store->oldKey) {
+      numberTaken = true;
+      if (!another && store->previousCopy) mHeirsOut.append({other->record, store->previousCopy->Clone()});
+    }
   // A deletion of the record behind this renumbering not answered in time (a cut, a delete, under
   // the number applied) is the user's last word on what was applied, which may have reached the
   // file: the record as it goes back is untouched on the page while the deletion is out, nothing

@@ -505,6 +505,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record copied, renumbered onto a listed record's number (the user agreeing), and its copy
+  // pasted back under the number it left, then renumbered onto another number: both
+  // renumberings refused. The paste took the number the record left: the record stays under the
+  // number typed on it, never stored, its edits held and told, and the copy goes back to the
+  // number it was pasted under, on its own file, the number typed on it kept. The record once went
+  // back to its old number (the copy's row was under the number typed on it), the copy's refusal
+  // then took that row for another's and left the copy never stored, its read waiting for ever:
+  // two rows of one file, the window never quiet.
+  void pastedWhereARefusedRenumberingLeftThenRenumbered_data() { WalkRows::ListPages(); }
+  void pastedWhereARefusedRenumberingLeftThenRenumbered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
   // left under the number: away, a record renumbered from it onto a refused number while a copy
   // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
