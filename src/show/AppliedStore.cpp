@@ -29,9 +29,15 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   QList<QStringList> earlier;
   QList<Sent> sentEarlier;
   QStringList notItsFileBefore;
+  // The files an earlier store replaces are replaced here as it would: kept where it would keep
+  // them, read first where what it was to read is in doubt. Its old file may be where a store of
+  // the record, ended since, was to write over another's, and only that store's answer told it.
+  QList<std::shared_ptr<AppliedStore>> replacing;
   for (const std::shared_ptr<AppliedStore>& other : out) {
     if (other->record != record) continue;
     earlier << other->replacedFiles;
+    replacing << other;
+    store->sentThere << other->sentThere;
     if (!other->applied) continue;
     sentEarlier << Sent{other->applied, other->pending};
     // An earlier store that put the record where it had no file before the first of them
@@ -74,6 +80,13 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
       for (const auto& [file, nothing] : notItsOwn)
         if (file.compare(path, Qt::CaseInsensitive) == 0 && nothing()) return true;
       return earlier && earlier(path);
+    };
+  if (!replacing.isEmpty())
+    store->claimed = [earlier = std::move(store->claimed), replacing = std::move(replacing)](const QString& path) {
+      return (earlier && earlier(path)) ||
+             std::any_of(replacing.cbegin(), replacing.cend(), [&path](const std::shared_ptr<AppliedStore>& other) {
+               return other->claimed && other->replacedFiles.contains(path, Qt::CaseInsensitive) && other->claimed(path);
+             });
     };
   // The old file written by another record's change while the store was out is that record's now
   // (oldFileTaken): it stays.

@@ -92,6 +92,9 @@ struct AppliedStore {
   // refused, it leaves it to the other record, whose it is now; unset again when a change of the
   // record's own wrote it after.
   bool oldFileTaken = false;
+  // Set by the page when the new key's file was another record's, listed as the store began (the
+  // user agreed to write over it): refused, the store leaves that file there.
+  bool overListed = false;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;
 };

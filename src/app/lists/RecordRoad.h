@@ -303,6 +303,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // user agreed to put over it gives it a file once it lands, which its deletion, behind the copy,
   // takes away.
   bool NothingToDelete(const std::shared_ptr<Resource>& record) const override;
+  bool WritesOverListedFile(const std::shared_ptr<Resource>& record) const override;
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const override;
   // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
   // through `ticket` (true): what was typed is applied anew or discarded, as a refused new

@@ -101,7 +101,11 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
   store->oldFileTaken = target != key && std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(),
                                                      [&record](const auto& over) { return over.lock() == record; });
 
-  if (replaced >= 0 && replaced != mRows.RowWithResource(record)) mRows.RemoveRow(replaced);
+  if (replaced >= 0 && replaced != mRows.RowWithResource(record)) {
+    const VSResourceListRowDataPtr over = mRows.rowData(replaced);
+    store->overListed = over && !over->folder && over->res() && !NothingToDelete(over->res());
+    mRows.RemoveRow(replaced);
+  }
   mPage.TakeKey(*record, target);
   store->applied = record->Clone();
   const qint64 at = mRows.RowWithResource(record);
@@ -338,6 +342,14 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
+  // A paste of another record still out onto the old number, renumbered on since (its row under
+  // the number typed on it), took the number all the same: its file is to be there.
+  for (const std::shared_ptr<AppliedStore>& other : std::as_const(mPendingStores))
+    if (other->record != record && mRows.PasteOut(other->record) &&
+        other->oldPath.compare(store->oldPath, Qt::CaseInsensitive) == 0 && store->newKey != store->oldKey) {
+      numberTaken = true;
+      if (!another && store->previousCopy) mHeirsOut.append({other->record, store->previousCopy->Clone()});
+    }
   // A deletion of the record behind this renumbering not answered in time (a cut, a delete, under
   // the number applied) is the user's last word on what was applied, which may have reached the
   // file: the record as it goes back is untouched on the page while the deletion is out, nothing
@@ -699,6 +711,13 @@ bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
 
 bool RecordRoad::NothingToDelete(const std::shared_ptr<Resource>& record) const {
   return NeverStored(record) && !CopyOut(record);
+}
+
+bool RecordRoad::WritesOverListedFile(const std::shared_ptr<Resource>& record) const {
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&record](const auto& store) {
+    return store->record == record && store->overListed && store->applied &&
+           store->applied->Path().compare(record->Path(), Qt::CaseInsensitive) == 0;
+  });
 }
 
 void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {

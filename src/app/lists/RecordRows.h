@@ -47,6 +47,9 @@ class RecordRows {
     // No file of the record is there to delete, nor on its way there: it was never stored, and no
     // copy onto its row is out.
     virtual bool NothingToDelete(const std::shared_ptr<Resource>& record) const = 0;
+    // A store of the record on its way writes over another record's file listed under its path
+    // (the user agreed to overwrite it): that file stays there should the store be refused.
+    virtual bool WritesOverListedFile(const std::shared_ptr<Resource>& record) const = 0;
     // Of the record's changes on their way to its path, whether none of them was stored, asked once
     // a deletion of the path comes to run (RecordRoad::NothingStoredAt).
     virtual std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const = 0;

@@ -22,6 +22,9 @@ void ResourceListRows::Attach(Keeper& keeper) {
     return road->LoadWaits(record, rd && rd->listed.modified.isValid());
   };
   list.HasNothingToDelete = [road](const std::shared_ptr<Resource>& record) { return road->NothingToDelete(record); };
+  list.WritesOverListedFile = [road](const std::shared_ptr<Resource>& record) {
+    return road->WritesOverListedFile(record);
+  };
   list.NothingStoredAt = [road](const std::shared_ptr<Resource>& record) { return road->NothingStoredAt(record); };
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);

@@ -112,6 +112,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True when the record has no file, nor one on its way (the owner's new record, no copy onto it
   // out): a cut of it deletes no file. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> HasNothingToDelete;
+  // True when a store of the record on its way writes over another record's file listed under its
+  // path, which stays there should the store be refused. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> WritesOverListedFile;
   // For a record whose paste or stores under its path are still on their way and that had no file
   // there before them (pasted, new, or renumbered to it), or whose deletion there is on its way
   // with nothing of it since: whether none of them was stored (the deletion emptied the path),
@@ -318,8 +321,18 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  private:
   // The event that places the rows a listing's turn added.
   static QEvent::Type PlaceRowsEvent();
-  // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes.
-  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOut;
+  // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes, and
+  // whether it was pasted over a record being renumbered over another's listed file
+  // (PastedOverAnothersFile).
+  struct OutPaste {
+    std::shared_ptr<Resource> record;
+    std::shared_ptr<bool> refusal;
+    bool overAnothersFile = false;
+  };
+  QList<OutPaste> mPastesOut;
+  // A paste out was made over a record being renumbered onto its number over another's listed
+  // file: that file stays under its row should both be refused.
+  bool PastedOverAnothersFile(const std::shared_ptr<Resource>& res) const;
   // The deletions on their way (DeletionOut).
   RecordDeletions mDeletions;
   class CycleReplies;

@@ -169,9 +169,14 @@ std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resou
 }
 
 std::function<bool()> VSResourceListBox::PasteRefused(const std::shared_ptr<Resource>& res) const {
-  for (const auto& [pasted, refused] : mPastesOut)
-    if (pasted == res) return [refused = refused] { return *refused; };
+  for (const OutPaste& paste : mPastesOut)
+    if (paste.record == res) return [refused = paste.refusal] { return *refused; };
   return nullptr;
+}
+
+bool VSResourceListBox::PastedOverAnothersFile(const std::shared_ptr<Resource>& res) const {
+  return std::any_of(mPastesOut.cbegin(), mPastesOut.cend(),
+                     [&res](const OutPaste& paste) { return paste.record == res && paste.overAnothersFile; });
 }
 
 bool VSResourceListBox::PasteFromClipboard() {
@@ -237,12 +242,20 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   // way now, is refused before the paste's answer comes.
   std::shared_ptr<Resource> replaced;
   bool replacedHasNoFile = false;
+  // Pasted over a record being renumbered onto this number over another's listed file (the user
+  // agreeing to overwrite it), the paste lands as on a free number all the same: that file is the
+  // one the user agreed to overwrite. Should both be refused it is still there, under this
+  // paste's row: a paste over that row, refused, leaves it as over any listed record.
+  bool overAnothersFile = false;
+  bool ontoAnothersFile = false;
   if (row != -1) {
     // The dialog may have let the list change: the row is looked up again.
     row = RowWithID(res->resID, QString(), recordType);
     if (const VSResourceListRowDataPtr data = rowData(row)) {
       replaced = data->res();
       replacedHasNoFile = HasNothingToDelete && HasNothingToDelete(replaced);
+      overAnothersFile = WritesOverListedFile && WritesOverListedFile(replaced);
+      ontoAnothersFile = PastedOverAnothersFile(replaced);
       data->setRes(res);
       // Its copy is taken once the record is in the list's folder (below): a copy from the
       // clipboard's would put a Revert of it, and its next store, outside the folder.
@@ -256,7 +269,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     data->resCopy = res->Clone();
   if (mEditorWindow) {
     const auto refusal = std::make_shared<bool>(false);
-    mPastesOut.append({res, refusal});
+    mPastesOut.append({res, refusal, overAnothersFile});
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(name + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
@@ -265,20 +278,23 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
         res->Clone(), QVariant(),
         [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-         listed = std::weak_ptr<Resource>(res), replaced, replacedHasNoFile,
+         listed = std::weak_ptr<Resource>(res), replaced, replacedHasNoFile, ontoAnothersFile,
          refusal](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
           const std::shared_ptr<Resource> row = listed.lock();
           const bool refused = result != AsyncItem::kResultSuccess;
           // The record replaced has a file under this number when it was
           // stored there, not when a store of it onto the number (a
-          // renumbering) was refused meanwhile and took it back.
-          const bool overListed = replaced && !replacedHasNoFile &&
-                                  replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
-                                  !(list && list->HasNothingToDelete && list->HasNothingToDelete(replaced));
+          // renumbering) was refused meanwhile and took it back; nor when
+          // it was a paste there refused, unless that paste stood over
+          // another's listed file.
+          const bool overListed = ontoAnothersFile ||
+                                  (replaced && !replacedHasNoFile &&
+                                   replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
+                                   !(list && list->HasNothingToDelete && list->HasNothingToDelete(replaced)));
           // Not answered in time, it may have put the record there all
           // the same: a deletion of the path still deletes.
           *refusal = refused && result != ListenerErrors::kNoAnswer;
-          if (list) list->mPastesOut.removeIf([&refusal](const auto& paste) { return paste.second == refusal; });
+          if (list) list->mPastesOut.removeIf([&refusal](const OutPaste& paste) { return paste.refusal == refusal; });
           // A read of the row on its way, or one made in the second
           // of the store, may hold the file before it: read again. So
           // is the file a refused paste over a listed record left as it

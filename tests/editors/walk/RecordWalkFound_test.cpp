@@ -408,6 +408,38 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // The record listed under a refused number copied; another renumbered onto that number over it,
+  // not answered in time, the number kept typed; once listed again, a paste stores the
+  // renumbering again (the user agreeing to overwrite) and replaces its row, then pastes over
+  // that, and the name typed is applied: all refused. The first paste lands as on a free number
+  // (the file there is the one the user agreed to overwrite), but the file is still there, under
+  // its row: the second, over that row, holds it under what is typed, as after a paste over the
+  // record listed, refused, and Revert shows it. The second once counted as landing on a free
+  // number too, the row one never stored over a listed file, whose read waited for ever and the
+  // window never became quiet.
+  void pastedOverARenumberingOntoAListedRecord_data() { WalkRows::ListPages(); }
+  void pastedOverARenumberingOntoAListedRecord() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A Duplicate of another record onto the number of a record, agreed to overwrite it: a new
   // record whose store was refused, then let through and sent again (its reply held), or a stored
   // one. That record, still showing what it showed, renumbered while the copy is out, or once the
@@ -438,6 +470,59 @@ class RecordWalkFoundTest : public QObject {
                qPrintable(walk.paceStop));
     WALK_STEP(walk, walk.Choose(walk.RowOf(target)));
     WALK_STEP(walk, walk.Renumber(6));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record renumbered onto a listed record's number (the user agreeing to write over it) and on
+  // to another before that store is answered; that store is not answered in time (the controller
+  // refused it), the record is typed on and a copy of it made onto the number it left (agreed,
+  // refused): the file under the number is still the listed record's. The last store, taking over
+  // the deletions of the one before it, once deleted that file unread as the record's old one, the
+  // copy's row standing over it: the other record's file lost.
+  void renumberedOnFromAListedRecordsFile_data() { WalkRows::ListPages(); }
+  void renumberedOnFromAListedRecordsFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.LetGo());
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Duplicate(5));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record copied, renumbered onto a listed record's number (the user agreeing), and its copy
+  // pasted back under the number it left, then renumbered onto another number: both
+  // renumberings refused. The paste took the number the record left: the record stays under the
+  // number typed on it, never stored, its edits held and told, and the copy goes back to the
+  // number it was pasted under, on its own file, the number typed on it kept. The record once went
+  // back to its old number (the copy's row was under the number typed on it), the copy's refusal
+  // then took that row for another's and left the copy never stored, its read waiting for ever:
+  // two rows of one file, the window never quiet.
+  void pastedWhereARefusedRenumberingLeftThenRenumbered_data() { WalkRows::ListPages(); }
+  void pastedWhereARefusedRenumberingLeftThenRenumbered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Renumber(9));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
