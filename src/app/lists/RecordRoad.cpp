@@ -821,17 +821,19 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   const std::shared_ptr<Resource> filed =
       listed ? listed : overRow && NeverStored(overRow->res()) ? overRow->res() : nullptr;
   if (filed) mCopiesOut.append({filed, ticket});
+  // Otherwise the copy replaces a stored record, as the user agreed.
+  const bool replacesStored = !filed;
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy,
-                                                      owner](qint64 result) {
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy, owner,
+                                                      replacesStored](qint64 result) {
     if (guard) mCopiesOut.removeOne({filed, ticket});
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();
       mRows.ReadAgainAtNextListing(target, nullptr);
-      const Resource* holder = CopyHolder(owner.lock(), !filed && !listed, copy->Path());
+      const Resource* holder = CopyHolder(owner.lock(), replacesStored, copy->Path());
       FileWritten(copy->Path(), holder);
-      if (!filed && !listed && holder) mCopiedOverUnread.append(owner);
+      if (replacesStored && holder) mCopiedOverUnread.append(owner);
       // A record never stored listed under the key (its store refused) has a file now, the
       // copy: what was typed on it stays, kept against that file as over a stored record,
       // the user's to apply or revert. The file is the row's the copy was asked for: a record
@@ -860,7 +862,7 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       // later, finds its old file the copy's, never takes the copy's row for its own nor deletes
       // that file when next stored.
       if (result == ListenerErrors::kNoAnswer)
-        FileWritten(copy->Path(), CopyHolder(owner.lock(), !filed && !listed, copy->Path()));
+        FileWritten(copy->Path(), CopyHolder(owner.lock(), replacesStored, copy->Path()));
       kept = listed && KeepRefusedCopy(listed, *ticket, result);
       RefreshList();
     }

@@ -461,7 +461,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
                              const Resource* owner) const;
   // A change of `by` (none: of a record new to the folder, a copy or a paste) was answered as made
   // at `path`: a store out of another record from that path finds the file there another's if it
-  // is refused, and one of `by`'s own finds it its own again.
+  // is refused, and one of `by`'s own finds it its own again; what another record's requests not
+  // answered in time sent there is no longer taken for that record's file.
   void FileWritten(const QString& path, const Resource* by);
   // The record whose file a copy (Duplicate) made at `path` is: `over`, listed there as the copy was
   // asked for; none when the copy `replaced` that stored record (the user agreed to it) and a

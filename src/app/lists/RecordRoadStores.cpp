@@ -779,6 +779,13 @@ void RecordRoad::FileWritten(const QString& path, const Resource* by) {
   // Its own file written (a paste, copy or store of it made, or maybe made), no file a refused
   // renumbering left is the writer's.
   mHeirsOut.removeIf([by](const auto& out) { return out.first.expired() || out.first.lock().get() == by; });
+  // Whatever a request of another record not answered in time left there, this write replaced:
+  // the file is no longer one that record's store may find its own and delete.
+  for (auto sent = mMaybeStored.begin(); sent != mMaybeStored.end();) {
+    if (sent.key() != by)
+      sent->copies.removeIf([&path](const auto& copy) { return copy->Path().compare(path, Qt::CaseInsensitive) == 0; });
+    sent = sent->copies.isEmpty() ? mMaybeStored.erase(sent) : std::next(sent);
+  }
   // The writer's own stores from that path find the file theirs again: a store of the record
   // answered after another's write there holds what the record holds, not the other's.
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))

@@ -1673,6 +1673,35 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(walk.Rows().size() == 3, qPrintable(walk.Describe()));
   }
 
+  // A new record's first store given up and never made, the record renumbered onto a refused
+  // number: a listing finds no file at its first number, and another new record is stored there
+  // with the same bytes. The first record's next store leaves the other's file.
+  void renumberedAfterItsUnmadeFileWasTakenByAnother_data() { WalkRows::RecordPages(); }
+  void renumberedAfterItsUnmadeFileWasTakenByAnother() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.Open({{1 * unit, QStringLiteral("One")}, {3 * unit, QStringLiteral("Three")}}, {2 * unit}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 first = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Refuse(first, true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1 * unit)));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Refuse(first, false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(first)));
+    WALK_STEP(walk, walk.Renumber(2 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.New());
+    if (walk.SelectedNumber() != first) WALK_STEP(walk, walk.Renumber(first));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(2 * unit)));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A record typed on and deleted (or cut), its reply held, its row chosen again while the
   // deletion is out, then left: what was typed before the Delete goes with the record. With a
   // store of another record still out as the user typed, that store's answer stored the deleted
