@@ -35,9 +35,6 @@ QString Plain(const Runs& runs) {
   return text;
 }
 
-// Four columns of two I/O channels, two of two relays.
-qsizetype PortChannelColumns(const QByteArray& file) { return file.contains("type = 21") ? 2 : 4; }
-
 QStringList MenuTexts(const QList<MenuEntry>& menu) {
   QStringList texts;
   for (const MenuEntry& entry : menu) {
@@ -96,10 +93,11 @@ class PortTableTest : public QObject {
     QTest::addColumn<int>("functionLeast");
     QTest::addColumn<QList<int>>("edges");
     // The port's name and light keep their room at every width; the label takes what its words
-    // need ("Port A": 56) from the Function column, which keeps its least, and a third of the rest
-    // in a narrow list; Type keeps its design width for words as wide as it holds.
+    // need ("Port A": 56) from the Function column, which keeps its least; Type keeps its design
+    // width for words as wide as it holds, and shows its pictures only where a label would have
+    // less than its least beside them.
     QTest::newRow("design") << 384 << 56 << 58 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 82};
-    QTest::newRow("narrow") << 330 << 56 << 58 << 0 << QList<int>{0, 60, 64, 62, 130, 120, 254, 46};
+    QTest::newRow("narrow") << 330 << 56 << 58 << 0 << QList<int>{0, 60, 64, 80, 148, 62, 214, 86};
     QTest::newRow("wide") << 600 << 56 << 58 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 298};
     QTest::newRow("wide, long label") << 600 << 300 << 58 << 0 << QList<int>{0, 60, 64, 318, 386, 120, 510, 60};
     QTest::newRow("short label keeps the least")
@@ -107,6 +105,11 @@ class PortTableTest : public QObject {
     // Short types give their room to a long label; the Function heading keeps its own.
     QTest::newRow("short types") << 600 << 300 << 20 << 0 << QList<int>{0, 60, 64, 324, 392, 82, 478, 92};
     QTest::newRow("Function heading") << 600 << 300 << 58 << 90 << QList<int>{0, 60, 64, 288, 356, 120, 480, 90};
+    // In a list beside the section's pages, a long label gives way to the Function column's least.
+    QTest::newRow("Function's least in a narrow list")
+        << 384 << 281 << 69 << 98 << QList<int>{0, 60, 64, 64, 132, 120, 256, 98};
+    QTest::newRow("types' pictures only in a narrow list")
+        << 384 << 281 << 69 << 112 << QList<int>{0, 60, 64, 108, 176, 62, 242, 112};
     QTest::newRow("long types") << 600 << 56 << 200 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 298};
   }
   void layout() {
@@ -359,32 +362,47 @@ class PortTableTest : public QObject {
     QCOMPARE(cell.warning, QStringLiteral("This port can not be set to this function"));
   }
 
+  // The columns a cell holds whole, the first always; the channels after them in full words in
+  // the tooltip. A wider least column keeps its shortest words.
   void channelColumns_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("leastColumn");
     QTest::addColumn<int>("columnWidth");
     QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("tooltip");
     const QByteArray io = WithPorts(kVM3D,
                                     "{ type = 20; direction = 20; channels = ( { mode = 1; io = 5; }, { mode = 2; "
                                     "io = 12; }, { mode = 0; } ); }");
-    QTest::newRow("I/O narrow") << io << 100 << 32 << QStringList{"1: *C5\\n*2: *O12\\n*", "3: -\\n4: -\\n"};
-    QTest::newRow("I/O medium") << io << 225 << 45 << QStringList{"1: *Con5\\n*2: *Out12\\n*", "3: -\\n4: -\\n"};
-    QTest::newRow("I/O wide") << io << 350 << 70 << QStringList{"1: *Contact 5\\n*2: *Output 12\\n*", "3: -\\n4: -\\n"};
+    QTest::newRow("I/O narrow") << io << 100 << 32 << 32 << QStringList{"1: *C5\\n*2: *O12\\n*"}
+                                << "3: -\n4: -\n5: -\n6: -\n7: -\n8: -";
+    QTest::newRow("I/O medium") << io << 225 << 32 << 45
+                                << QStringList{"1: *Con5\\n*2: *Out12\\n*", "3: -\\n4: -\\n", "5: -\\n6: -\\n"}
+                                << "7: -\n8: -";
+    QTest::newRow("I/O wide") << io << 350 << 32 << 70
+                              << QStringList{"1: *Contact 5\\n*2: *Output 12\\n*", "3: -\\n4: -\\n", "5: -\\n6: -\\n",
+                                             "7: -\\n8: -\\n"}
+                              << QString();
+    QTest::newRow("I/O medium, wide least column")
+        << io << 225 << 48 << 48
+        << QStringList{"1: *C5\\n*2: *O12\\n*", "3: -\\n4: -\\n", "5: -\\n6: -\\n"} << "7: -\n8: -";
     QTest::newRow("relay medium") << WithPorts(kVM3D, "{ type = 21; channels = ( { }, { }, { mode = 2; io = 12; } ); }")
-                                  << 135 << 45 << QStringList{"A: -\\nB: -\\n", "C: *Out12\\n*D: -\\n"};
-    QTest::newRow("relay wide") << WithPorts(kVM3D, "{ type = 21; }") << 210 << 70
-                                << QStringList{"A: -\\nB: -\\n", "C: -\\nD: -\\n"};
+                                  << 135 << 32 << 45 << QStringList{"A: -\\nB: -\\n"} << "C: Output 12\nD: -";
+    QTest::newRow("relay wide") << WithPorts(kVM3D, "{ type = 21; }") << 210 << 32 << 70
+                                << QStringList{"A: -\\nB: -\\n", "C: -\\nD: -\\n"} << QString();
   }
   void channelColumns() {
     QFETCH(QByteArray, file);
     QFETCH(int, width);
+    QFETCH(int, leastColumn);
     QFETCH(QStringList, columns);
     const auto tree = Tree(file);
-    const FunctionCell cell = DescribeFunction(*tree, 0, {}, width);
+    const FunctionCell cell = DescribeFunction(*tree, 0, {}, width, leastColumn);
     QCOMPARE(int(cell.kind), int(FunctionCell::kChannels));
     QTEST(cell.columnWidth, "columnWidth");
-    QCOMPARE(cell.columns.size(), PortChannelColumns(file));
+    QCOMPARE(cell.columns.size(), columns.size());
     for (int i = 0; i < columns.size(); ++i) QCOMPARE(Plain(cell.columns.value(i)), columns[i]);
+    QTEST(cell.tooltip, "tooltip");
   }
 
   void channelDetails_data() {

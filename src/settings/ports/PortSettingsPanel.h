@@ -130,6 +130,8 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   QString LabelText(qint64 port, bool* placeholder = nullptr) const;
   // What the columns' words and headings need in the list's fonts.
   PortTable::Needs ColumnNeeds() const;
+  // The narrowest channel column whose shortest words show whole in the cells' font.
+  int ChannelColumnLeast() const;
   void DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void DrawFunctionColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void AddToolTip(const QPointF& point, int width, int height, const QString& text);

@@ -54,9 +54,10 @@ QFont PortFontFrom(QFont font, int designSize, bool bold) {
 
 void PortFont(QPainter& g, int designSize, bool bold) { g.setFont(PortFontFrom(g.font(), designSize, bold)); }
 
-// The label's words: 14 points, bold; a type's lines: 10 points.
+// The label's words: 14 points, bold; a type's lines and a function's details: 10 points.
 constexpr int kPortLabelSize = 14;
 constexpr int kPortTypeSize = 10;
+constexpr int kPortFunctionSize = 10;
 
 // White on the selection-coloured tile of an open cell in the light appearance; else the label colour.
 QColor PortCellInk(bool open) {
@@ -80,6 +81,69 @@ void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
       GraphicsExtensions::Print(g, run.text);
   }
 }
+
+// The widest line of runs as PortPrintRuns sets them in `font`.
+int PortRunsWidestLine(const PortTable::Runs& runs, const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics plain(font), strong(bold);
+  int widest = 0, line = 0;
+  for (const PortTable::Run& run : runs) {
+    const QStringList parts = run.text.split(QStringLiteral("\\n"));
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) line = 0;
+      line += (run.bold ? strong : plain).horizontalAdvance(parts[i]);
+      widest = std::max(widest, line);
+    }
+  }
+  return widest;
+}
+
+// What of each line shows whole in `room` pixels, in order: a line's first run always (cut if it
+// must be), a run after it only whole, and a label goes with the value it names; a value with no
+// room beside its label shows alone. A run cut down to "…" would say nothing; `cut` tells that
+// something was left for the tooltip.
+PortTable::Runs PortRunsThatFit(const PortTable::Runs& runs, const QFont& font, int room, bool& cut) {
+  const QString lineEnd = QStringLiteral("\\n");
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics plain(font), strong(bold);
+  PortTable::Runs kept;
+  int lineStart = 0, line = 0;
+  bool full = false;
+  cut = false;
+  for (const PortTable::Run& run : runs) {
+    const bool ends = run.text.endsWith(lineEnd);
+    QString text = run.text;
+    if (ends) text.chop(lineEnd.size());
+    const int width = (run.bold ? strong : plain).horizontalAdvance(text);
+    const bool named = run.bold && kept.size() > lineStart && !kept.last().bold;
+    if (!full && (kept.size() == lineStart || line + width < room)) {
+      kept.append(run);
+      line += width;
+    } else if (!full && named && kept.size() == lineStart + 1) {
+      kept.last() = run;
+      line = width;
+      cut = true;
+    } else {
+      if (!full && named) kept.removeLast();
+      full = cut = true;
+    }
+    if (ends) {
+      if (!kept.isEmpty() && !kept.last().text.endsWith(lineEnd)) kept.last().text += lineEnd;
+      lineStart = int(kept.size());
+      line = 0;
+      full = false;
+    }
+  }
+  return kept;
+}
+
+QString PortRunsPlain(const PortTable::Runs& runs) {
+  QString text;
+  for (const PortTable::Run& run : runs) text += run.text;
+  return text.replace(QStringLiteral("\\n"), QStringLiteral("\n")).trimmed();
+}
 }  // namespace
 
 bool PortSettingsPanel::RowIsSelected(qint64 row) const { return mList->RowSelected(row); }
@@ -95,7 +159,8 @@ const PortTable::FunctionCell& PortSettingsPanel::FunctionCellOf(qint64 port) {
   auto found = mFunctionCells.constFind(port);
   if (found == mFunctionCells.constEnd()) {
     found = mFunctionCells.insert(
-        port, PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), mColumns.functionWidth));
+        port, PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), mColumns.functionWidth,
+                                          ChannelColumnLeast()));
   }
   return *found;
 }
@@ -269,7 +334,26 @@ PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
     needs.typeLeast = mHeadingCells.at(2)->minimumSizeHint().width() + shortfall;
     needs.functionLeast = mHeadingCells.at(3)->minimumSizeHint().width() + shortfall;
   }
+  // A function's lines show whole, and a channel column at its shortest words.
+  const QFont details = PortFontFrom(mList->font(), kPortFunctionSize, false);
+  for (qint64 row = 0; row < mList->RowCount(); ++row) {
+    const qint64 port = mList->RowTag(row).toLongLong();
+    if (port < 0) continue;
+    const PortTable::FunctionCell cell =
+        PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), 0, ChannelColumnLeast());
+    const int text =
+        cell.kind == PortTable::FunctionCell::kChannels ? cell.columnWidth : PortRunsWidestLine(cell.text, details);
+    needs.functionLeast =
+        std::max(needs.functionLeast, PortTable::kFunctionTextLeft + PortTable::kFunctionMarkerRoom + text);
+  }
   return needs;
+}
+
+int PortSettingsPanel::ChannelColumnLeast() const {
+  // The widest channel line at its shortest words, "8: O64", and a blank before the next column.
+  const QFont details = PortFontFrom(mList->font(), kPortFunctionSize, false);
+  const PortTable::Runs widest = PortTable::IOChannelDetails(7, 2, 64, 1);
+  return PortRunsWidestLine(widest, details) + QFontMetrics(details).horizontalAdvance(u' ');
 }
 
 void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
@@ -285,6 +369,10 @@ void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64
     PortMenuTriangle(g, width, height, ink);
   }
   g.drawPixmap(QPointF(5, 5), PortPicture(cell.picture));
+  if (!mColumns.typeWords) {
+    if (!cell.warned) AddToolTip(point, width, height, (cell.line1 + u' ' + cell.line2).trimmed());
+    return;
+  }
   PortFont(g, kPortTypeSize, false);
   g.setPen(ink);
   // The lines are centred between the picture and the marker, and end in "…" where they do not fit.
@@ -314,22 +402,27 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   if (!cell.warning.isEmpty()) {
     PortWarningMarker(g, width, height);
     AddToolTip(point, width, height, cell.warning);
-  } else if (open || RowIsSelected(row)) {
-    PortMenuTriangle(g, width, height, ink);
+  } else {
+    if (!cell.tooltip.isEmpty()) AddToolTip(point, width, height, cell.tooltip);
+    if (open || RowIsSelected(row)) PortMenuTriangle(g, width, height, ink);
   }
   if (!cell.picture.isEmpty()) g.drawPixmap(QPointF(5, 5), PortPicture(cell.picture));
-  PortFont(g, 10, false);
+  PortFont(g, kPortFunctionSize, false);
   // Text stops short of the marker; what does not fit ends in "…".
-  const int right = width - 20;
+  const int right = width - PortTable::kFunctionMarkerRoom;
   if (cell.kind == PortTable::FunctionCell::kChannels) {
     for (int column = 0; column < cell.columns.size(); ++column) {
-      const int left = 44 + column * cell.columnWidth;
+      const int left = PortTable::kFunctionTextLeft + column * cell.columnWidth;
       if (left >= right) break;
       GraphicsExtensions::PrintOrigin(g, left, 18, std::min(cell.columnWidth, right - left));
       PortPrintRuns(g, cell.columns[column]);
     }
     return;
   }
-  GraphicsExtensions::PrintOrigin(g, 44, cell.oneLine ? 24 : 18, std::max(0, right - 44));
-  PortPrintRuns(g, cell.text);
+  const int room = std::max(0, right - PortTable::kFunctionTextLeft);
+  bool cut = false;
+  const PortTable::Runs shown = PortRunsThatFit(cell.text, g.font(), room, cut);
+  if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, PortRunsPlain(cell.text));
+  GraphicsExtensions::PrintOrigin(g, PortTable::kFunctionTextLeft, cell.oneLine ? 24 : 18, room);
+  PortPrintRuns(g, shown);
 }

@@ -1,5 +1,6 @@
 #include "PortTable.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "ShowConfig.h"
@@ -101,21 +102,37 @@ void DescribeDMXFunction(const ShowConfig& config, qint64 port, quint32 warnings
 }
 
 void DescribeChannels(const ShowConfig& config, qint64 port, int channels, int divisor, bool relay, int cellWidth,
-                      FunctionCell& cell) {
+                      int leastColumn, FunctionCell& cell) {
   cell.kind = FunctionCell::kChannels;
   cell.picture = relay ? QStringLiteral("Port_Function_Relay") : QStringLiteral("Port_Function_IO");
-  cell.columnWidth = std::max(32, cellWidth / divisor);
-  const int detail = ChannelDetailLevel(cell.columnWidth);
+  cell.columnWidth = std::max(leastColumn, cellWidth / divisor);
+  // The words' lengths step up with the room beyond the shortest words' (32 px in the design).
+  const int detail = ChannelDetailLevel(cell.columnWidth * 32 / std::max(1, leastColumn));
+  // The columns the cell holds whole, the first always; the channels after them go to the tooltip,
+  // as a column cut to its channel's number says nothing of it.
+  const int room = cellWidth - kFunctionTextLeft - kFunctionMarkerRoom;
+  const int shown = std::max(1, room / cell.columnWidth);
+  QStringList rest;
   for (int column = 0; column * 2 < channels; ++column) {
     Runs lines;
     for (int channel = column * 2; channel < column * 2 + 2; ++channel) {
       const QString prefix = PortPath(port) + QStringLiteral("channels,%1,").arg(channel);
       const qint64 mode = config.GetIntValue(prefix + QStringLiteral("mode"), 0);
       const qint64 io = config.GetIntValue(prefix + QStringLiteral("io"), 1);
-      lines += relay ? RelayChannelDetails(channel, mode, io, detail) : IOChannelDetails(channel, mode, io, detail);
+      auto details = [&](int level) {
+        return relay ? RelayChannelDetails(channel, mode, io, level) : IOChannelDetails(channel, mode, io, level);
+      };
+      if (column < shown) {
+        lines += details(detail);
+      } else {
+        QString line;
+        for (const Run& run : details(10)) line += run.text;
+        rest << line.remove(kPortTableNewLine).trimmed();
+      }
     }
-    cell.columns.append(lines);
+    if (column < shown) cell.columns.append(lines);
   }
+  cell.tooltip = rest.join(u'\n');
 }
 }  // namespace
 
@@ -177,12 +194,17 @@ Columns Layout(int listWidth, const Needs& needs) {
       std::max(needs.typeLeast, std::min(kPortTableTypeWidth, needs.typeText + kTypeTextLeft + kTypeMarkerRoom));
   // The port's letter and its light take the same room at every width.
   c.portWidth = kPortTableMinPortWidth;
-  const int share = int(double(usable - c.typeWidth) * 0.35);
-  // The label takes the room its words need, from the Function column while that keeps its least;
-  // the rest of the row is the Function column's.
+  // The label takes the room its words need, from the Function column while that keeps its least
+  // (its heading and the start of its details: a function cut to nothing says nothing); the rest
+  // of the row is the Function column's. Where that leaves the label less than its least, the
+  // types give up their words.
   const int functionLeast = std::max(kPortTableMinFunctionWidth, needs.functionLeast);
+  if (usable - c.portWidth - c.typeWidth - 12 - functionLeast < kPortTableMinLabelWidth) {
+    c.typeWords = false;
+    c.typeWidth = std::max(needs.typeLeast, kTypeTextLeft + kTypeMarkerRoom);
+  }
   const int room = usable - c.portWidth - c.typeWidth - 12 - functionLeast;
-  c.labelWidth = std::max(kPortTableMinLabelWidth, std::min(needs.labelText + kLabelPadding, std::max(share, room)));
+  c.labelWidth = std::max(kPortTableMinLabelWidth, std::min(needs.labelText + kLabelPadding, room));
   c.labelLeft = c.portWidth + 4;
   c.typeLeft = c.labelLeft + c.labelWidth + 4;
   c.functionLeft = c.typeLeft + c.typeWidth + 4;
@@ -253,7 +275,8 @@ TypeCell DescribeType(const ShowConfig& config, qint64 port, const QList<quint8>
   return cell;
 }
 
-FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList<quint8>& modules, int cellWidth) {
+FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList<quint8>& modules, int cellWidth,
+                              int leastColumn) {
   FunctionCell cell;
   const qint64 type = config.PortType(port);
   if (type == 0) return cell;
@@ -263,10 +286,10 @@ FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList
   }
   switch (type) {
     case 20:
-      DescribeChannels(config, port, 8, 5, false, cellWidth, cell);
+      DescribeChannels(config, port, 8, 5, false, cellWidth, leastColumn, cell);
       break;
     case 21:
-      DescribeChannels(config, port, 4, 3, true, cellWidth, cell);
+      DescribeChannels(config, port, 4, 3, true, cellWidth, leastColumn, cell);
       break;
     case 24:
       cell.kind = FunctionCell::kText;

@@ -44,13 +44,16 @@ constexpr int kLabelPadding = 24;
 // Beside a type's words in its cell: the picture at the left and the marker at the right.
 constexpr int kTypeTextLeft = 42;
 constexpr int kTypeMarkerRoom = 20;
+// Beside a function's details in its cell: the picture at the left and the marker at the right.
+constexpr int kFunctionTextLeft = 44;
+constexpr int kFunctionMarkerRoom = 20;
 
 // What the columns' words need, in pixels of the list's fonts.
 struct Needs {
   int labelText = 0;      // the widest label
   int typeText = 0;       // the widest line of a type
   int typeLeast = 0;      // the Type heading
-  int functionLeast = 0;  // the Function heading
+  int functionLeast = 0;  // the Function heading, or the widest line of its details if wider
 };
 
 // Column edges inside the list, from its width and what the words need.
@@ -59,6 +62,9 @@ struct Columns {
   int labelLeft = 0, labelWidth = 0;
   int typeLeft = 0, typeWidth = 0;
   int functionLeft = 0, functionWidth = 0;
+  // Where the row has no room for the types' words beside a label and the Function column's
+  // least, the Type column shows its pictures only (the type's name in the cell's tool tip).
+  bool typeWords = true;
 };
 Columns Layout(int listWidth, const Needs& needs);
 
@@ -100,12 +106,15 @@ struct FunctionCell {
   QString picture;
   bool oneLine = false;  // one plain line, centred lower
   Runs text;             // kText
-  QList<Runs> columns;   // kChannels: two channel lines a column
+  QList<Runs> columns;   // kChannels: two channel lines a column, those that fit the cell whole
   int columnWidth = 0;   // kChannels
+  QString tooltip;       // kChannels: the channels the cell has no room for, in full words
   bool tinted = false;   // the tile is tinted (the function does not fit the port)
   QString warning;       // a warning marker with this tooltip instead of the menu triangle
 };
-FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList<quint8>& modules, int cellWidth);
+// `leastColumn`: the narrowest a channel column may be, for its shortest words to show whole.
+FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList<quint8>& modules, int cellWidth,
+                              int leastColumn = 32);
 
 // How long the mode words of a channel line may be for a column width: 1, 3 or 10.
 int ChannelDetailLevel(int columnWidth);
