@@ -164,6 +164,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
                                  : menu->rereads().Take(record, rowRecord, rd.get(), edited);
     mTypedUnread.remove(rowRecord.get());
     if (taken) NoteRowUnread(rd, std::nullopt);
+    // Typing put back as it was shown holds no edit of what was read.
+    if (taken && typedOver && mCurrentRowData() == rd) setTouched(RowDiffers(*rd));
     if (!taken) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
@@ -225,7 +227,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
 // What the user typed into a record not read yet goes onto the same record as read: the settings
 // the unread station came to hold (it was made holding none), the fields of a page or definition
 // written, the rest as read.
-void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const TypedUnread* written) {
+void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Resource* shown) {
   if (typed.newResID >= 0) read.newResID = typed.newResID;
   if (auto* station = dynamic_cast<StationResource*>(&typed)) {
     const LibConfig::ConfigRef from = station->config();
@@ -241,7 +243,7 @@ void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Type
     }
     return;
   }
-  TypedFields::LayOver(typed, written ? written->written : TypedFields::kAll, read);
+  TypedFields::LayOver(typed, shown ? TypedFields::Written(*shown, typed) : TypedFields::kAll, read);
 }
 
 std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& record) {
@@ -255,7 +257,8 @@ std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& reco
 bool StationsEditorPanel::TakeTypedOver(RecordRereads& rereads, const VSResourceListRowDataPtr& rd,
                                         const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& read) {
   const std::shared_ptr<Resource> asRead = read->Clone();
-  CarryTyped(*rowRecord, *read, TypedUnreadOf(rowRecord));
+  const TypedUnread* typed = TypedUnreadOf(rowRecord);
+  CarryTyped(*rowRecord, *read, typed ? typed->shown.get() : nullptr);
   // Taken as a first read: the stored copy of a file not read is no record the file held.
   const std::shared_ptr<Resource> unread = std::exchange(rd->resCopy, nullptr);
   if (!rereads.Take(read, rowRecord, rd.get(), false)) {
@@ -271,12 +274,10 @@ bool StationsEditorPanel::TakeTypedOver(RecordRereads& rereads, const VSResource
 
 void StationsEditorPanel::NoteTypedUnread(const VSResourceListRowData& row, const std::shared_ptr<Resource>& record) {
   TypedUnread& typed = mTypedUnread[record.get()];
-  // The entry of a record gone before its read came is not this one's. The fields first showed
-  // what the row held as stored: blank, or what its file held that was not understood.
-  if (typed.record.lock() != record)
-    typed = {record, row.resCopy ? row.resCopy->Clone() : UnreadCopyOf(*record), 0};
-  typed.written |= TypedFields::Written(*typed.seen, *record);
-  typed.seen = record->Clone();
+  // The entry of a record gone before its read came is not this one's; fields holding no edits
+  // show what the row holds as stored (blank, or what its file held that was not understood).
+  if (typed.record.lock() != record || !touched())
+    typed = {record, row.resCopy ? row.resCopy->Clone() : UnreadCopyOf(*record)};
 }
 
 const StationsEditorPanel::TypedUnread* StationsEditorPanel::TypedUnreadOf(const std::shared_ptr<Resource>& record) const {

@@ -2380,30 +2380,37 @@ class StationHistoriesTest : public QObject {
   // nothing (the file was read). (The read went under the blank fields: Apply asked before
   // replacing the file with blank settings and the name.) A button with no file applied while
   // that read is still held asks, and its Cancel leaves the file for the read to find. (The store
-  // overtook the read and replaced the other client's file unasked.)
+  // overtook the read and replaced the other client's file unasked.) A name typed then cleared
+  // back, key by key, is no name typed: the read shows the file's, and nothing is to apply. (The
+  // cleared name went over the file's: an Apply stored a blank name over it, asking nothing.)
   void definitionReadUnderTypingKeepsWhatWasTyped_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("other");
     QTest::addColumn<bool>("there");
     QTest::addColumn<bool>("appliedWhileRead");
+    QTest::addColumn<bool>("cleared");
     for (const char* kind : {"button", "contact", "output", "port"})
       for (const bool there : {true, false})
-        for (const bool appliedWhileRead : {false, true}) {
-          // A file not there at first is made by another client only once, for a button; only
-          // then does the read still on its way decide whether there is a file to replace.
-          if ((!there || appliedWhileRead) && kind != QLatin1String("button")) continue;
-          if (appliedWhileRead && there) continue;
-          QTest::addRow("%s%s%s", kind, there ? "" : ", not there at first",
-                        appliedWhileRead ? ", applied while it is read" : "")
-              << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
-              << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind)) << there << appliedWhileRead;
-        }
+        for (const bool appliedWhileRead : {false, true})
+          for (const bool cleared : {false, true}) {
+            // A file not there at first is made by another client only once, for a button; only
+            // then does the read still on its way decide whether there is a file to replace.
+            if ((!there || appliedWhileRead) && kind != QLatin1String("button")) continue;
+            if (appliedWhileRead && (there || cleared)) continue;
+            // Put back over a file not understood, the fields hold what they showed: no edit.
+            if (cleared && there) continue;
+            QTest::addRow("%s%s%s%s", kind, there ? "" : ", not there at first",
+                          appliedWhileRead ? ", applied while it is read" : "", cleared ? ", typed then cleared" : "")
+                << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
+                << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind)) << there << appliedWhileRead << cleared;
+          }
   }
   void definitionReadUnderTypingKeepsWhatWasTyped() {
     QFETCH(QString, file);
     QFETCH(QString, other);
     QFETCH(bool, there);
     QFETCH(bool, appliedWhileRead);
+    QFETCH(bool, cleared);
     Files files = HistoryFiles();
     files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
     if (there) files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
@@ -2420,10 +2427,22 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     QVERIFY(ChooseDefinition(panel, file));
     QVERIFY(ReplyHeldAtProxy(show.proxy, file));
-    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    // Cleared back: "X" typed after what the field shows, then Backspace.
+    QVERIFY(Type(DefinitionNameField(panel), cleared ? QStringLiteral("X\b") : QStringLiteral("Foyer"), !cleared));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
     QStringList told;
+    if (cleared) {
+      QVERIFY(show.Release());
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+      QVERIFY(!panel->HasPendingEdits());
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), told);
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+      return;
+    }
     if (appliedWhileRead) {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       told << QStringLiteral("The settings of button 1 of station 1 are still being read.");
@@ -2445,10 +2464,11 @@ class StationHistoriesTest : public QObject {
   // client wrote meanwhile holds what this program does not understand, so an Apply asks (it could
   // not be read). Agreed to as the button is left, its store refused, its edits are kept off the
   // screen; the file written again in a form it reads and the buttons listed again, the typing,
-  // done on what was read before, goes over what is read now: an Apply stores it, asking nothing.
-  // (The Apply stored nothing and said nothing: the button shown again counted as holding no
-  // changes; and the read under its kept edits marked it as read only after the typing, words
-  // untrue of a button read before it.)
+  // done on what was read before, goes over what is read now: an Apply stores the name typed with
+  // the note the other client wrote, asking nothing. (The Apply stored nothing and said nothing:
+  // the button shown again counted as holding no changes; and the read under its kept edits
+  // marked it as read only after the typing, words untrue of a button read before it. Then every
+  // field went over the file's: the other client's note was lost.)
   void definitionReadBeforeItsRereadFailedIsStoredOverTheNextRead() {
     const QString file = QStringLiteral("stations/1/1.button");
     Files files = HistoryFiles();
@@ -2498,7 +2518,7 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
   }
 
   // Button 1 of station 5's first page, its read refused, named key by key and left: its store
