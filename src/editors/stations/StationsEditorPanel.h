@@ -452,6 +452,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // The row's stored copy holds nothing its file holds: none read yet, or the file it came from
   // was not understood. What is typed on such a row goes onto the file as read (CarryTyped).
   bool HoldsNothingRead(const VSResourceListRowData& row) const;
+  // The row holds nothing read and was typed on (`edited`: shown and touched, or handed over) or
+  // kept off the screen after a refusal, and no store of it is out: its read comes under what was
+  // typed (TakeTypedOver).
+  bool TypedOnUnread(const VSResourceListRowDataPtr& row, bool edited) const;
   // Why a definition's file was not read, as a clause: "its file could not be read: …".
   static QString UnreadWhy(const RowUnread& unread);
   // The row whose file not read the user has just agreed to replace (a paste over it): its store

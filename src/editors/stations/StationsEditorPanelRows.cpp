@@ -93,11 +93,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    // Typed on while its file was not read (its read failed, found no file or a file not
-    // understood), shown or kept off the screen after a refusal. With no stored copy to compare,
-    // the row differs from its read whatever it holds: only its being kept says it holds edits.
-    const bool typedUnread = rd && (edited || HeldAsRefused(rd)) && RowUnreadNote(rd.get()) && HoldsNothingRead(*rd) &&
-                             !HandedOver(rd);
+    const bool typedUnread = TypedOnUnread(rd, edited);
     if (typedUnread && record->valid && TakeTypedOver(mNavigationList->rereads(), rd, rowRecord, record)) {
       if (shown) {
         CopyRecordToFields(record, false);
@@ -146,10 +142,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     mFailedReads.remove(rowRecord.get());
     const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
     const bool edited = rd && ((touched() && mCurrentRowData() == rd) || HandedOver(rd));
-    // Typed into before it was ever read (its fields showed nothing of the file, its read not yet
-    // come or failed): what was typed goes onto what was read, which the row takes, the edits
-    // still to be applied.
-    const bool typedOver = edited && rd && HoldsNothingRead(*rd) && !HandedOver(rd);
+    // What was typed goes onto what was read, which the row takes, the edits still to be applied.
+    const bool typedOver = TypedOnUnread(rd, edited);
     // Edits held (typed, or kept after a store refused or not answered in time): what the file
     // holds now is what the row goes back to, the edits staying on it.
     if (!typedOver && rd && UnderEdits(*rd, edited) && menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
@@ -435,6 +429,12 @@ void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std
     mRowsUnread.insert(row.get(), {row, *failure});
   else
     mRowsUnread.remove(row.get());
+}
+
+bool StationsEditorPanel::TypedOnUnread(const VSResourceListRowDataPtr& row, bool edited) const {
+  // With no stored copy to compare, the row differs from its read whatever it holds: only its
+  // being typed on, or kept, says it holds edits.
+  return row && (edited || HeldAsRefused(row)) && HoldsNothingRead(*row) && !HandedOver(row);
 }
 
 bool StationsEditorPanel::HoldsNothingRead(const VSResourceListRowData& row) const {

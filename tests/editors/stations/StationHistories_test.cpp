@@ -2579,6 +2579,63 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer hall"), true)));
   }
 
+  // Page 2 of station 5, its read refused, named key by key and left for page 1 as another client
+  // writes its file (a name and a PIN): the store, agreed to over the file not read, is refused,
+  // and the page's edits are kept off the screen. Visited while page 1's settings stay shown, it
+  // is read. Its settings shown again, it shows the name typed over what was read, the PIN the
+  // file holds, and an Apply stores both, asking nothing. (The read went under the kept edits as
+  // a whole: the blank PIN went over the file's, stored unasked.)
+  void keptEditsOnAPageNotReadSurviveItsRead() {
+    const QString file = QStringLiteral("stations/5/p2/0.page");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 2));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+    QVERIFY(panel->pagePanel);
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    QVERIFY(Type(NameField(panel, true), QStringLiteral("Foyer"), true));
+    PageResource real;
+    real.resID = 2;
+    real.name = QStringLiteral("Real");
+    real.pin = QStringLiteral("2468");
+    QVERIFY(WriteBeside(show, file, real.StringValue()));
+    QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.Hold());
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(TimeOut(show));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.presenter.shown.isEmpty(), 10000);
+    // Told, still on page 2: the user goes to page 1 while the page's read again is held.
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QCOMPARE(StoredName(Now(show, file), true), QStringLiteral("Real"));
+    QVERIFY(AllowStore(show, file, real.StringValue()));
+    show.presenter.shown.clear();
+    QVERIFY(ChooseMenu(panel, true, 2));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+    QVERIFY(panel->pagePanel);
+    QCOMPARE(NameField(panel, true)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->pagePanel->PINCheckBox()->isChecked());
+    QVERIFY(panel->HasPendingEdits());
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    real.name = QStringLiteral("Foyer");
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real.StringValue()));
+  }
+
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered
   // done, refused or not answered in time: the editor window closes its usual way, once the
   // creation has ended: gone when it went through, kept with the edits and the refusal told when
