@@ -308,7 +308,7 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) +
                    (unread && unread->failure == ListenerErrors::kNotFound ? QStringLiteral(" are still being read.")
                                                                             : QStringLiteral(" could not be read."));
-  dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+  dialog.explanation = QStringLiteral("Applying replaces the file of %1 with the settings shown here.").arg(name);
   // Nobody comes back to the page as the window ends: a Cancel loses what was typed.
   if (leaving && window.EndsUnasked())
     dialog.explanation += u' ' + QStringList{window.LeaveConsequence(), lost}.join(u' ').trimmed();

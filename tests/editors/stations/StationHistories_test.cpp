@@ -2447,6 +2447,8 @@ class StationHistoriesTest : public QObject {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       told << QStringLiteral("The settings of button 1 of station 1 are still being read.");
       QCOMPARE(show.presenter.messages(), told);
+      QCOMPARE(show.presenter.explanations(),
+               QStringList{QStringLiteral("Applying replaces the file of button 1 of station 1 with the settings shown here.")});
     }
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
