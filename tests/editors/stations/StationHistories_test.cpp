@@ -2462,6 +2462,37 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
+  // key by key, and the session ends on the controller while that read is on its way. Nobody can
+  // answer: the typed name is stored, making the file. (The question over the read on its way was
+  // answered Cancel unseen and the typed name only logged as lost.)
+  void sessionEndStoresTypingOverADefinitionNotThere() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    bool kept = false;
+    window->KeepForSessionEnd(true, [&kept] { kept = true; });
+    QVERIFY(show.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+    show.window = nullptr;
+    delete window.data();
+  }
+
   // Button 1 of station 1, read, named key by key while a visit's read is held: the file another
   // client wrote meanwhile holds what this program does not understand, so an Apply asks (it could
   // not be read). Agreed to as the button is left, its store refused, its edits are kept off the
