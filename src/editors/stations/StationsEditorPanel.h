@@ -452,21 +452,24 @@ class StationsEditorPanel : public VSEditorPanel,
   // The row's stored copy holds nothing its file holds: none read yet, or the file it came from
   // was not understood. What is typed on such a row goes onto the file as read (CarryTyped).
   bool HoldsNothingRead(const VSResourceListRowData& row) const;
+  // The row holds nothing read and was typed on (`edited`: shown and touched, or handed over) or
+  // kept off the screen after a refusal, and no store of it is out: its read comes under what was
+  // typed (TakeTypedOver).
+  bool TypedOnUnread(const VSResourceListRowDataPtr& row, bool edited) const;
   // Why a definition's file was not read, as a clause: "its file could not be read: …".
   static QString UnreadWhy(const RowUnread& unread);
   // The row whose file not read the user has just agreed to replace (a paste over it): its store
   // asks nothing more.
   const VSResourceListRowData* mReplaceAgreed = nullptr;
-  // What the user wrote into a page or definition not read yet, field by field (a field cleared
-  // too), which goes onto the record as read; the record as last seen tells which field an edit
-  // wrote.
+  // What the fields of a page or definition showed before the user first typed on it (its stored
+  // copy; blank, for a record never read): the fields that differ from it when its read comes are
+  // the typed ones, laid over the record as read. A field typed then put back is not typed.
   struct TypedUnread {
     std::weak_ptr<Resource> record;
-    std::shared_ptr<Resource> seen;
-    quint64 written = 0;
+    std::shared_ptr<Resource> shown;
   };
   QHash<const Resource*, TypedUnread> mTypedUnread;
-  // The fields written into the row's record while it was not read; none noted: every field.
+  // What the row's record showed before it was typed on; none noted: null.
   const TypedUnread* TypedUnreadOf(const std::shared_ptr<Resource>& record) const;
   // Why each station or page row not read could not be read, as last told.
   struct UnreadTold {
@@ -476,10 +479,11 @@ class StationsEditorPanel : public VSEditorPanel,
   QHash<const VSResourceListRowData*, UnreadTold> mUnreadTold;
   // Notes the message told of the row; true when it was told so already.
   bool UnreadToldAlready(const VSResourceListRowDataPtr& row, const QString& message);
-  // Notes which fields an edit of the row's record, not read yet, wrote.
+  // Notes what the row's record showed before an edit that starts its typing.
   void NoteTypedUnread(const VSResourceListRowData& row, const std::shared_ptr<Resource>& record);
-  // What the user typed into a record not read yet goes onto the same record as read.
-  static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
+  // What the user typed into a record not read yet goes onto the same record as read: the fields
+  // that differ from `shown`, what they showed before the typing; with nothing noted, every field.
+  static void CarryTyped(Resource& typed, Resource& read, const Resource* shown);
   // A record typed on while its file was not read, and `read` as its file holds it now, come by
   // one of `rereads`: what was typed goes onto what was read, which the row takes as read (what
   // Revert goes back to is the file); the edits stay, to be applied. False, the row untouched,

@@ -298,17 +298,20 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
   // working folder, offered back at the next start, keeps what was typed, as every page's.
   if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
+  const RowUnread* unread = RowUnreadNote(rowData.get());
+  // Nobody answers at the session's end: losing what was typed is worse than making a file its
+  // last read found missing.
+  if (leaving && window.abandoned() && unread && unread->failure == ListenerErrors::kNotFound) return true;
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  const RowUnread* unread = RowUnreadNote(rowData.get());
   // Of a file not there when last read, only a read still on its way asks.
   dialog.message = StationChange::UnreadSettingsOf(*rowData->res()) +
                    (unread && unread->failure == ListenerErrors::kNotFound ? QStringLiteral(" are still being read.")
                                                                             : QStringLiteral(" could not be read."));
-  dialog.explanation = QStringLiteral("Applying replaces it with the settings shown here.");
+  dialog.explanation = QStringLiteral("Applying replaces the file of %1 with the settings shown here.").arg(name);
   // Nobody comes back to the page as the window ends: a Cancel loses what was typed.
   if (leaving && window.EndsUnasked())
     dialog.explanation += u' ' + QStringList{window.LeaveConsequence(), lost}.join(u' ').trimmed();

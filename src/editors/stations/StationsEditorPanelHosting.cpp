@@ -323,7 +323,7 @@ void StationsEditorPanel::DataChangedHandler(Panel* sender, const std::shared_pt
                                 .arg(record ? record->resID : -1));
     return;
   }
-  if (HoldsNothingRead(*rd)) NoteTypedUnread(*rd, record);
+  NoteTypedUnread(*rd, record);
   setTouched(!record->IsEqualTo(rd->resCopy.get()));
   if (refresh) CopyRecordToFields(record, true);
   RefreshDisplayedRow(kind, record);

@@ -93,11 +93,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    // Typed on while its file was not read (its read failed, found no file or a file not
-    // understood), shown or kept off the screen after a refusal. With no stored copy to compare,
-    // the row differs from its read whatever it holds: only its being kept says it holds edits.
-    const bool typedUnread = rd && (edited || HeldAsRefused(rd)) && RowUnreadNote(rd.get()) && HoldsNothingRead(*rd) &&
-                             !HandedOver(rd);
+    const bool typedUnread = TypedOnUnread(rd, edited);
     if (typedUnread && record->valid && TakeTypedOver(mNavigationList->rereads(), rd, rowRecord, record)) {
       if (shown) {
         CopyRecordToFields(record, false);
@@ -146,10 +142,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     mFailedReads.remove(rowRecord.get());
     const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
     const bool edited = rd && ((touched() && mCurrentRowData() == rd) || HandedOver(rd));
-    // Typed into before it was ever read (its fields showed nothing of the file, its read not yet
-    // come or failed): what was typed goes onto what was read, which the row takes, the edits
-    // still to be applied.
-    const bool typedOver = edited && rd && HoldsNothingRead(*rd) && !HandedOver(rd);
+    // What was typed goes onto what was read, which the row takes, the edits still to be applied.
+    const bool typedOver = TypedOnUnread(rd, edited);
     // Edits held (typed, or kept after a store refused or not answered in time): what the file
     // holds now is what the row goes back to, the edits staying on it.
     if (!typedOver && rd && UnderEdits(*rd, edited) && menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
@@ -164,6 +158,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
                                  : menu->rereads().Take(record, rowRecord, rd.get(), edited);
     mTypedUnread.remove(rowRecord.get());
     if (taken) NoteRowUnread(rd, std::nullopt);
+    // Typing put back as it was shown holds no edit of what was read.
+    if (taken && typedOver && mCurrentRowData() == rd) setTouched(RowDiffers(*rd));
     if (!taken) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
@@ -225,7 +221,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
 // What the user typed into a record not read yet goes onto the same record as read: the settings
 // the unread station came to hold (it was made holding none), the fields of a page or definition
 // written, the rest as read.
-void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const TypedUnread* written) {
+void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Resource* shown) {
   if (typed.newResID >= 0) read.newResID = typed.newResID;
   if (auto* station = dynamic_cast<StationResource*>(&typed)) {
     const LibConfig::ConfigRef from = station->config();
@@ -241,7 +237,7 @@ void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const Type
     }
     return;
   }
-  TypedFields::LayOver(typed, written ? written->written : TypedFields::kAll, read);
+  TypedFields::LayOver(typed, shown ? TypedFields::Written(*shown, typed) : TypedFields::kAll, read);
 }
 
 std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& record) {
@@ -255,7 +251,8 @@ std::shared_ptr<Resource> StationsEditorPanel::UnreadCopyOf(const Resource& reco
 bool StationsEditorPanel::TakeTypedOver(RecordRereads& rereads, const VSResourceListRowDataPtr& rd,
                                         const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& read) {
   const std::shared_ptr<Resource> asRead = read->Clone();
-  CarryTyped(*rowRecord, *read, TypedUnreadOf(rowRecord));
+  const TypedUnread* typed = TypedUnreadOf(rowRecord);
+  CarryTyped(*rowRecord, *read, typed ? typed->shown.get() : nullptr);
   // Taken as a first read: the stored copy of a file not read is no record the file held.
   const std::shared_ptr<Resource> unread = std::exchange(rd->resCopy, nullptr);
   if (!rereads.Take(read, rowRecord, rd.get(), false)) {
@@ -271,12 +268,10 @@ bool StationsEditorPanel::TakeTypedOver(RecordRereads& rereads, const VSResource
 
 void StationsEditorPanel::NoteTypedUnread(const VSResourceListRowData& row, const std::shared_ptr<Resource>& record) {
   TypedUnread& typed = mTypedUnread[record.get()];
-  // The entry of a record gone before its read came is not this one's. The fields first showed
-  // what the row held as stored: blank, or what its file held that was not understood.
-  if (typed.record.lock() != record)
-    typed = {record, row.resCopy ? row.resCopy->Clone() : UnreadCopyOf(*record), 0};
-  typed.written |= TypedFields::Written(*typed.seen, *record);
-  typed.seen = record->Clone();
+  // The entry of a record gone before its read came is not this one's; fields holding no edits
+  // show what the row holds as stored (blank, or what its file held that was not understood).
+  if (typed.record.lock() != record || !touched())
+    typed = {record, row.resCopy ? row.resCopy->Clone() : UnreadCopyOf(*record)};
 }
 
 const StationsEditorPanel::TypedUnread* StationsEditorPanel::TypedUnreadOf(const std::shared_ptr<Resource>& record) const {
@@ -434,6 +429,12 @@ void StationsEditorPanel::NoteRowUnread(const VSResourceListRowDataPtr& row, std
     mRowsUnread.insert(row.get(), {row, *failure});
   else
     mRowsUnread.remove(row.get());
+}
+
+bool StationsEditorPanel::TypedOnUnread(const VSResourceListRowDataPtr& row, bool edited) const {
+  // With no stored copy to compare, the row differs from its read whatever it holds: only its
+  // being typed on, or kept, says it holds edits.
+  return row && (edited || HeldAsRefused(row)) && HoldsNothingRead(*row) && !HandedOver(row);
 }
 
 bool StationsEditorPanel::HoldsNothingRead(const VSResourceListRowData& row) const {

@@ -2380,30 +2380,37 @@ class StationHistoriesTest : public QObject {
   // nothing (the file was read). (The read went under the blank fields: Apply asked before
   // replacing the file with blank settings and the name.) A button with no file applied while
   // that read is still held asks, and its Cancel leaves the file for the read to find. (The store
-  // overtook the read and replaced the other client's file unasked.)
+  // overtook the read and replaced the other client's file unasked.) A name typed then cleared
+  // back, key by key, is no name typed: the read shows the file's, and nothing is to apply. (The
+  // cleared name went over the file's: an Apply stored a blank name over it, asking nothing.)
   void definitionReadUnderTypingKeepsWhatWasTyped_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("other");
     QTest::addColumn<bool>("there");
     QTest::addColumn<bool>("appliedWhileRead");
+    QTest::addColumn<bool>("cleared");
     for (const char* kind : {"button", "contact", "output", "port"})
       for (const bool there : {true, false})
-        for (const bool appliedWhileRead : {false, true}) {
-          // A file not there at first is made by another client only once, for a button; only
-          // then does the read still on its way decide whether there is a file to replace.
-          if ((!there || appliedWhileRead) && kind != QLatin1String("button")) continue;
-          if (appliedWhileRead && there) continue;
-          QTest::addRow("%s%s%s", kind, there ? "" : ", not there at first",
-                        appliedWhileRead ? ", applied while it is read" : "")
-              << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
-              << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind)) << there << appliedWhileRead;
-        }
+        for (const bool appliedWhileRead : {false, true})
+          for (const bool cleared : {false, true}) {
+            // A file not there at first is made by another client only once, for a button; only
+            // then does the read still on its way decide whether there is a file to replace.
+            if ((!there || appliedWhileRead) && kind != QLatin1String("button")) continue;
+            if (appliedWhileRead && (there || cleared)) continue;
+            // Put back over a file not understood, the fields hold what they showed: no edit.
+            if (cleared && there) continue;
+            QTest::addRow("%s%s%s%s", kind, there ? "" : ", not there at first",
+                          appliedWhileRead ? ", applied while it is read" : "", cleared ? ", typed then cleared" : "")
+                << QStringLiteral("stations/1/1.%1").arg(QLatin1String(kind))
+                << QStringLiteral("stations/1/2.%1").arg(QLatin1String(kind)) << there << appliedWhileRead << cleared;
+          }
   }
   void definitionReadUnderTypingKeepsWhatWasTyped() {
     QFETCH(QString, file);
     QFETCH(QString, other);
     QFETCH(bool, there);
     QFETCH(bool, appliedWhileRead);
+    QFETCH(bool, cleared);
     Files files = HistoryFiles();
     files[0].second = StationFile(1, "Desk", "Selvane", 1, 2, 2, 2, 2);
     if (there) files.append({file, QByteArrayLiteral("Go, as another program wrote it\n")});
@@ -2420,14 +2427,28 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     QVERIFY(ChooseDefinition(panel, file));
     QVERIFY(ReplyHeldAtProxy(show.proxy, file));
-    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    // Cleared back: "X" typed after what the field shows, then Backspace.
+    QVERIFY(Type(DefinitionNameField(panel), cleared ? QStringLiteral("X\b") : QStringLiteral("Foyer"), !cleared));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
     QStringList told;
+    if (cleared) {
+      QVERIFY(show.Release());
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+      QVERIFY(!panel->HasPendingEdits());
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(), told);
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+      return;
+    }
     if (appliedWhileRead) {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       told << QStringLiteral("The settings of button 1 of station 1 are still being read.");
       QCOMPARE(show.presenter.messages(), told);
+      QCOMPARE(show.presenter.explanations(),
+               QStringList{QStringLiteral("Applying replaces the file of button 1 of station 1 with the settings shown here.")});
     }
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
@@ -2441,14 +2462,46 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
+  // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
+  // key by key, and the session ends on the controller while that read is on its way. Nobody can
+  // answer: the typed name is stored, making the file. (The question over the read on its way was
+  // answered Cancel unseen and the typed name only logged as lost.)
+  void sessionEndStoresTypingOverADefinitionNotThere() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    bool kept = false;
+    window->KeepForSessionEnd(true, [&kept] { kept = true; });
+    QVERIFY(show.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+    show.window = nullptr;
+    delete window.data();
+  }
+
   // Button 1 of station 1, read, named key by key while a visit's read is held: the file another
   // client wrote meanwhile holds what this program does not understand, so an Apply asks (it could
   // not be read). Agreed to as the button is left, its store refused, its edits are kept off the
   // screen; the file written again in a form it reads and the buttons listed again, the typing,
-  // done on what was read before, goes over what is read now: an Apply stores it, asking nothing.
-  // (The Apply stored nothing and said nothing: the button shown again counted as holding no
-  // changes; and the read under its kept edits marked it as read only after the typing, words
-  // untrue of a button read before it.)
+  // done on what was read before, goes over what is read now: an Apply stores the name typed with
+  // the note the other client wrote, asking nothing. (The Apply stored nothing and said nothing:
+  // the button shown again counted as holding no changes; and the read under its kept edits
+  // marked it as read only after the typing, words untrue of a button read before it. Then every
+  // field went over the file's: the other client's note was lost.)
   void definitionReadBeforeItsRereadFailedIsStoredOverTheNextRead() {
     const QString file = QStringLiteral("stations/1/1.button");
     Files files = HistoryFiles();
@@ -2498,7 +2551,7 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
   }
 
   // Button 1 of station 5's first page, its read refused, named key by key and left: its store
@@ -2557,6 +2610,63 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), QStringList{});
     QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer hall"), true)));
+  }
+
+  // Page 2 of station 5, its read refused, named key by key and left for page 1 as another client
+  // writes its file (a name and a PIN): the store, agreed to over the file not read, is refused,
+  // and the page's edits are kept off the screen. Visited while page 1's settings stay shown, it
+  // is read. Its settings shown again, it shows the name typed over what was read, the PIN the
+  // file holds, and an Apply stores both, asking nothing. (The read went under the kept edits as
+  // a whole: the blank PIN went over the file's, stored unasked.)
+  void keptEditsOnAPageNotReadSurviveItsRead() {
+    const QString file = QStringLiteral("stations/5/p2/0.page");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 2));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+    QVERIFY(panel->pagePanel);
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    QVERIFY(Type(NameField(panel, true), QStringLiteral("Foyer"), true));
+    PageResource real;
+    real.resID = 2;
+    real.name = QStringLiteral("Real");
+    real.pin = QStringLiteral("2468");
+    QVERIFY(WriteBeside(show, file, real.StringValue()));
+    QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.Hold());
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(TimeOut(show));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.presenter.shown.isEmpty(), 10000);
+    // Told, still on page 2: the user goes to page 1 while the page's read again is held.
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QCOMPARE(StoredName(Now(show, file), true), QStringLiteral("Real"));
+    QVERIFY(AllowStore(show, file, real.StringValue()));
+    show.presenter.shown.clear();
+    QVERIFY(ChooseMenu(panel, true, 2));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Page Settings"));
+    QVERIFY(panel->pagePanel);
+    QCOMPARE(NameField(panel, true)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->pagePanel->PINCheckBox()->isChecked());
+    QVERIFY(panel->HasPendingEdits());
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    real.name = QStringLiteral("Foyer");
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real.StringValue()));
   }
 
   // Ctrl+W pressed in the progress window of a new station's creation, the creation then answered

@@ -932,7 +932,8 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(page ? bool(panel->pagePanel) : bool(panel->stationPanel));
     SuperTextField* field = page ? panel->pagePanel->NameField() : panel->stationPanel->NameField();
     if (unticked) {
-      // The PIN cleared is an edit too: the read does not bring the file's back.
+      // The PIN typed, then unticked, is back as the page showed it: no edit, the read brings the
+      // file's.
       QTest::mouseClick(panel->pagePanel->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
       QTest::keyClicks(panel->pagePanel->PINField(), QStringLiteral("1357"));
       QTest::mouseClick(panel->pagePanel->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
@@ -984,7 +985,13 @@ class StationsEditorLeaveTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!reading(), 10000);
     QVERIFY(Show::Settled(panel));
     QCOMPARE(field->mText(), name);
-    if (unticked) QVERIFY(!panel->pagePanel->PINCheckBox()->isChecked());
+    if (unticked) {
+      QVERIFY(panel->pagePanel->PINCheckBox()->isChecked());
+      QCOMPARE(panel->pagePanel->PINField()->mText(), QStringLiteral("2468"));
+      QVERIFY(!panel->HasPendingEdits());
+      QCOMPARE(show.File(file), original);
+      return;
+    }
     QVERIFY(panel->touched());
     QVERIFY(panel->HasPendingEdits());
     const bool leaves = !early.isEmpty() && early != QLatin1String("apply");
@@ -1002,7 +1009,7 @@ class StationsEditorLeaveTest : public QObject {
     if (page) {
       const auto stored = Decoded(show.File(file), std::make_shared<PageResource>());
       QCOMPARE(stored->name, name);
-      QCOMPARE(stored->pin, unticked ? QString() : QStringLiteral("2468"));
+      QCOMPARE(stored->pin, QStringLiteral("2468"));
       return;
     }
     const auto stored = Decoded(show.File(file), std::make_shared<StationResource>());
