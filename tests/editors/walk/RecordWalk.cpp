@@ -148,6 +148,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   model.keepsRefusedCopies = page.keepsRefusedCopies;
   model.deletesWhereStored = page.deletesWhereStored;
   model.checksNewNumbers = page.checksNewNumbers;
+  model.takesChangesUntyped = page.takesChangesUntyped;
   model.listsAfterStoreGivenUp = page.listsAfterStoreGivenUp;
   model.newListedAsTyped = page.newListedAsTyped;
   model.copiesRefused = offline || !page.copiesFiles;

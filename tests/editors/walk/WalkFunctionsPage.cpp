@@ -166,6 +166,7 @@ WalkPage FunctionsPage() {
   page.keepsRefusedCopies = true;
   page.deletesWhereStored = true;
   page.checksNewNumbers = true;
+  page.takesChangesUntyped = true;
   page.listsAfterStoreGivenUp = false;
   page.newListedAsTyped = true;
   page.files = {{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}};

@@ -1096,11 +1096,11 @@ void WalkModel::Settle() {
     mRecs.push_back(rec);
   }
   // The page has listed and read what changed: a record with nothing of the user's on it shows
-  // its file; one holding work keeps what was typed over what its file holds now, and shows the
-  // file where nothing was typed (its number typed only).
+  // its file; one holding work keeps it over what its file holds now (where the page takes a
+  // change into what was not typed, it shows the file where nothing was typed: its number only).
   for (Rec& rec : mRecs) {
     if (rec.own >= 0) {
-      if (!Holds(rec) || rec.shown == rec.base) rec.shown = mFiles.value(rec.own);
+      if (!Holds(rec) || (takesChangesUntyped && rec.shown == rec.base)) rec.shown = mFiles.value(rec.own);
       rec.base = rec.baseAtSync = mFiles.value(rec.own);
     }
     rec.stale = false;

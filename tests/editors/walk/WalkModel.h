@@ -157,6 +157,9 @@ class WalkModel {
   // that no file has it (WalkPage::checksNewNumbers): given up there, it sends nothing, and is
   // told and settled as refused.
   bool checksNewNumbers = false;
+  // A record holding kept edits shows, at a listing, what another client wrote where nothing was
+  // typed (WalkPage::takesChangesUntyped).
+  bool takesChangesUntyped = false;
   // A change given up lists the folder again, which reads what its store not answered in time
   // made (WalkPage::listsAfterStoreGivenUp); else only the next listing the user or a deletion
   // given up asks for does (SentRead).

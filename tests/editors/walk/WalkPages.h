@@ -71,6 +71,10 @@ struct WalkPage {
   // A store under a number its record's file did not have (new, or renumbered) first lists the
   // folder to check that no file has it (functions): a listing given up there stores nothing.
   bool checksNewNumbers = false;
+  // A listing that reads a file another client changed under a record's kept edits takes the
+  // change into what was not typed (functions: the shared resource manager); elsewhere the record
+  // keeps all it holds over the file read.
+  bool takesChangesUntyped = false;
   // A change given up lists the folder again (the record road does); false: only a deletion
   // given up does (functions: a store not answered in time is read again at the next listing).
   bool listsAfterStoreGivenUp = true;
