@@ -342,10 +342,10 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
-  // A paste of another record still out onto the old number, renumbered on since (its row under
-  // the number typed on it), took the number all the same: its file is to be there.
+  // A paste or copy of another record still out onto the old number, renumbered on since (its row
+  // under the number typed on it), took the number all the same: its file is to be there.
   for (const std::shared_ptr<AppliedStore>& other : std::as_const(mPendingStores))
-    if (other->record != record && mRows.PasteOut(other->record) &&
+    if (other->record != record && (mRows.PasteOut(other->record) || CopyOut(other->record)) &&
         other->oldPath.compare(store->oldPath, Qt::CaseInsensitive) == 0 && store->newKey != store->oldKey) {
       numberTaken = true;
       if (!another && store->previousCopy) mHeirsOut.append({other->record, store->previousCopy->Clone()});

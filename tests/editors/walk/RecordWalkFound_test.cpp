@@ -506,22 +506,33 @@ class RecordWalkFoundTest : public QObject {
   }
 
   // A record copied, renumbered onto a listed record's number (the user agreeing), and its copy
-  // pasted back under the number it left, then renumbered onto another number: both
-  // renumberings refused. The paste took the number the record left: the record stays under the
+  // pasted back under the number it left (or another record duplicated there), then renumbered
+  // onto another number: both renumberings refused. The paste or copy took the number the record
+  // left: the record stays under the
   // number typed on it, never stored, its edits held and told, and the copy goes back to the
   // number it was pasted under, on its own file, the number typed on it kept. The record once went
   // back to its old number (the copy's row was under the number typed on it), the copy's refusal
   // then took that row for another's and left the copy never stored, its read waiting for ever:
   // two rows of one file, the window never quiet.
-  void pastedWhereARefusedRenumberingLeftThenRenumbered_data() { WalkRows::ListPages(); }
+  void pastedWhereARefusedRenumberingLeftThenRenumbered_data() {
+    WalkRows::RecordPagesBy("made", {"pasted", "duplicated"}, true);
+  }
   void pastedWhereARefusedRenumberingLeftThenRenumbered() {
+    QFETCH(QString, made);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
-    WALK_STEP(walk, walk.CopyOrCut(false));
-    WALK_STEP(walk, walk.Renumber(5));
-    WALK_STEP(walk, walk.Paste());
+    if (made == QLatin1String("pasted")) {
+      WALK_STEP(walk, walk.CopyOrCut(false));
+      WALK_STEP(walk, walk.Renumber(5));
+      WALK_STEP(walk, walk.Paste());
+    } else {
+      WALK_STEP(walk, walk.Renumber(5));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.Duplicate(3));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    }
     WALK_STEP(walk, walk.Renumber(9));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());

@@ -809,11 +809,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         }
         // Never stored, it is listed under what was typed on it, nothing there taken back.
         if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;
-        // A paste of another record still out onto the old number takes it, whatever that record
-        // was renumbered to since.
+        // A paste or copy of another record still out onto the old number takes it, whatever that
+        // record was renumbered to since.
         const auto pastedThere = [&](int index) {
           const Op& out = mOps.at(index);
-          return out.kind == Kind::Paste && out.rec != rec->id && out.target == old;
+          return (out.kind == Kind::Paste || out.kind == Kind::Copy) && out.rec != rec->id && out.target == old;
         };
         if (old != op.target && (std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), pastedThere) ||
                                  std::any_of(answeredLater.cbegin(), answeredLater.cend(), pastedThere)))
