@@ -34,6 +34,7 @@
 #include "TextResources.h"
 #include "TriggerResource.h"
 #include "WorkingFolders.h"
+#include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
