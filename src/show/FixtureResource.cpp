@@ -55,11 +55,11 @@ void FixtureResource::TakeReadCopy(Resource& read) {
 bool FixtureResource::TakeUntypedFrom(const Resource& before, const Resource& now) {
   const auto& was = static_cast<const FixtureResource&>(before);
   const auto& is = static_cast<const FixtureResource&>(now);
-  const quint32 uuidBefore = uuid;
-  if (uuid == was.uuid) uuid = is.uuid;
-  const bool jsonTaken = DictionaryExtensions::DeepEqual(json, was.json) && !DictionaryExtensions::DeepEqual(json, is.json);
-  if (jsonTaken) json = DictionaryExtensions::DeepClone(is.json);
-  return jsonTaken || uuid != uuidBefore;
+  const auto jsonEqual = [](const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    return DictionaryExtensions::DeepEqual(a, b);
+  };
+  const bool uuidTaken = TakeUntyped(uuid, was.uuid, is.uuid);
+  return TakeUntyped(json, was.json, is.json, jsonEqual) || uuidTaken;
 }
 
 void FixtureResource::Delete() {

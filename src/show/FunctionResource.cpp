@@ -227,17 +227,11 @@ bool FunctionResource::TakeUntypedFrom(const Resource& before, const Resource& n
   const auto& was = static_cast<const FunctionResource&>(before);
   const auto& is = static_cast<const FunctionResource&>(now);
   bool changed = false;
-  const auto take = [this, &was, &is, &changed](auto FunctionResource::*field) {
-    if (this->*field != was.*field || this->*field == is.*field) return;
-    this->*field = is.*field;
-    changed = true;
-  };
-  take(&FunctionResource::className);
-  take(&FunctionResource::code);
-  take(&FunctionResource::language);
-  take(&FunctionResource::name);
-  take(&FunctionResource::parameters);
-  take(&FunctionResource::returns);
+  for (QString FunctionResource::*field : {&FunctionResource::className, &FunctionResource::code,
+                                          &FunctionResource::name, &FunctionResource::parameters,
+                                          &FunctionResource::returns})
+    changed |= TakeUntyped(this->*field, was.*field, is.*field);
+  changed |= TakeUntyped(language, was.language, is.language);
   return changed;
 }
 

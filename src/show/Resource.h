@@ -175,6 +175,14 @@ class Resource {
   // The two halves of the file image. The base encodes to nothing and ignores what it is given.
   virtual QByteArray EncodeImage() const { return QByteArray(); }
   virtual void DecodeImage(const QByteArray& image) { Q_UNUSED(image); }
+  // What TakeUntypedFrom does with one field: a field still holding what the snapshot held
+  // (`before`) takes what the file holds now (`now`), compared by `equal`. Whether it changed.
+  template <typename Field, typename Equal = std::equal_to<Field>>
+  static bool TakeUntyped(Field& field, const Field& before, const Field& now, Equal equal = {}) {
+    if (!equal(field, before) || equal(field, now)) return false;
+    field = now;
+    return true;
+  }
 
  private:
   std::optional<QByteArray> mLoadedImage;

@@ -160,6 +160,39 @@ class FixtureResourceTest : public QObject {
              QString("Intensity"));
   }
 
+  // A profile a listing finds changed under edits is read again into a copy: the record, the same
+  // object, takes the file's identifier and description where they were not typed and keeps what
+  // was typed; the file as it is now is what Revert goes back to.
+  void changedProfileIsReadUnderEdits_data() {
+    QTest::addColumn<QString>("typed");  // "identifier" or "description"
+    QTest::newRow("identifier typed") << "identifier";
+    QTest::newRow("description typed") << "description";
+  }
+  void changedProfileIsReadUnderEdits() {
+    QFETCH(QString, typed);
+    const json mine = FixtureDescription("0A1B2C3D", "Mine");
+    const json theirs = FixtureDescription("0A1B2C3F", "Theirs");
+    Setup s;
+    s.window.directories = {"fixtures/"};
+    s.PutProfile("0A1B2C3D", QByteArray::fromStdString(FixtureDescription("0A1B2C3D").dump()));
+    s.fixtures.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    const auto record = std::static_pointer_cast<FixtureResource>(s.fixtures.List().value(0));
+    QVERIFY(record && !record->Touched());
+    if (typed == "identifier") record->uuid = 0x0A1B2C3E;
+    if (typed == "description") record->json = mine;
+    s.PutProfile("0A1B2C3D", QByteArray::fromStdString(theirs.dump()), 5);
+    s.fixtures.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.fixtures.List().value(0), record);
+    QCOMPARE(record->uuid, typed == "identifier" ? quint32(0x0A1B2C3E) : quint32(0x0A1B2C3F));
+    QCOMPARE(record->json, typed == "description" ? mine : theirs);
+    QVERIFY(record->Touched());
+    record->Revert();
+    QCOMPARE(record->uuid, quint32(0x0A1B2C3F));
+    QCOMPARE(record->json, theirs);
+  }
+
   // A profile that cannot be made writes nothing, not even the description; the edits stay unsaved.
   void unconvertibleDescriptionWritesNothing_data() {
     QTest::addColumn<QByteArray>("description");
