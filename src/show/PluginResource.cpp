@@ -173,6 +173,11 @@ bool ListsEqual(const PluginResource::JsonList& a, const PluginResource::JsonLis
   return true;
 }
 
+// The list members of meta.json.
+constexpr PluginResource::JsonList PluginResource::*kMetaLists[] = {
+    &PluginResource::exports, &PluginResource::handlers, &PluginResource::instanceExports,
+    &PluginResource::instanceHandlers, &PluginResource::settings};
+
 // Runs `work` on the plugin's file readers when its turn in the queue comes, and what it answers
 // on the interface thread afterwards; the queue waits for it meanwhile, so what comes after it
 // (the end of a listing, which counts the plugins loaded) sees it done.
@@ -364,18 +369,26 @@ bool PluginResource::TakeUntypedFrom(const Resource& before, const Resource& now
     instancesError = is.instancesError;
     changed = true;
   }
-  if (!MetaDiffers(was) && is.MetaDiffers(*this)) {
-    CopyMetaFrom(is);
+  // meta.json member by member, as a function's fields; a text by the whole form it stands for,
+  // so that a change past where it is shown cut is one.
+  for (const MetaTextMember& member : kMetaTextMembers) {
+    QString whole = WholeText(member.field);
+    if (!TakeUntyped(whole, was.WholeText(member.field), is.WholeText(member.field))) continue;
+    this->*member.field = is.*member.field;
+    const QByteArray key(member.key);
+    if (const auto isWhole = is.wholeTexts.constFind(key); isWhole != is.wholeTexts.constEnd())
+      wholeTexts.insert(key, *isWhole);
+    else
+      wholeTexts.remove(key);
     changed = true;
   }
-  const auto take = [&changed](auto& field, const auto& wasField, const auto& isField) {
-    if (field != wasField || field == isField) return;
-    field = isField;
-    changed = true;
-  };
-  take(code, was.code, is.code);
-  take(info, was.info, is.info);
-  take(icon, was.icon, is.icon);
+  for (JsonList PluginResource::*list : kMetaLists)
+    changed |= TakeUntyped(this->*list, was.*list, is.*list, ListsEqual);
+  changed |= TakeUntyped(service, was.service, is.service);
+  changed |= TakeUntyped(metaError, was.metaError, is.metaError);
+  changed |= TakeUntyped(code, was.code, is.code);
+  changed |= TakeUntyped(info, was.info, is.info);
+  changed |= TakeUntyped(icon, was.icon, is.icon);
   return changed;
 }
 

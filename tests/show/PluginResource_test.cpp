@@ -643,32 +643,51 @@ class PluginResourceTest : public QObject {
   }
 
   // A plugin whose folder a listing finds changed is read again into a copy: the listed record,
-  // the same object, takes every file as it is now but the one typed in, which keeps what was
-  // typed and alone is still to be stored. A store after the listing writes only that file, never
-  // the older content of the others back over what another client wrote.
+  // the same object, takes every file as it is now but what was typed, which keeps what was typed
+  // and alone is still to be stored: meta.json member by member, a text by its whole form (one
+  // changed past where it is shown cut is changed). A store after the listing writes only the
+  // files typed in, never the older content of the rest back over what another client wrote.
   void changedPluginIsReadAgain_data() {
-    QTest::addColumn<QString>("typed");  // "instances", "author" or "code"; empty for none
+    QTest::addColumn<QString>("typed");  // "instances", "author", "description" or "code"; empty for none
+    // The description longer than shown, and changed past its cut alone (no other member of
+    // meta.json changed, the forms shown the same).
+    QTest::addColumn<bool>("longText");
     QTest::addColumn<QStringList>("stored");
-    QTest::newRow("no edits") << QString() << QStringList();
-    QTest::newRow("instances typed") << "instances" << QStringList{"store plugins/Clock.conf"};
-    QTest::newRow("author typed") << "author" << QStringList{"store plugins/Clock/meta.json"};
-    QTest::newRow("code typed") << "code" << QStringList{"store plugins/Clock/plugin.js"};
+    const QStringList meta{"store plugins/Clock/meta.json"};
+    QTest::newRow("no edits") << QString() << false << QStringList();
+    QTest::newRow("instances typed") << "instances" << false << QStringList{"store plugins/Clock.conf"};
+    QTest::newRow("author typed") << "author" << false << meta;
+    QTest::newRow("description typed") << "description" << false << meta;
+    QTest::newRow("code typed") << "code" << false << QStringList{"store plugins/Clock/plugin.js"};
+    QTest::newRow("author typed, description changed past its cut") << "author" << true << meta;
+    QTest::newRow("code typed, description changed past its cut")
+        << "code" << true << QStringList{"store plugins/Clock/plugin.js"};
   }
   void changedPluginIsReadAgain() {
     QFETCH(QString, typed);
+    QFETCH(bool, longText);
     QFETCH(QStringList, stored);
+    const QString longest = QString(PluginResource::kLongestMetaDescription + 100, u'x');
+    const QString ours = longText ? longest + u'1' : QStringLiteral("A clock");
+    const QString theirs = longText ? longest + u'2' : QStringLiteral("Later");
+    const QByteArray meta = QByteArray(kMeta).replace("A clock", ours.toUtf8());
     PluginSetup s;
     s.window.directories = {"plugins/", "plugins/Clock/"};
     s.PutAll("Clock");
+    s.vestro.files.insert("plugins/Clock/meta.json", meta);
     s.window.modified.insert("plugins/Clock/", QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC));
     s.plugins.Subscribe(nullptr);
     QTRY_VERIFY(s.window.idle());
     const auto p = std::static_pointer_cast<PluginResource>(s.plugins.List().value(0));
     QVERIFY(p && !p->Touched());
+    QCOMPARE(p->WholeText(&PluginResource::description), ours);
     if (typed == "instances") p->instances["main"]["zone"] = "CET";
     if (typed == "author") p->author = "Cid";
+    if (typed == "description") p->description = "Mine";
     if (typed == "code") p->code = "export const a = 3;";
-    s.vestro.files.insert("plugins/Clock/meta.json", QByteArray(kMeta).replace(R"("author":"Ann")", R"("author":"Bea")"));
+    const QByteArray theirAuthor = longText ? "Ann" : "Bea";
+    s.vestro.files.insert("plugins/Clock/meta.json",
+                          QByteArray(meta).replace("\"Ann\"", "\"" + theirAuthor + "\"").replace(ours.toUtf8(), theirs.toUtf8()));
     s.vestro.files.insert("plugins/Clock/plugin.js", "export const a = 2;");
     s.vestro.files.insert("plugins/Clock/readme.md", "# Clock 2");
     s.vestro.files.insert("plugins/Clock/icon.png", "\x89PNG2");
@@ -678,19 +697,25 @@ class PluginResourceTest : public QObject {
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.plugins.List().value(0), p);
     QCOMPARE(p->instances, Json::parse(typed == "instances" ? R"({"main":{"zone":"CET"}})" : R"({"main":{"zone":"EST"}})"));
-    QCOMPARE(p->author, QString(typed == "author" ? "Cid" : "Bea"));
+    const QString author = typed == "author" ? QStringLiteral("Cid") : QString::fromUtf8(theirAuthor);
+    const QString description = typed == "description" ? QStringLiteral("Mine") : theirs;
+    QCOMPARE(p->author, author);
+    QCOMPARE(p->WholeText(&PluginResource::description), description);
     QCOMPARE(p->code, QString(typed == "code" ? "export const a = 3;" : "export const a = 2;"));
     QCOMPARE(p->info, QString("# Clock 2"));
     QCOMPARE(p->icon, QByteArray("\x89PNG2"));
     QCOMPARE(p->Touched(), !typed.isEmpty());
     QCOMPARE(p->IsInstancesChanged(), typed == "instances");
-    QCOMPARE(p->IsMetaChanged(), typed == "author");
+    QCOMPARE(p->IsMetaChanged(), typed == "author" || typed == "description");
     QCOMPARE(p->IsCodeChanged(), typed == "code");
     QVERIFY(!p->IsInfoChanged());
     const qsizetype before = s.Writes().size();
     p->Store();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.Writes().mid(before), stored);
+    const Json written = Json::parse(s.vestro.files.value("plugins/Clock/meta.json").toStdString());
+    QCOMPARE(QString::fromStdString(written.value("author", "")), author);
+    QCOMPARE(QString::fromStdString(written.value("description", "")), description);
     QCOMPARE(s.vestro.files.value("plugins/Clock/readme.md"), QByteArray("# Clock 2"));
   }
 
