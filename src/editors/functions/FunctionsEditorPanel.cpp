@@ -362,7 +362,6 @@ bool FunctionsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
       const qint64 next = back ? column - 1 : column + 1;
       if (row >= 0 && next >= 0 && next <= 2) {
-        if (next == 0) mOriginalFunctionName = mList->CellText(row, 0);
         EditCell(row, next);
         return true;
       }

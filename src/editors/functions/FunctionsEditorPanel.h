@@ -187,7 +187,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;
   std::shared_ptr<PluginResource> mMissingPlugin;
-  QString mOriginalFunctionName;
+  // What the cell under edit showed as it opened.
+  QString mCellOpenedWith;
   bool mSubscribed = false;
   // Edits typed on the function shown since it was shown, applied or reverted.
   bool mTypedSinceApply = false;

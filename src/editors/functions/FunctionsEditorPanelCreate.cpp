@@ -77,7 +77,6 @@ void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
   mList->setSelectedRow(row);
   DisplayFunction(function);
   setTouched(true);
-  mOriginalFunctionName = mList->CellText(row, 0);
   EditCell(row, 0);
 }
 

@@ -249,13 +249,13 @@ void FunctionsEditorPanel::List_DoublePressed() {
     return;
   }
   if (mEventMode || column < 0 || column > 2) return;
-  if (column == 0) mOriginalFunctionName = mList->CellText(row, 0);
   EditCell(row, column);
 }
 
 void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
   mList->EditCellBegin(row, column);
   if (mList->editingRow() != row || mList->editingColumn() != column) return;
+  mCellOpenedWith = mList->CellText(row, column);
   // The editor the list opened (editors it closed are hidden until they go) takes only the
   // characters of the naming rule.
   QLineEdit* editor = nullptr;
@@ -287,30 +287,42 @@ void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {
   const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(row));
   if (!function || function != mFunction) return;
   const QString text = mList->CellText(row, column);
-  if (column == 0) {
-    if (text == function->name) return;
-    // A name that another row has, or that breaks the rule, is refused: the old one comes back.
-    if (DoesFunctionNameExist(QString(), text, row) || !FunctionTexts::IsValidName(text)) {
-      SystemBeep::Beep();
-      mList->SetCellText(row, 0, mOriginalFunctionName.isEmpty() ? function->name : mOriginalFunctionName);
-      return;
+  bool taken = false;
+  // A cell closed as it opened takes nothing: what a listing took into the field meanwhile stays.
+  if (text != mCellOpenedWith) {
+    // A name that another row has, or that breaks the rule, and parameters against theirs are
+    // refused: what the function holds comes back.
+    if (column == 0 && text != function->name) {
+      if (DoesFunctionNameExist(QString(), text, row) || !FunctionTexts::IsValidName(text)) {
+        SystemBeep::Beep();
+      } else {
+        function->name = text;
+        // Names are edited in function mode only, where the file is named by the name alone.
+        function->resName = text;
+        taken = true;
+      }
+    } else if (column == 1) {
+      if (FunctionTexts::IsValidParameters(text)) {
+        function->parameters = text;
+        taken = true;
+      } else {
+        SystemBeep::Beep();
+      }
+    } else if (column == 2) {
+      function->returns = text;
+      taken = true;
     }
-    function->name = text;
-    // Names are edited in function mode only, where the file is named by the name alone.
-    function->resName = text;
-  } else if (column == 1) {
-    if (!FunctionTexts::IsValidParameters(text)) {
-      SystemBeep::Beep();
-      mList->SetCellText(row, 1, function->parameters);
-      return;
-    }
-    function->parameters = text;
-  } else if (column == 2) {
-    function->returns = text;
-  } else {
-    return;
   }
-  mTypedSinceApply = true;
+  // A listing that ended while the cell was open took another client's change into the record but
+  // left the page as it was (showing it anew would have lost the cell's typing): shown now, so
+  // that neither a key typed in the code field nor an Apply puts back or stores what the user
+  // never saw.
+  RefreshRow(row);
+  const bool shownAnew =
+      mCodeField->toPlainText() != function->code || mLanguageMenu->itemIndex() != (function->language == 0 ? 0 : 1);
+  if (shownAnew) DisplayFunction(function);
+  if (taken) mTypedSinceApply = true;
+  if (!taken && !shownAnew) return;
   UpdateFunctionHeader(function.get());
   CheckTouched();
 }

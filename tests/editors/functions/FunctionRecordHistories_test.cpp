@@ -187,6 +187,19 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+// Another client writes the code "THEIRS" and the parameters "level" into the file of "fade" on
+// the controller, dated two seconds after the listed one: the next listing finds it changed.
+bool WriteTheirsLater(EditorWayOut::Show& show, const QString& file) {
+  const QString onDisk = show.apache.root() + u'/' + show.kShow + file;
+  const QDateTime listed = QFileInfo(onDisk).lastModified();
+  if (!WriteBeside(show, file,
+                   FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))
+                       .replace(R"("params":"")", R"("params":"level")")))
+    return false;
+  QFile changed(onDisk);
+  return changed.open(QIODevice::ReadWrite) && changed.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime);
+}
+
 // A file taken away beside the program.
 bool RemoveBeside(EditorWayOut::Show& show, const QString& path) {
   return QFile::remove(show.offline ? show.window->showPath + u'/' + path : show.apache.root() + u'/' + show.kShow + path);
@@ -795,14 +808,7 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, false));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"fade\" could not be stored.")});
-    const QString onDisk = show.apache.root() + u'/' + show.kShow + file;
-    const QDateTime listed = QFileInfo(onDisk).lastModified();
-    QVERIFY(WriteBeside(show, file,
-                        FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("THEIRS"))
-                            .replace(R"("params":"")", R"("params":"level")")));
-    QFile changed(onDisk);
-    QVERIFY(changed.open(QIODevice::ReadWrite) && changed.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime));
-    changed.close();
+    QVERIFY(WriteTheirsLater(show, file));
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 2"));
@@ -814,6 +820,70 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(Member(Now(show, file), "code"), code);
     QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
+  }
+
+  // A listing that ends while a cell of the function shown is open takes another client's change
+  // (the code "THEIRS", the parameters "level") into every field not typed, leaving the page as it
+  // was while the cell is open; once it closes the page shows the change, so that neither a key
+  // typed in the code nor an Apply writes back the older code or stores what the user never saw,
+  // and a cell closed as it opened leaves the field it shows to the file. (The page kept the older
+  // code, which the next key wrote over the change; a cell closed unchanged wrote its old text.)
+  void changedWhileACellIsOpen_data() {
+    QTest::addColumn<bool>("paramsTyped");  // "a" typed in the parameters, else " 2" in the code
+    QTest::addColumn<bool>("escaped");      // the cell opened again closed by Escape, else Return
+    QTest::addColumn<QString>("typedAfter");  // in the code, once the cell closed
+    QTest::addColumn<QString>("code");        // shown once the cell closed
+    QTest::addColumn<QString>("storedCode");
+    QTest::addColumn<QString>("params");  // shown and stored
+    QTest::newRow("parameters typed, closed by Return, code typed")
+        << true << false << QStringLiteral("3") << QStringLiteral("THEIRS") << QStringLiteral("THEIRS3")
+        << QStringLiteral("a");
+    QTest::newRow("parameters typed, closed by Escape, nothing typed")
+        << true << true << QString() << QStringLiteral("THEIRS") << QStringLiteral("THEIRS") << QStringLiteral("a");
+    QTest::newRow("code typed, parameters cell closed as it opened")
+        << false << false << QString() << QStringLiteral("GO 2") << QStringLiteral("GO 2") << QStringLiteral("level");
+  }
+  void changedWhileACellIsOpen() {
+    QFETCH(bool, paramsTyped);
+    QFETCH(bool, escaped);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, code);
+    QFETCH(QString, storedCode);
+    QFETCH(QString, params);
+    const QString file = QStringLiteral("functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    if (paramsTyped) {
+      QLineEdit* cell = FunctionsEditorTest::OpenCell(panel, 1);
+      QVERIFY(cell);
+      QTest::keyClicks(cell, QStringLiteral("a"));
+      QTest::keyClick(cell, Qt::Key_Return);
+      QTRY_VERIFY_WITH_TIMEOUT(!CellEditor(panel), 5000);
+      QCOMPARE(panel->shownFunction()->parameters, QStringLiteral("a"));
+    } else {
+      TypeCode(panel, QStringLiteral(" 2"));
+    }
+    QVERIFY(WriteTheirsLater(show, file));
+    const QPointer<QLineEdit> cell = FunctionsEditorTest::OpenCell(panel, 1);
+    QVERIFY(cell);
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(CellEditor(panel), cell.data());
+    QTest::keyClick(cell, escaped ? Qt::Key_Escape : Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!CellEditor(panel), 5000);
+    QCOMPARE(panel->CodeField()->toPlainText(), code);
+    const DisclosureListBox* list = panel->List();
+    QCOMPARE(list->CellText(list->selectedRow(), 1), params);
+    TypeCode(panel, typedAfter);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(Member(Now(show, file), "code"), storedCode);
+    QCOMPARE(Member(Now(show, file), "params"), params);
   }
 
   // Duplicate of a function that holds nothing of its file (a file of no function, its read

@@ -68,16 +68,23 @@ inline QLineEdit* CellEditor(const FunctionsEditorPanel* panel) {
       list->indexWidget(list->model()->index(int(list->editingRow()), int(list->editingColumn()))));
 }
 
-// Types the name over the chosen function's name cell as the user does: a double click, the name
-// typed key by key, Return. False when the cell never opened. A user's double click starts with
-// the press of a click, which tells the list the cell; QTest's double click alone has none.
-inline bool TypeNameCell(FunctionsEditorPanel* panel, const QString& name) {
+// Opens a cell of the chosen function's row as the user does: a click, then a double click (a
+// user's double click starts with the press of a click, which tells the list the cell; QTest's
+// double click alone has none). The cell's editor once it has the keyboard, else none.
+inline QLineEdit* OpenCell(FunctionsEditorPanel* panel, int column) {
   DisclosureListBox* list = panel->List();
-  const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+  const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), column)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   QLineEdit* cell = CellEditor(panel);
-  if (!cell || !EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000)) return false;
+  return cell && EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000) ? cell : nullptr;
+}
+
+// Types the name over the chosen function's name cell as the user does: the cell opened, the
+// name typed key by key, Return. False when the cell never opened.
+inline bool TypeNameCell(FunctionsEditorPanel* panel, const QString& name) {
+  QLineEdit* cell = OpenCell(panel, 0);
+  if (!cell) return false;
   cell->selectAll();
   QTest::keyClick(cell, Qt::Key_Backspace);
   QTest::keyClicks(cell, name);
