@@ -441,13 +441,17 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
   QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
-  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
+  // (`overListed`: the copy went over another record's file the user agreed to write over.)
+  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy,
+                             bool overListed = false);
   // Whether its file at `path` is gone only a listing tells (a deletion not answered in time): what
   // was stored there is noted as sent, so a listing finding the file holding it takes it as the
   // record's.
   void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path);
   // Whether one of them went to `path`: the record may have a file there.
   bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // Whether one of them went over the listed file at `path` the user agreed to write over.
+  bool SentOverListed(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
@@ -579,6 +583,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   struct SentUnanswered {
     std::weak_ptr<Resource> record;
     QList<std::shared_ptr<Resource>> copies;
+    // Of the copies' files, those another record listed had, which the user agreed to write over:
+    // what is found there is the file the record replaces, not another's.
+    QStringList overListed;
   };
   QHash<const Resource*, SentUnanswered> mMaybeStored;
   // Pastes and copies on their way onto a number whose renumbering away was refused meanwhile, by

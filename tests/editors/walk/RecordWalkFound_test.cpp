@@ -513,9 +513,16 @@ class RecordWalkFoundTest : public QObject {
   // number it was pasted under, on its own file, the number typed on it kept. The record once went
   // back to its old number (the copy's row was under the number typed on it), the copy's refusal
   // then took that row for another's and left the copy never stored, its read waiting for ever:
-  // two rows of one file, the window never quiet.
+  // two rows of one file, the window never quiet. Neither the renumbering nor the paste answered in
+  // time, the record stays chosen under the number typed on it, over the listed file the user
+  // agreed to write over, and is renumbered from there (or the paste is): refused, the record goes
+  // back over that file. It once stayed under the refused number, never stored, and the listed
+  // record came back as though the user had never agreed to replace it.
   void pastedWhereARefusedRenumberingLeftThenRenumbered_data() {
-    WalkRows::RecordPagesBy("made", {"pasted", "duplicated"}, true);
+    WalkRows::RecordPagesBy(
+        "made",
+        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered", "duplicated"},
+        true);
   }
   void pastedWhereARefusedRenumberingLeftThenRenumbered() {
     QFETCH(QString, made);
@@ -523,10 +530,12 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
-    if (made == QLatin1String("pasted")) {
+    if (made.startsWith(QLatin1String("pasted"))) {
       WALK_STEP(walk, walk.CopyOrCut(false));
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Paste());
+      if (made.contains(QLatin1String("in time"))) WALK_STEP(walk, walk.TimeOut());
+      if (made.endsWith(QLatin1String("renumbered"))) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     } else {
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
