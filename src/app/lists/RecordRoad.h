@@ -476,6 +476,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
   // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
+  // Whether a copy the user agreed to is on its way over the stored record, or made and not read
+  // since: its file is that copy, whatever the page still shows of the record.
+  bool CopiedOver(const std::shared_ptr<Resource>& record) const;
   // Where the record was before the first of its stores on their way went out, whether its own
   // file was there, and the deletion of it there ahead of them (none when none).
   struct BeforeStores {
@@ -603,6 +606,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
+  // Stored records a copy the user agreed to (Duplicate) is on its way over (held weakly), each
+  // with the window's ticket of the copy.
+  QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOverOut;
   // Of records whose deletion was asked for, while they live, the record as the deletion takes it
   // (TypedSinceDeleted) and as the page shows it untouched meanwhile (TypedSinceShownDeleted). The
   // record is held weakly, as in mMaybeStored: a record made later where a freed one was is not

@@ -75,6 +75,20 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       return false;
     }
   }
+  // The user agreed that a copy replace the record: its file is that copy's, which what the page
+  // still shows of the record would overwrite.
+  if (target == key && !isNew && CopiedOver(record)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = mPage.RecordName(key) + QStringLiteral(" was replaced by the copy you made there.");
+    dialog.explanation = QStringLiteral("Applying overwrites that copy with the changes shown here.");
+    dialog.actionCaption = QStringLiteral("Overwrite");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    const QPointer<RecordRoad> guard(this);
+    const bool agreed = DialogPresenter::AskAbout(&mPanel, dialog) == DialogPresenter::Button::Action;
+    if (!guard || !agreed || mRows.RowWithResource(record) < 0) return false;
+  }
   try {
     (void)record->StringValue();
   } catch (const RecordLimitException& error) {
@@ -823,6 +837,13 @@ void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& recor
   NoteSentWithoutAnswer(record, stored);
   // The listing that tells whether the file is still there reads it, whatever its date.
   mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
+}
+
+bool RecordRoad::CopiedOver(const std::shared_ptr<Resource>& record) const {
+  const auto is = [&record](const std::weak_ptr<Resource>& over) { return over.lock() == record; };
+  return std::any_of(mCopiesOverOut.cbegin(), mCopiesOverOut.cend(),
+                     [&is](const auto& out) { return is(out.first); }) ||
+         std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(), is);
 }
 
 bool RecordRoad::SentOverListed(const std::shared_ptr<Resource>& record, const QString& path) const {
