@@ -112,6 +112,7 @@ void RecordRoad::Activate() {
   mMaybeStored.clear();
   mAsDeleted.clear();
   mCopiesOut.clear();
+  mCopiesOverOut.clear();
   mHeirsOut.clear();
   mOldFilesUnread.clear();
   mCopiedOverUnread.clear();
@@ -823,10 +824,14 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   if (filed) mCopiesOut.append({filed, ticket});
   // Otherwise the copy replaces a stored record, as the user agreed.
   const bool replacesStored = !filed;
+  if (replacesStored) mCopiesOverOut.append({owner, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy, owner,
-                                                      replacesStored](qint64 result) {
-    if (guard) mCopiesOut.removeOne({filed, ticket});
+                                                     replacesStored](qint64 result) {
+    if (guard) {
+      mCopiesOut.removeOne({filed, ticket});
+      mCopiesOverOut.removeIf([&ticket](const auto& out) { return out.second == ticket; });
+    }
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();

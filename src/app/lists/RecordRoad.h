@@ -26,6 +26,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
@@ -441,13 +442,17 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
   QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
-  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
+  // (`overListed`: the copy went over another record's file the user agreed to write over.)
+  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy,
+                             bool overListed = false);
   // Whether its file at `path` is gone only a listing tells (a deletion not answered in time): what
   // was stored there is noted as sent, so a listing finding the file holding it takes it as the
   // record's.
   void NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path);
   // Whether one of them went to `path`: the record may have a file there.
   bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // Whether one of them went over the listed file at `path` the user agreed to write over.
+  bool SentOverListed(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
@@ -472,6 +477,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
   // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
+  // Whether a copy the user agreed to is on its way over the stored record, or made and not read
+  // since: its file is that copy, whatever the page still shows of the record.
+  bool CopiedOver(const std::shared_ptr<Resource>& record) const;
   // Where the record was before the first of its stores on their way went out, whether its own
   // file was there, and the deletion of it there ahead of them (none when none).
   struct BeforeStores {
@@ -579,6 +587,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   struct SentUnanswered {
     std::weak_ptr<Resource> record;
     QList<std::shared_ptr<Resource>> copies;
+    // Of the copies' files, those another record listed had, which the user agreed to write over:
+    // what is found there is the file the record replaces, not another's.
+    QStringList overListed;
   };
   QHash<const Resource*, SentUnanswered> mMaybeStored;
   // Pastes and copies on their way onto a number whose renumbering away was refused meanwhile, by
@@ -596,6 +607,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The rows of copies on their way (Duplicate), listed before their files are written, or records
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
+  // Stored records a copy the user agreed to (Duplicate) is on its way over (held weakly), each
+  // with the window's ticket of the copy.
+  QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOverOut;
   // Of records whose deletion was asked for, while they live, the record as the deletion takes it
   // (TypedSinceDeleted) and as the page shows it untouched meanwhile (TypedSinceShownDeleted). The
   // record is held weakly, as in mMaybeStored: a record made later where a freed one was is not

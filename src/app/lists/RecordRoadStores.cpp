@@ -75,6 +75,20 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       return false;
     }
   }
+  // The user agreed that a copy replace the record: its file is that copy's, which what the page
+  // still shows of the record would overwrite.
+  if (target == key && !isNew && CopiedOver(record)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = mPage.RecordName(key) + QStringLiteral(" was replaced by the copy you made there.");
+    dialog.explanation = QStringLiteral("Applying overwrites that copy with the changes shown here.");
+    dialog.actionCaption = QStringLiteral("Overwrite");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    const QPointer<RecordRoad> guard(this);
+    const bool agreed = DialogPresenter::AskAbout(&mPanel, dialog) == DialogPresenter::Button::Action;
+    if (!guard || !agreed || mRows.RowWithResource(record) < 0) return false;
+  }
   try {
     (void)record->StringValue();
   } catch (const RecordLimitException& error) {
@@ -309,6 +323,9 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // another's.
   const bool another = store->wasNew && store->newKey != store->oldKey;
   const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
+  // ...or is the listed file a store of it not answered in time was to write over, the user agreeing:
+  // the record stood over that file, and goes back over it.
+  const bool agreedOver = another && SentOverListed(record, store->oldPath);
   for (qint64 other = mRows.RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mRows.rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || mRows.KeyOfRow(*od) != store->oldKey) continue;
@@ -316,7 +333,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     // ...unless it holds what a store of the record not answered in time sent: its own file.
     const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);
     const bool free = !store->oldFileTaken && NothingOfTheUsers(od->res());
-    if ((!another || sentThere) && free) {
+    if ((!another || sentThere || agreedOver) && free) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
       if (rd && !store->wasNew && otherStored && !od->dirty)
@@ -386,7 +403,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     SetNeverStored(record, true);
   }
   if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
-    NoteSentWithoutAnswer(record, store->applied);
+    NoteSentWithoutAnswer(record, store->applied, store->overListed);
   mRows.RefreshRecord(record);
   mRows.Sort();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
@@ -782,8 +799,10 @@ void RecordRoad::FileWritten(const QString& path, const Resource* by) {
   // Whatever a request of another record not answered in time left there, this write replaced:
   // the file is no longer one that record's store may find its own and delete.
   for (auto sent = mMaybeStored.begin(); sent != mMaybeStored.end();) {
-    if (sent.key() != by)
+    if (sent.key() != by) {
       sent->copies.removeIf([&path](const auto& copy) { return copy->Path().compare(path, Qt::CaseInsensitive) == 0; });
+      sent->overListed.removeIf([&path](const QString& over) { return over.compare(path, Qt::CaseInsensitive) == 0; });
+    }
     sent = sent->copies.isEmpty() ? mMaybeStored.erase(sent) : std::next(sent);
   }
   // The writer's own stores from that path find the file theirs again: a store of the record
@@ -799,10 +818,12 @@ QList<std::shared_ptr<Resource>> RecordRoad::SentWithoutAnswer(const std::shared
   return sent->copies;
 }
 
-void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) {
+void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy,
+                                       bool overListed) {
   SentUnanswered& sent = mMaybeStored[record.get()];
-  if (sent.record.lock() != record) sent = {record, {}};
+  if (sent.record.lock() != record) sent = {record, {}, {}};
   sent.copies << copy;
+  if (overListed) sent.overListed << copy->Path();
 }
 
 void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& record, const QString& path) {
@@ -816,6 +837,19 @@ void RecordRoad::NoteStoredCopyMaybeThere(const std::shared_ptr<Resource>& recor
   NoteSentWithoutAnswer(record, stored);
   // The listing that tells whether the file is still there reads it, whatever its date.
   mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
+}
+
+bool RecordRoad::CopiedOver(const std::shared_ptr<Resource>& record) const {
+  const auto is = [&record](const std::weak_ptr<Resource>& over) { return over.lock() == record; };
+  return std::any_of(mCopiesOverOut.cbegin(), mCopiesOverOut.cend(),
+                     [&is](const auto& out) { return is(out.first); }) ||
+         std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(), is);
+}
+
+bool RecordRoad::SentOverListed(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const auto sent = mMaybeStored.constFind(record.get());
+  return sent != mMaybeStored.cend() && sent->record.lock() == record &&
+         sent->overListed.contains(path, Qt::CaseInsensitive);
 }
 
 bool RecordRoad::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {

@@ -375,6 +375,11 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   // A record never stored is asked about as one that replaces what is there (cues), where a
   // record is listed or a file is: the step's own paste asks in the same words, after the store
   // went out, which its explanation tells apart.
+  // Under its own number, over a copy the user agreed to make there, the Apply is asked about.
+  if (rec.to == rec.number && model.CopyOverOut(rec) && answer != Button::Action) {
+    model.Declined(rec);
+    return QString();
+  }
   const WalkModel::Rec* there = model.At(rec.to);
   const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
   if (rec.to != rec.number &&

@@ -94,6 +94,30 @@ QString CutBehindAGivenUpRenumbering(RecordWalk& walk, qint64 unit) {
   return walk.Settle() ? QString() : QStringLiteral("never settled");
 }
 
+// Over the record "Three" (a new record whose store was refused, then let through and sent again,
+// its reply held; or, `over` starting "stored", the stored one), a Duplicate of another record the
+// user agrees to, out still or (`over` holding "unread") made and not yet read; the record's row
+// chosen again, showing what it showed. Its number, none when a step failed.
+qint64 CopiedOverAShownRecord(RecordWalk& walk, const QString& over) {
+  if (!walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4})) return 0;
+  walk.show.presenter.answer = RecordWalk::Button::Action;
+  const auto take = [&walk](const QString& done) {
+    walk.steps << done;
+    return !done.startsWith(QLatin1String("FAULT: "));
+  };
+  qint64 target = 3;
+  if (over.startsWith(QLatin1String("new"))) {
+    if (!take(walk.New())) return 0;
+    target = walk.SelectedNumber();
+    if (!take(walk.Choose(walk.RowOf(1))) || !take(walk.Sync()) || !take(walk.Refuse(target, false))) return 0;
+  }
+  if (!take(walk.Choose(walk.RowOf(1))) || !take(walk.Duplicate(target))) return 0;
+  if (over.contains(QLatin1String("unread")) &&
+      !walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(target)))
+    return 0;
+  return take(walk.Choose(walk.RowOf(target))) ? target : 0;
+}
+
 // Another row than the record cut's chosen: it stores nothing of the renumbering and tells
 // nothing. A fault, empty when none.
 QString ChooseAnotherStoringNothing(RecordWalk& walk, qint64 unit, qsizetype storesBefore) {
@@ -453,23 +477,36 @@ class RecordWalkFoundTest : public QObject {
   void renumberedWhileACopyOverItIsOut() {
     QFETCH(QString, over);
     RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    qint64 target = 3;
-    if (over.startsWith(QLatin1String("new"))) {
-      WALK_STEP(walk, walk.New());
-      target = walk.SelectedNumber();
-      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
-      WALK_STEP(walk, walk.Sync());
-      WALK_STEP(walk, walk.Refuse(target, false));
-    }
-    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
-    WALK_STEP(walk, walk.Duplicate(target));
-    if (over.endsWith(QLatin1String("unread")))
-      QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(target)),
-               qPrintable(walk.paceStop));
-    WALK_STEP(walk, walk.Choose(walk.RowOf(target)));
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
     WALK_STEP(walk, walk.Renumber(6));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // The same, the record typed on and applied under its own number: the copy the user asked for
+  // is what that number holds now, and the Apply asks before it overwrites it; Cancel keeps the
+  // copy and what was typed, unapplied. The copy was once overwritten untold.
+  void appliedWhileACopyOverItIsOut_data() {
+    WalkRows::RecordPagesBy("over",
+                            {"new, copy out, overwritten", "new, copy unread, overwritten",
+                             "stored, copy out, overwritten", "stored, copy unread, overwritten", "new, copy out, kept",
+                             "new, copy unread, kept", "stored, copy out, kept", "stored, copy unread, kept"},
+                            true);
+  }
+  void appliedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    const bool overwritten = over.endsWith(QLatin1String("overwritten"));
+    walk.show.presenter.answer = overwritten ? RecordWalk::Button::Action : RecordWalk::Button::Cancel;
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.TypeName(true));
+    QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")),
+             qPrintable(walk.show.presenter.messages().join(u'\n')));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
@@ -513,9 +550,16 @@ class RecordWalkFoundTest : public QObject {
   // number it was pasted under, on its own file, the number typed on it kept. The record once went
   // back to its old number (the copy's row was under the number typed on it), the copy's refusal
   // then took that row for another's and left the copy never stored, its read waiting for ever:
-  // two rows of one file, the window never quiet.
+  // two rows of one file, the window never quiet. Neither the renumbering nor the paste answered in
+  // time, the record stays chosen under the number typed on it, over the listed file the user
+  // agreed to write over, and is renumbered from there (or the paste is): refused, the record goes
+  // back over that file. It once stayed under the refused number, never stored, and the listed
+  // record came back as though the user had never agreed to replace it.
   void pastedWhereARefusedRenumberingLeftThenRenumbered_data() {
-    WalkRows::RecordPagesBy("made", {"pasted", "duplicated"}, true);
+    WalkRows::RecordPagesBy(
+        "made",
+        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered", "duplicated"},
+        true);
   }
   void pastedWhereARefusedRenumberingLeftThenRenumbered() {
     QFETCH(QString, made);
@@ -523,10 +567,12 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
-    if (made == QLatin1String("pasted")) {
+    if (made.startsWith(QLatin1String("pasted"))) {
       WALK_STEP(walk, walk.CopyOrCut(false));
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Paste());
+      if (made.contains(QLatin1String("in time"))) WALK_STEP(walk, walk.TimeOut());
+      if (made.endsWith(QLatin1String("renumbered"))) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     } else {
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));

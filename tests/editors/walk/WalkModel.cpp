@@ -155,6 +155,13 @@ qint64 WalkModel::HighestGivenBack() const {
   return highest;
 }
 
+bool WalkModel::CopyOverOut(const Rec& rec) const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& copy = mOps.at(index);
+    return copy.kind == Kind::Copy && copy.overStored && copy.rec == rec.id && copy.target == rec.number;
+  });
+}
+
 void WalkModel::SplitCopyOver(Rec& rec) {
   if (rec.own < 0 || rec.to == rec.own) return;
   for (const int index : std::as_const(mOutstanding)) {
@@ -351,6 +358,7 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   if (over) {
     op.rec = over->id;
     op.overListed = true;
+    op.overStored = over->id != from.id && !NeverStored(*over);
     if (!op.refused) {
       // A record listed there stays, what was typed on it kept over the copy, its file now; one
       // with nothing of the user's shows the copy once it is stored. The record copied keeps the

@@ -129,6 +129,8 @@ class WalkModel {
     // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
     // copy once the copy is answered as stored, if it is still listed there as it was.
     std::optional<QString> overShown;
+    // Copy over a listed record that had a file of its own (stored, or on its way to be).
+    bool overStored = false;
     // Effects of earlier stores of the record, cut short by a time-out, that this store makes in
     // their place once it is answered as stored (it replaces what they may have left).
     QList<int> carried;
@@ -194,6 +196,9 @@ class WalkModel {
   void TypedNumber(Rec& rec, qint64 number);
   // An Apply of the record (the user's, or a step's store) declined at the question it asked.
   void Declined(Rec& rec) { rec.declined = true; }
+  // A copy the user agreed to is out over the record under its own file: the page asks before an
+  // Apply of it under that number writes over the copy.
+  bool CopyOverOut(const Rec& rec) const;
   // The record is stored under its number field's number (Apply, a record left, a leave); a
   // record listed under that number, agreed to be overwritten, goes first.
   QString Store(Rec& rec, bool automatic = false);
