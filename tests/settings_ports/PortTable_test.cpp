@@ -123,6 +123,33 @@ class PortTableTest : public QObject {
           "edges");
   }
 
+  // A narrow list gives the label a first word whole ("Front…") beside the Function column's
+  // least, the types showing their pictures only; with no room for that word either, the labels
+  // go to their tooltips and the column keeps its tiles and its heading.
+  void narrowLabels_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("edges");
+    QTest::addColumn<bool>("labelWords");
+    QTest::addColumn<bool>("typeWords");
+    QTest::newRow("labels in tooltips") << 370 << QList<int>{64, 42, 110, 62, 176, 164} << false << false;
+    QTest::newRow("first word beside the pictures") << 450 << QList<int>{64, 136, 204, 62, 270, 150} << true << false;
+    QTest::newRow("wide") << 600 << QList<int>{64, 204, 272, 120, 396, 174} << true << true;
+  }
+  void narrowLabels() {
+    Needs needs;
+    needs.labelText = 180;
+    needs.typeText = 69;
+    needs.typeLeast = 40;
+    needs.functionLeast = 150;
+    needs.labelWord = 70;
+    needs.labelHeading = 42;
+    QFETCH(int, width);
+    const Columns c = Layout(width, needs);
+    QTEST((QList<int>{c.labelLeft, c.labelWidth, c.typeLeft, c.typeWidth, c.functionLeft, c.functionWidth}), "edges");
+    QTEST(c.labelWords, "labelWords");
+    QTEST(c.typeWords, "typeWords");
+  }
+
   void typeMenu_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<qint64>("port");

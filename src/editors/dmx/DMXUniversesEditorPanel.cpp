@@ -22,6 +22,7 @@
 #include "VestroUIHelpersDrawing.h"
 #include "base/BackdropCanvas.h"
 #include "base/GraphicsExtensions.h"
+#include "base/PrintRuns.h"
 #include "base/SuperListBox.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
@@ -455,22 +456,6 @@ UniverseTileRuns UniverseOutputRuns(const ShowConfig& tree, qint64 row) {
   }
 }
 
-// The width of the widest line of the runs in the font and its bold.
-int UniverseTileTextWidth(const UniverseTileRuns& runs, const QFont& font) {
-  QFont boldFont = font;
-  boldFont.setBold(true);
-  const QFontMetrics plain(font), bold(boldFont);
-  int widest = 0, line = 0;
-  for (const UniverseTileRun& run : runs) {
-    const QStringList pieces = run.text.split(kUniverseTileBreak);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-      if (i > 0) line = 0;
-      line += (run.bold ? bold : plain).horizontalAdvance(pieces[i]);
-      widest = std::max(widest, line);
-    }
-  }
-  return widest;
-}
 }  // namespace
 
 void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row, const QColor& stripe, int base,
@@ -487,7 +472,10 @@ void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row
   const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
   g.setPen(label);
   PrintOrigin(g, x + 6, base, width - 10);
-  const UniverseTileRuns runs = output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row);
+  // Where the tile is narrow, a line keeps what shows whole: a value cut to its "…" says nothing.
+  bool cut = false;
+  const UniverseTileRuns runs = RunsThatFit(output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row),
+                                            g.font(), int(width) - 10, cut);
   if (protocol == DMXKeys::kOff) DrawFullyCenteredString(g, QStringLiteral("Off"), x + width / 2, yMid);
   for (const UniverseTileRun& run : runs) {
     if (run.warning) g.setPen(TileText(ColorExtensions::UIColor(kUniverseRed), stripe, hue));
@@ -506,8 +494,8 @@ qint64 DMXUniversesEditorPanel::TileColumnNeed() const {
   const qint64 count = DMXKeys::EntryCount(*tree);
   for (qint64 row = 0; row < count; ++row) {
     if (Position(*tree, row).channels > 0)
-      widest = std::max(widest, UniverseTileTextWidth(UniverseInputRuns(*tree, row), font()));
-    widest = std::max(widest, UniverseTileTextWidth(UniverseOutputRuns(*tree, row), font()));
+      widest = std::max(widest, GraphicsExtensions::RunsWidestLine(UniverseInputRuns(*tree, row), font()));
+    widest = std::max(widest, GraphicsExtensions::RunsWidestLine(UniverseOutputRuns(*tree, row), font()));
   }
   // Nor narrower than the Input and Output headings over them.
   const int headings = std::max(mHeadings.at(2)->LinesWidth(), mHeadings.at(3)->LinesWidth());

@@ -124,7 +124,7 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   // Painters (in list coordinates of the row: `point` is the column's top-left for tooltips).
   void DrawSpecialHeader(QPainter& g, qint64 tag, int width, int height);
   void DrawPortColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
-  void DrawLabelColumn(QPainter& g, qint64 row, qint64 port, int width, int height);
+  void DrawLabelColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   // A port's label as its cell shows it: its name, or "Port" and its letter when it has none
   // (`placeholder` true).
   QString LabelText(qint64 port, bool* placeholder = nullptr) const;

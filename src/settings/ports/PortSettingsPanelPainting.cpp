@@ -19,6 +19,7 @@
 #include "StringExtensionsTruncate.h"
 #include "VestroUIHelpersDrawing.h"
 #include "base/GraphicsExtensions.h"
+#include "base/PrintRuns.h"
 #include "base/SuperListBox.h"
 #include "catalogue/DeviceExtensions.h"
 
@@ -80,63 +81,6 @@ void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
     else
       GraphicsExtensions::Print(g, run.text);
   }
-}
-
-// The widest line of runs as PortPrintRuns sets them in `font`.
-int PortRunsWidestLine(const PortTable::Runs& runs, const QFont& font) {
-  QFont bold = font;
-  bold.setBold(true);
-  const QFontMetrics plain(font), strong(bold);
-  int widest = 0, line = 0;
-  for (const PortTable::Run& run : runs) {
-    const QStringList parts = run.text.split(QStringLiteral("\\n"));
-    for (int i = 0; i < parts.size(); ++i) {
-      if (i > 0) line = 0;
-      line += (run.bold ? strong : plain).horizontalAdvance(parts[i]);
-      widest = std::max(widest, line);
-    }
-  }
-  return widest;
-}
-
-// What of each line shows whole in `room` pixels, in order: a line's first run always (cut if it
-// must be), a run after it only whole, and a label goes with the value it names; a value with no
-// room beside its label shows alone. A run cut down to "…" would say nothing; `cut` tells that
-// something was left for the tooltip.
-PortTable::Runs PortRunsThatFit(const PortTable::Runs& runs, const QFont& font, int room, bool& cut) {
-  const QString lineEnd = QStringLiteral("\\n");
-  QFont bold = font;
-  bold.setBold(true);
-  const QFontMetrics plain(font), strong(bold);
-  PortTable::Runs kept;
-  int lineStart = 0, line = 0;
-  bool full = false;
-  cut = false;
-  for (const PortTable::Run& run : runs) {
-    const bool ends = run.text.endsWith(lineEnd);
-    QString text = run.text;
-    if (ends) text.chop(lineEnd.size());
-    const int width = (run.bold ? strong : plain).horizontalAdvance(text);
-    const bool named = run.bold && kept.size() > lineStart && !kept.last().bold;
-    if (!full && (kept.size() == lineStart || line + width < room)) {
-      kept.append(run);
-      line += width;
-    } else if (!full && named && kept.size() == lineStart + 1) {
-      kept.last() = run;
-      line = width;
-      cut = true;
-    } else {
-      if (!full && named) kept.removeLast();
-      full = cut = true;
-    }
-    if (ends) {
-      if (!kept.isEmpty() && !kept.last().text.endsWith(lineEnd)) kept.last().text += lineEnd;
-      lineStart = int(kept.size());
-      line = 0;
-      full = false;
-    }
-  }
-  return kept;
 }
 
 QString PortRunsPlain(const PortTable::Runs& runs) {
@@ -245,7 +189,8 @@ bool PortSettingsPanel::PortList_PaintCellText(QPainter& g, qint64 row) {
   };
   paint(mColumns.portLeft, mColumns.portWidth,
         [&](int w) { DrawPortColumn(g, QPointF(mColumns.portLeft, top), row, port, w, cellHeight); });
-  paint(mColumns.labelLeft, mColumns.labelWidth, [&](int w) { DrawLabelColumn(g, row, port, w, cellHeight); });
+  paint(mColumns.labelLeft, mColumns.labelWidth,
+        [&](int w) { DrawLabelColumn(g, QPointF(mColumns.labelLeft, top), row, port, w, cellHeight); });
   paint(mColumns.typeLeft, mColumns.typeWidth,
         [&](int w) { DrawTypeColumn(g, QPointF(mColumns.typeLeft, top), row, port, w, cellHeight); });
   paint(mColumns.functionLeft, mColumns.functionWidth,
@@ -293,14 +238,19 @@ void PortSettingsPanel::DrawPortColumn(QPainter& g, const QPointF& point, qint64
   GraphicsExtensions::DrawCenteredCircle(g, ledX, height / 2, kPortLEDRadius);
 }
 
-void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, int width, int height) {
+void PortSettingsPanel::DrawLabelColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
+                                        int height) {
   const bool open = row == mSelectedLabelRow;
   VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, -1);
   const QColor ink = PortCellInk(open);
   if (open || RowIsSelected(row)) PortMenuTriangle(g, width, height, ink);
-  PortFont(g, kPortLabelSize, true);
   bool placeholder = false;
   const QString text = LabelText(port, &placeholder);
+  if (!mColumns.labelWords) {
+    AddToolTip(point, width, height, text);
+    return;
+  }
+  PortFont(g, kPortLabelSize, true);
   // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
   // open cell it takes the cell's ink.
   g.setPen(placeholder && !open ? ColorExtensions::UIColor(kPortSecondaryLabel) : ink);
@@ -322,17 +272,29 @@ PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
   for (qint64 row = 0; row < mList->RowCount(); ++row) {
     const qint64 port = mList->RowTag(row).toLongLong();
     if (port < 0) continue;
-    needs.labelText = std::max(needs.labelText, label.horizontalAdvance(LabelText(port)));
+    const QString text = LabelText(port);
+    needs.labelText = std::max(needs.labelText, label.horizontalAdvance(text));
+    // A narrow label shows its first word whole, and the mark of what follows it.
+    const QStringList words = StringExtensions::NameWords(text);
+    if (!words.isEmpty())
+      needs.labelWord = std::max(needs.labelWord, label.horizontalAdvance(words.first() +
+                                                                          (words.size() > 1 ? QStringLiteral("…") : QString())));
     const PortTable::TypeCell cell = PortTable::DescribeType(*mConfig, port, mLive.moduleMap());
     needs.typeText = std::max({needs.typeText, type.horizontalAdvance(cell.line1), type.horizontalAdvance(cell.line2)});
   }
   if (mHeadingCells.size() == 4) {
     // The headings' row is narrower than the list's columns by its margins, and each heading
-    // gives up its share of that.
+    // gives up its share of that, in proportion to its width.
     const QMargins margins = mHeadings->contentsMargins();
     const int shortfall = margins.left() + margins.right();
-    needs.typeLeast = mHeadingCells.at(2)->minimumSizeHint().width() + shortfall;
-    needs.functionLeast = mHeadingCells.at(3)->minimumSizeHint().width() + shortfall;
+    const int row = std::max(1, mList->width() - shortfall);
+    const auto least = [&](int heading) {
+      const int width = mHeadingCells.at(heading)->minimumSizeHint().width();
+      return width + (width * shortfall + row - 1) / row;
+    };
+    needs.labelHeading = least(1);
+    needs.typeLeast = least(2);
+    needs.functionLeast = least(3);
   }
   // A function's lines show whole, and a channel column at its shortest words.
   const QFont details = PortFontFrom(mList->font(), kPortFunctionSize, false);
@@ -342,7 +304,7 @@ PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
     const PortTable::FunctionCell cell =
         PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), 0, ChannelColumnLeast());
     const int text =
-        cell.kind == PortTable::FunctionCell::kChannels ? cell.columnWidth : PortRunsWidestLine(cell.text, details);
+        cell.kind == PortTable::FunctionCell::kChannels ? cell.columnWidth : GraphicsExtensions::RunsWidestLine(cell.text, details);
     needs.functionLeast =
         std::max(needs.functionLeast, PortTable::kFunctionTextLeft + PortTable::kFunctionMarkerRoom + text);
   }
@@ -353,7 +315,7 @@ int PortSettingsPanel::ChannelColumnLeast() const {
   // The widest channel line at its shortest words, "8: O64", and a blank before the next column.
   const QFont details = PortFontFrom(mList->font(), kPortFunctionSize, false);
   const PortTable::Runs widest = PortTable::IOChannelDetails(7, 2, 64, 1);
-  return PortRunsWidestLine(widest, details) + QFontMetrics(details).horizontalAdvance(u' ');
+  return GraphicsExtensions::RunsWidestLine(widest, details) + QFontMetrics(details).horizontalAdvance(u' ');
 }
 
 void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
@@ -421,7 +383,7 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   }
   const int room = std::max(0, right - PortTable::kFunctionTextLeft);
   bool cut = false;
-  const PortTable::Runs shown = PortRunsThatFit(cell.text, g.font(), room, cut);
+  const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, cut);
   if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, PortRunsPlain(cell.text));
   GraphicsExtensions::PrintOrigin(g, PortTable::kFunctionTextLeft, cell.oneLine ? 24 : 18, room);
   PortPrintRuns(g, shown);

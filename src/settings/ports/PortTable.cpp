@@ -13,7 +13,7 @@ namespace PortTable {
 namespace {
 constexpr int kPortTableTypeWidth = 120;
 // The narrowest Port and Label columns that still show the port's name (a letter, or "DMX" over
-// its role) whole beside its light, and a label.
+// its role) whole beside its light, and a short label.
 constexpr int kPortTableMinPortWidth = 60;
 constexpr int kPortTableMinLabelWidth = 60;
 // What a label whole leaves the Function column at least: a line of its details.
@@ -199,12 +199,18 @@ Columns Layout(int listWidth, const Needs& needs) {
   // of the row is the Function column's. Where that leaves the label less than its least, the
   // types give up their words.
   const int functionLeast = std::max(kPortTableMinFunctionWidth, needs.functionLeast);
-  if (usable - c.portWidth - c.typeWidth - 12 - functionLeast < kPortTableMinLabelWidth) {
+  const int labelLeast = std::max(kPortTableMinLabelWidth, needs.labelWord + kLabelPadding);
+  if (usable - c.portWidth - c.typeWidth - 12 - functionLeast < labelLeast) {
     c.typeWords = false;
     c.typeWidth = std::max(needs.typeLeast, kTypeTextLeft + kTypeMarkerRoom);
   }
   const int room = usable - c.portWidth - c.typeWidth - 12 - functionLeast;
-  c.labelWidth = std::max(kPortTableMinLabelWidth, std::min(needs.labelText + kLabelPadding, room));
+  if (room < labelLeast) {
+    c.labelWords = false;
+    c.labelWidth = std::max(needs.labelHeading, kLabelPadding + 8);
+  } else {
+    c.labelWidth = std::max(labelLeast, std::min(needs.labelText + kLabelPadding, room));
+  }
   c.labelLeft = c.portWidth + 4;
   c.typeLeft = c.labelLeft + c.labelWidth + 4;
   c.functionLeft = c.typeLeft + c.typeWidth + 4;

@@ -54,6 +54,8 @@ struct Needs {
   int typeText = 0;       // the widest line of a type
   int typeLeast = 0;      // the Type heading
   int functionLeast = 0;  // the Function heading, or the widest line of its details if wider
+  int labelWord = 0;      // the widest first word of a label, with its "…" where more follows
+  int labelHeading = 0;   // the Label heading
 };
 
 // Column edges inside the list, from its width and what the words need.
@@ -65,6 +67,9 @@ struct Columns {
   // Where the row has no room for the types' words beside a label and the Function column's
   // least, the Type column shows its pictures only (the type's name in the cell's tool tip).
   bool typeWords = true;
+  // Where the row has no room for a label's first word beside the Function column's least, the
+  // Label column shows its tiles only (the label in the cell's tool tip).
+  bool labelWords = true;
 };
 Columns Layout(int listWidth, const Needs& needs);
 

@@ -24,16 +24,23 @@ QString MarkWordStarts(const QString& text) {
 
 // A name in the pieces a line may end after, each with its trailing blanks: the places the
 // script's rules allow a break (blanks, after a hyphen, between the letters of a script written
-// without blanks) and where a camel-case word starts.
+// without blanks) and where a camel-case word starts. The blanks a name starts with go with its
+// first word: alone they would make a line that shows nothing.
 QStringList NamePieces(const QString& name) {
   const QString marked = MarkWordStarts(name);
   QStringList pieces;
+  QString leading;
   QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, marked);
   qsizetype from = 0;
   for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
-    if (QString piece = marked.mid(from, at - from).remove(kWordStart); !piece.isEmpty()) pieces << piece;
+    QString piece = marked.mid(from, at - from).remove(kWordStart);
     from = at;
+    if (pieces.isEmpty() && piece.trimmed().isEmpty())
+      leading += piece;
+    else if (!piece.isEmpty())
+      pieces << (pieces.isEmpty() ? leading + piece : piece);
   }
+  if (pieces.isEmpty() && !leading.isEmpty()) pieces << leading;
   return pieces;
 }
 

@@ -204,6 +204,11 @@ class TruncateTest : public QObject {
     QTest::newRow("more than allowed") << "WeatherForecastForStations" << "Forecast" << 2
                                        << QStringList{"Weather", QString("Forecas" + kEllipsis)};
     QTest::newRow("capitals kept together") << "DMXToMIDI" << "DMXTo" << 3 << QStringList{"DMXTo", "MIDI"};
+    // The blanks a name starts with stay with its first word, never a line of their own.
+    QTest::newRow("leading blanks, first word cut") << "  Thunderstorms ahead" << "Thunder" << 3
+                                                    << QStringList{QString("  Thun" + kEllipsis), "ahead"};
+    QTest::newRow("leading blanks, first word whole") << "  Thunder ahead" << "  Thunder" << 3
+                                                      << QStringList{"  Thunder", "ahead"};
   }
   void wrapsANameBetweenItsWords() {
     QFETCH(QString, name);
