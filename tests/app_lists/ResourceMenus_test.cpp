@@ -12,6 +12,7 @@
 #include "StationResource.h"
 #include "TestRegistry.h"
 #include "lists/LoadRetry.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSStationMenu.h"
 
@@ -303,6 +304,28 @@ class ResourceMenusTest : public QObject {
     QTRY_VERIFY(watched.expired());
     const std::shared_ptr<PageResource> made = make();
     QVERIFY(!show.menu.rereads().OnItsWay(made.get()));
+  }
+
+  // A reread whose request the window dropped unanswered (its copy gone with it) is nothing on its
+  // way, before any other is asked: no reply will ever come.
+  void droppedRereadIsNothingOnItsWay() {
+    struct Dropping : QueueEditorWindow {
+      using QueueEditorWindow::QueueEditorWindow;
+      bool RequestLoadResource(const std::shared_ptr<Resource>& copy, VSWebDAVListener*, const QVariant&) override {
+        held = copy;
+        return true;
+      }
+      std::shared_ptr<Resource> held;
+    };
+    FakeVestro vestro;
+    Dropping window(&vestro);
+    RecordRereads rereads;
+    const auto page = std::make_shared<PageResource>();
+    page->directory = QStringLiteral("stations/3/p1/");
+    QVERIFY(rereads.Ask(window, page, nullptr));
+    QVERIFY(rereads.OnItsWay(page.get()));
+    window.held.reset();
+    QVERIFY(!rereads.OnItsWay(page.get()));
   }
 };
 

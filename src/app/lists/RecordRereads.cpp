@@ -20,7 +20,9 @@ bool RecordRereads::Ask(EditorWindow& window, const std::shared_ptr<Resource>& r
 
 bool RecordRereads::OnItsWay(const Resource* record) const {
   return record && std::any_of(mOnTheirWay.cbegin(), mOnTheirWay.cend(),
-                               [record](const Reread& reread) { return reread.record.lock().get() == record; });
+                               [record](const Reread& reread) {
+                                 return !reread.copy.expired() && reread.record.lock().get() == record;
+                               });
 }
 
 void RecordRereads::Drop(const Resource* record) {

@@ -37,6 +37,7 @@
 #include "lists/VSStationMenu.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // What the area beside the empty station list says; the narrow list says its head.
@@ -384,12 +385,13 @@ QString StationsEditorPanel::NotReadToCopy(const std::shared_ptr<Resource>& reco
   const VSResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->RowWithResource(record));
   const RowUnread* unread = RowUnreadNote(row.get());
   if (!unread) return QString();
-  return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*unread) +
+  return RowText(record) + QStringLiteral(" was not copied: ") + UnreadWhy(*row, *unread) +
          (unread->failure == 0 ? QStringLiteral(", and a copy would hold none of them.")
                                : QStringLiteral(". A copy would hold none of what it holds."));
 }
 
-QString StationsEditorPanel::UnreadWhy(const RowUnread& unread) {
+QString StationsEditorPanel::UnreadWhy(const VSResourceListRowData& row, const RowUnread& unread) const {
+  if (unread.failure == ListenerErrors::kNotFound && ReadOnItsWay(row)) return QStringLiteral("its file is still being read");
   if (unread.failure == 0) return QStringLiteral("its file holds settings Vestro Studio does not understand");
   return QStringLiteral("its file could not be read: ") + StationChange::FailureReason(unread.failure);
 }

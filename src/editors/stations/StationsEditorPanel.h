@@ -456,8 +456,9 @@ class StationsEditorPanel : public VSEditorPanel,
   // kept off the screen after a refusal, and no store of it is out: its read comes under what was
   // typed (TakeTypedOver).
   bool TypedOnUnread(const VSResourceListRowDataPtr& row, bool edited) const;
-  // Why a definition's file was not read, as a clause: "its file could not be read: …".
-  static QString UnreadWhy(const RowUnread& unread);
+  // Why the file of `row`, noted `unread`, was not read, as a clause: "its file could not be
+  // read: …", or "its file is still being read" when it was not there and a read of it is out.
+  QString UnreadWhy(const VSResourceListRowData& row, const RowUnread& unread) const;
   // The row whose file not read the user has just agreed to replace (a paste over it): its store
   // asks nothing more.
   const VSResourceListRowData* mReplaceAgreed = nullptr;

@@ -296,10 +296,14 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));
     const bool passRead = rd && rd->dirty;
+    const bool wanted = mNavigationList->rereads().OnItsWay(rowRecord.get());
     // A first read tried again is tried a few times, as the pass's own.
     mNavigationList->rereads().Drop(rowRecord.get());
     if (passRead && !rd->resCopy && ReadFailed(rowRecord, code)) return;
     mNavigationList->rereads().Failed(rowRecord, rd.get(), code);
+    // A file not there, or not read, when last asked for may be there now: a read of it that failed
+    // too (not answered in time, say) leaves what it holds unknown, never "no file".
+    if (wanted && RowUnreadNote(rd.get())) NoteRowUnread(rd, code);
     if (passRead || !rd) {
       mPassReadOut = false;
       CheckForDirtyRows();
@@ -576,7 +580,7 @@ std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   // Its file not read (a file read since is replaced as any other): what the paste replaces is
   // said, as its store asks nothing more.
   if (const RowUnread* unread = RowUnreadNote(rd.get()); unread && ReplacesUnseen(*rd)) {
-    QString why = UnreadWhy(*unread);
+    QString why = UnreadWhy(*rd, *unread);
     why[0] = why[0].toUpper();
     dialog.explanation = why +
                          (unread->failure == 0 ? QStringLiteral(": the pasted definition replaces them all. ")

@@ -2238,9 +2238,11 @@ class StationHistoriesTest : public QObject {
   }
 
   // Station 5's button 1 "Go" copied and pasted over station 1's button 1, whose file holds what
-  // this program does not understand or whose read was refused: the paste asks once, saying what
-  // the file not read means, and stores "Go" once agreed; a Cancel leaves the file as it is.
-  // (The paste asked as over a button read, then asked again whether to replace a file not read.)
+  // this program does not understand, whose read was refused, or whose read is still out (no
+  // file when first read, one written since): the paste asks once, saying what the file not read
+  // means, and stores "Go" once agreed; a Cancel leaves the file as it is. (The paste asked as over
+  // a button read, then asked again whether to replace a file not read. Over a read still out it
+  // said the file could not be read.)
   void pasteOverDefinitionNotReadAsksOnce_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("why");
@@ -2257,6 +2259,12 @@ class StationHistoriesTest : public QObject {
           << QStringLiteral("Its file could not be read: access was refused (error 403). The pasted definition "
                             "replaces whatever it holds. This operation cannot be undone.")
           << agreed;
+      // No file when first read, one written since by another client, its read held.
+      QTest::addRow("its read out, %s", answer)
+          << QStringLiteral("its read out")
+          << QStringLiteral("Its file is still being read. The pasted definition replaces whatever it holds. "
+                            "This operation cannot be undone.")
+          << agreed;
     }
   }
   void pasteOverDefinitionNotReadAsksOnce() {
@@ -2264,14 +2272,16 @@ class StationHistoriesTest : public QObject {
     QFETCH(QString, why);
     QFETCH(bool, agreed);
     const QString path = QStringLiteral("stations/1/1.button");
+    const bool readOut = file == QLatin1String("its read out");
     Files files = HistoryFiles();
     files.append(GoButton(QStringLiteral("stations/5/p1/1.button")));
-    files.append({path, file == QLatin1String("not understood") ? QByteArrayLiteral("Go, as another program wrote it\n")
-                                                               : DefinitionFile(path, QStringLiteral("Real"))});
+    if (!readOut)
+      files.append({path, file == QLatin1String("not understood") ? QByteArrayLiteral("Go, as another program wrote it\n")
+                                                                 : DefinitionFile(path, QStringLiteral("Real"))});
     QGuiApplication::clipboard()->clear();
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(files));
-    const std::optional<QByteArray> before = Now(show, path);
+    std::optional<QByteArray> before = Now(show, path);
     if (file == QLatin1String("its read refused"))
       QVERIFY(show.proxy.Command(QStringLiteral("refuse GET /sdcard/") + show.kShow + path, QStringLiteral("REFUSING")));
     StationsEditorPanel* panel = OpenPage(show);
@@ -2288,12 +2298,22 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Settled(show, panel));
     panel->SelectButtonWithID(1);
     QVERIFY(Settled(show, panel));
+    if (readOut) {
+      before = DefinitionFile(path, QStringLiteral("Real"));
+      QVERIFY(WriteBeside(show, path, *before));
+      panel->SelectButtonWithID(2);
+      QVERIFY(Settled(show, panel));
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + path, QStringLiteral("HOLDING")));
+      panel->SelectButtonWithID(1);
+      QVERIFY(ReplyHeldAtProxy(show.proxy, path));
+    }
     show.presenter.shown.clear();
     show.presenter.answer = agreed ? Button::Action : Button::Cancel;
     list->EditPaste();
-    QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Replace Button 1 with the pasted definition?")});
     QCOMPARE(show.presenter.explanations(), QStringList{why});
+    if (readOut) QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
     QCOMPARE(Now(show, path), agreed ? std::optional<QByteArray>(DefinitionFile(path, QStringLiteral("Go"))) : before);
   }
 
@@ -2461,6 +2481,43 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), told);
     QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Button 1 of station 1 has no file when first read; another client then writes one, and the
+  // read a visit makes of it is not answered in time. Named key by key, the button's Apply asks
+  // before replacing a file it could not read, and a Cancel leaves that file as it is, the name
+  // still typed. (The read not answered left the button noted as having no file: the Apply stored
+  // the name with blank settings over the other client's file, asking nothing.)
+  void definitionReadNotAnsweredIsNoMissingFile() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(Settled(show, panel));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"));
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("The settings of button 1 of station 1 could not be read.")});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(real));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Foyer"));
+    QVERIFY(panel->HasPendingEdits());
   }
 
   // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
