@@ -383,7 +383,7 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   }
   const int room = std::max(0, right - PortTable::kFunctionTextLeft);
   bool cut = false;
-  const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, cut);
+  const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, &cut);
   if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, PortRunsPlain(cell.text));
   GraphicsExtensions::PrintOrigin(g, PortTable::kFunctionTextLeft, cell.oneLine ? 24 : 18, room);
   PortPrintRuns(g, shown);
