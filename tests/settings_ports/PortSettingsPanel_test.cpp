@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "../settings_pages/SettingsPagesTestSupport.h"
 #include "../status_iomodules/ModuleRecordBuilder.h"
 #include "DesktopAppearance.h"
@@ -445,6 +447,7 @@ class PortSettingsPanelTest : public QObject {
 
   // At the smallest window every column reads whole in either font and palette: the ports' own
   // "Port A" labels as well as the placeholders, the headings and the Hardware list beside them.
+  // Every port shows its label, cut if it must be, and a label cut has its whole in a tooltip.
   void columnsReadWholeAtTheSmallestWindow_data() {
     WindowFit::AddPaletteAndFontRows();
   }
@@ -452,10 +455,36 @@ class PortSettingsPanelTest : public QObject {
     QFETCH(bool, dark);
     QFETCH(qreal, points);
     const DesktopAppearance::ScopedAppearance appearance(dark);
+    const WindowFit::ScopedFontSize font(points);
     QVERIFY(OpenPorts(kPortsConfig));
     const QString shot = QStringLiteral("port-table-fit-800x600-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
     const QStringList problems = WindowFit::RunAt(*window, QSize(800, 600), points, shot);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    SuperListBox* list = ports->PortList();
+    const QList<WindowFit::DrawnText> drawn = WindowFit::DrawnTexts(*list->viewport());
+    const PortTable::Columns& columns = ports->columns();
+    int labels = 0;
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      if (list->RowTag(row).toLongLong() < 0) continue;
+      const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+      if (cell.bottom() > list->viewport()->height()) break;
+      const double left = cell.left() + columns.labelLeft, right = left + columns.labelWidth;
+      QString label;
+      for (const WindowFit::DrawnText& text : drawn) {
+        const QPointF centre = text.box.center();
+        if (centre.y() > cell.top() && centre.y() < cell.bottom() && centre.x() > left && centre.x() < right)
+          label += text.text;
+      }
+      QVERIFY2(!label.isEmpty(), qPrintable(QStringLiteral("row %1 shows no label").arg(row)));
+      ++labels;
+      if (!label.endsWith(QChar(0x2026))) continue;
+      const QString start = label.chopped(1);
+      const QStringList& tips = ports->toolTipStrings();
+      QVERIFY2(std::any_of(tips.begin(), tips.end(),
+                           [&](const QString& tip) { return tip.startsWith(start) && tip.size() > start.size(); }),
+               qPrintable(QStringLiteral("row %1's label \"%2\" has no tooltip: %3").arg(row).arg(label, tips.join(u'|'))));
+    }
+    QVERIFY(labels > 0);
   }
 
   // A show without a model has no ports to list: the empty table says why and what to do.

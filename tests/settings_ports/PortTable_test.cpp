@@ -124,14 +124,19 @@ class PortTableTest : public QObject {
   }
 
   // A narrow list gives the label a first word whole ("Front…") beside the Function column's
-  // least, the types showing their pictures only; with no room for that word either, the labels
-  // go to their tooltips and the column keeps its tiles and its heading.
+  // least, the types showing their pictures only; short of that word, the label takes the room
+  // left, cut, and its first letter at least while the Function column keeps its heading; with
+  // no room for that either, the labels go to their tooltips and the column keeps its tiles and
+  // its heading.
   void narrowLabels_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("edges");
     QTest::addColumn<bool>("labelWords");
     QTest::addColumn<bool>("typeWords");
-    QTest::newRow("labels in tooltips") << 370 << QList<int>{64, 42, 110, 62, 176, 164} << false << false;
+    QTest::newRow("labels in tooltips") << 260 << QList<int>{64, 42, 110, 62, 176, 54} << false << false;
+    QTest::newRow("a first letter beside the Function heading")
+        << 350 << QList<int>{64, 44, 112, 62, 178, 142} << true << false;
+    QTest::newRow("a label cut in the room left") << 370 << QList<int>{64, 56, 124, 62, 190, 150} << true << false;
     QTest::newRow("first word beside the pictures") << 450 << QList<int>{64, 136, 204, 62, 270, 150} << true << false;
     QTest::newRow("wide") << 600 << QList<int>{64, 204, 272, 120, 396, 174} << true << true;
   }
@@ -142,6 +147,7 @@ class PortTableTest : public QObject {
     needs.typeLeast = 40;
     needs.functionLeast = 150;
     needs.labelWord = 70;
+    needs.labelLetter = 20;
     needs.labelHeading = 42;
     QFETCH(int, width);
     const Columns c = Layout(width, needs);

@@ -236,6 +236,7 @@ void DMXUniversesEditorPanel::LayoutColumns() {
   // The headings stand over the drawn columns, in the same shares of the row.
   const qint64 widths[] = {univColumnWidth, chanColumnWidth, rxColumnWidth, txColumnWidth};
   for (int i = 0; i < 4; ++i) mHeadingRow->setStretch(i, int(std::max<qint64>(1, widths[i])));
+  UpdateTileToolTips();
   mList->viewport()->update();
 }
 
@@ -472,10 +473,12 @@ void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row
   const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
   g.setPen(label);
   PrintOrigin(g, x + 6, base, width - 10);
-  // Where the tile is narrow, a line keeps what shows whole: a value cut to its "…" says nothing.
-  bool cut = false;
-  const UniverseTileRuns runs = RunsThatFit(output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row),
-                                            g.font(), int(width) - 10, cut);
+  // Where the tile is narrow, a line keeps what shows whole (a value cut to its "…" says nothing)
+  // and marks what it leaves out; the row's tooltip has the whole text. Measured in the list's
+  // font, as the column's need is: the painter's is whatever the last run printed in.
+  const UniverseTileRuns runs =
+      RunsThatFit(output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row), font(), int(width) - 10);
+  g.setFont(font());
   if (protocol == DMXKeys::kOff) DrawFullyCenteredString(g, QStringLiteral("Off"), x + width / 2, yMid);
   for (const UniverseTileRun& run : runs) {
     if (run.warning) g.setPen(TileText(ColorExtensions::UIColor(kUniverseRed), stripe, hue));
@@ -484,6 +487,25 @@ void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row
     else
       Print(g, run.text);
     if (run.warning) g.setPen(label);
+  }
+}
+
+void DMXUniversesEditorPanel::UpdateTileToolTips() {
+  const ShowConfig* tree = Tree();
+  if (!tree) return;
+  for (qint64 row = 0; row < mList->RowCount(); ++row) {
+    QStringList whole;
+    const auto tile = [&](const QString& heading, const UniverseTileRuns& runs, qint64 width) {
+      bool cut = false;
+      GraphicsExtensions::RunsThatFit(runs, font(), int(width) - 10, &cut);
+      if (!cut) return;
+      QString text;
+      for (const UniverseTileRun& run : runs) text += run.text;
+      whole << heading + text.replace(kUniverseTileBreak, QStringLiteral("\n"));
+    };
+    if (Position(*tree, row).channels > 0) tile(QStringLiteral("Input: "), UniverseInputRuns(*tree, row), rxColumnWidth);
+    tile(QStringLiteral("Output: "), UniverseOutputRuns(*tree, row), txColumnWidth);
+    mList->SetCellToolTip(row, 0, whole.join(QStringLiteral("\n\n")));
   }
 }
 
@@ -509,6 +531,7 @@ void DMXUniversesEditorPanel::CopyToFields(const QVariant&, bool) {
   QList<QStringList> rows;
   for (qint64 i = 0; i < count; ++i) rows << QStringList{QStringLiteral("x")};
   mList->AddRows(rows);
+  UpdateTileToolTips();
   if (mSelectRowAfterRebuild >= 0) {
     mList->setSelectedRow(std::min(mSelectRowAfterRebuild, mList->RowCount() - 1));
     mList->MakeSureSelectionIsVisible();

@@ -80,6 +80,8 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   void PaintTileText(QPainter& g, bool output, qint64 row, const QColor& stripe, int base, int yMid);
   // The width the Input and Output tiles need for the widest line of their texts.
   qint64 TileColumnNeed() const;
+  // Each row's tooltip: the whole text of its tiles that leave something out at their width.
+  void UpdateTileToolTips();
   void UniverseChangedHandler();
   // Where a row's entry stands, from a table made once per change of the list rather than a
   // walk over the entries above it for every row painted.

@@ -254,8 +254,9 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, const QPointF& point, qint6
   // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
   // open cell it takes the cell's ink.
   g.setPen(placeholder && !open ? ColorExtensions::UIColor(kPortSecondaryLabel) : ink);
-  GraphicsExtensions::DrawFullyCenteredString(
-      g, StringExtensions::Truncate(text, g.fontMetrics(), width - PortTable::kLabelPadding), width / 2, height / 2);
+  const QString shown = StringExtensions::Truncate(text, g.fontMetrics(), width - PortTable::kLabelPadding);
+  if (shown != text) AddToolTip(point, width, height, text);
+  GraphicsExtensions::DrawFullyCenteredString(g, shown, width / 2, height / 2);
 }
 
 QString PortSettingsPanel::LabelText(qint64 port, bool* placeholder) const {
@@ -279,6 +280,9 @@ PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
     if (!words.isEmpty())
       needs.labelWord = std::max(needs.labelWord, label.horizontalAdvance(words.first() +
                                                                           (words.size() > 1 ? QStringLiteral("…") : QString())));
+    // The least a cut label shows: its first letter and "…".
+    if (!text.isEmpty())
+      needs.labelLetter = std::max(needs.labelLetter, label.horizontalAdvance(text.left(1) + QStringLiteral("…")));
     const PortTable::TypeCell cell = PortTable::DescribeType(*mConfig, port, mLive.moduleMap());
     needs.typeText = std::max({needs.typeText, type.horizontalAdvance(cell.line1), type.horizontalAdvance(cell.line2)});
   }
@@ -294,7 +298,7 @@ PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
     };
     needs.labelHeading = least(1);
     needs.typeLeast = least(2);
-    needs.functionLeast = least(3);
+    needs.functionHeading = needs.functionLeast = least(3);
   }
   // A function's lines show whole, and a channel column at its shortest words.
   const QFont details = PortFontFrom(mList->font(), kPortFunctionSize, false);
@@ -383,7 +387,7 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   }
   const int room = std::max(0, right - PortTable::kFunctionTextLeft);
   bool cut = false;
-  const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, cut);
+  const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, &cut);
   if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, PortRunsPlain(cell.text));
   GraphicsExtensions::PrintOrigin(g, PortTable::kFunctionTextLeft, cell.oneLine ? 24 : 18, room);
   PortPrintRuns(g, shown);

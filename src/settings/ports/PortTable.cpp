@@ -204,12 +204,20 @@ Columns Layout(int listWidth, const Needs& needs) {
     c.typeWords = false;
     c.typeWidth = std::max(needs.typeLeast, kTypeTextLeft + kTypeMarkerRoom);
   }
+  // Short of its first word, the label takes the room that is left, cut; with no room for even
+  // its first letter, the column keeps its tiles and its heading.
   const int room = usable - c.portWidth - c.typeWidth - 12 - functionLeast;
-  if (room < labelLeast) {
+  if (room >= labelLeast) {
+    c.labelWidth = std::max(labelLeast, std::min(needs.labelText + kLabelPadding, room));
+  } else if (room >= needs.labelLetter + kLabelPadding) {
+    c.labelWidth = room;
+  } else if (room + functionLeast - std::max(kPortTableMinFunctionWidth, needs.functionHeading) >=
+             needs.labelLetter + kLabelPadding) {
+    // The details' lines give way to a label's first letter, down to the Function heading.
+    c.labelWidth = needs.labelLetter + kLabelPadding;
+  } else {
     c.labelWords = false;
     c.labelWidth = std::max(needs.labelHeading, kLabelPadding + 8);
-  } else {
-    c.labelWidth = std::max(labelLeast, std::min(needs.labelText + kLabelPadding, room));
   }
   c.labelLeft = c.portWidth + 4;
   c.typeLeft = c.labelLeft + c.labelWidth + 4;

@@ -54,7 +54,9 @@ struct Needs {
   int typeText = 0;       // the widest line of a type
   int typeLeast = 0;      // the Type heading
   int functionLeast = 0;  // the Function heading, or the widest line of its details if wider
+  int functionHeading = 0;  // the Function heading
   int labelWord = 0;      // the widest first word of a label, with its "…" where more follows
+  int labelLetter = 0;    // the widest first letter of a label with its "…"
   int labelHeading = 0;   // the Label heading
 };
 
@@ -67,8 +69,8 @@ struct Columns {
   // Where the row has no room for the types' words beside a label and the Function column's
   // least, the Type column shows its pictures only (the type's name in the cell's tool tip).
   bool typeWords = true;
-  // Where the row has no room for a label's first word beside the Function column's least, the
-  // Label column shows its tiles only (the label in the cell's tool tip).
+  // Where the row has no room for even a label's first letter beside the Function column's
+  // least, the Label column shows its tiles only (the label in the cell's tool tip).
   bool labelWords = true;
 };
 Columns Layout(int listWidth, const Needs& needs);

@@ -2,6 +2,7 @@
 // the light and dark desktop palettes, at 800×600, the window's default size and 1600×1000, with 10 pt
 // and 12 pt application fonts, left in the test-output folder for a person to look at. Each fits as
 // the fit table checks, and the list's drawn texts read on their rows.
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -97,6 +98,71 @@ class DMXPicturesTest : public QObject {
                            QSize(1000, 700), readable);
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
+  }
+
+  // What an Input or Output tile shows of its text at a window size and font: what fits whole in
+  // its width, its label with each value, a warning always; where it leaves anything out, a "…"
+  // in the tile and its whole text in the row's tooltip.
+  void tileTexts_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("output");
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QString>("tip");  // none where the tile shows all of its text
+    const QSize smallest(800, 600), large(1600, 1000);
+    QTest::newRow("flags shown where they fit")
+        << large << 10.0 << 3 << true << QStringList{"Port: 3", ", Chromasic", ", Sync"} << QString();
+    QTest::newRow("universe and priority with their labels")
+        << smallest << 10.0 << 0 << false << QStringList{"Universe: 1", "Priority: All"} << QString();
+    QTest::newRow("an address with its label")
+        << smallest << 10.0 << 2 << true << QStringList{"IP: 10.0.3.101"} << QString();
+    QTest::newRow("the update warning") << smallest << 10.0 << 5 << true << QStringList{"KiNET v2  ("}
+                                        << "Output: KiNET v2  (update required)\nChan: 1-1, Port: -1\nIP: 0.0.0.0";
+    QTest::newRow("flags left out, marked")
+        << smallest << 10.0 << 3 << true << QStringList{"Chan: 1-170"}
+        << "Output: KiNET v2\nChan: 1-170, Univ: 5, Port: 3, Chromasic, Sync\nIP: 10.0.3.102";
+    QTest::newRow("labels cut before their values") << smallest << 12.0 << 0 << true
+                                                    << QStringList{"sACN", "U", "11", "P", "120"}
+                                                    << "Output: sACN\nUniverse: 11\nPriority: 120";
+  }
+  void tileTexts() {
+    QFETCH(QSize, size);
+    QFETCH(qreal, points);
+    QFETCH(int, row);
+    QFETCH(bool, output);
+    QFETCH(QStringList, shows);
+    QFETCH(QString, tip);
+    const WindowFit::ScopedFontSize font(points);
+    Section section;
+    QVERIFY(section.Start(kPictureConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    WindowFit::ShowAndCheck(*section.window, size);
+    SuperListBox* list = universes->UniverseList();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    WindowFit::Settle(*section.window);
+    const QRect cell = list->visualRect(index);
+    const double left = double(output ? universes->txColumnX : universes->rxColumnX);
+    const double right = left + double(output ? universes->txColumnWidth : universes->rxColumnWidth);
+    QString drawn;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      const QPointF centre = text.box.center();
+      if (centre.y() >= cell.top() && centre.y() <= cell.bottom() && centre.x() >= left && centre.x() <= right)
+        drawn += text.text;
+    }
+    for (const QString& part : shows)
+      QVERIFY2(drawn.contains(part), qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(part, drawn)));
+    // A tile that leaves anything out is marked, and the row's tooltip has its whole text.
+    QVERIFY2(drawn.contains(QChar(0x2026)) == !tip.isEmpty(), qPrintable(drawn));
+    const QString tips = index.data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty())
+      QVERIFY2(!tips.contains(output ? QStringLiteral("Output: ") : QStringLiteral("Input: ")), qPrintable(tips));
+    else
+      QVERIFY2(tips.contains(tip), qPrintable(tips));
   }
 
   // A new show's universe patch: one universe, its protocols Off, its name and channel count whole;

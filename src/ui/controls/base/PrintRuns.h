@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 
 namespace GraphicsExtensions {
 
@@ -34,48 +36,104 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
   return widest;
 }
 
-// What of each line shows whole in `room` pixels, in order: a line's first run always (cut if it
-// must be), a run after it only whole, and a label (plain) goes with the value (bold) it names; a
-// value with no room beside its label shows alone. A run cut down to "…" would say nothing.
-// `cut` tells that something was left out, for the cell's tooltip.
+// What of each line shows in `room` pixels, in order: a line's first run always (cut if it must
+// be), a run after it only whole, and a label (plain) goes with the value (bold) it names; a line's
+// first label with no room beside its value is cut to its first letters, or left out. A warning
+// (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
+// in the mark " …". `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
-Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool& cut) {
+Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
+  using Run = std::decay_t<decltype(*std::begin(runs))>;
   QFont boldFont = font;
   boldFont.setBold(true);
   const QFontMetrics plain(font), bold(boldFont);
-  Runs kept;
-  decltype(kept.size()) lineStart = 0;
-  int line = 0;
-  bool full = false;
-  cut = false;
-  const auto endLine = [&] {
-    if (!kept.empty() && !kept.back().text.endsWith(PrintLineEnd())) kept.back().text += PrintLineEnd();
-    lineStart = kept.size();
-    line = 0;
-    full = false;
+  const auto widthOf = [&](const Run& run) { return (run.bold ? bold : plain).horizontalAdvance(run.text); };
+  const auto warns = [](const Run& run) {
+    if constexpr (requires { run.warning; })
+      return bool(run.warning);
+    else
+      return false;
   };
-  for (const auto& whole : runs) {
+  const QString mark = QStringLiteral(" …");
+  const int markWidth = plain.horizontalAdvance(mark);
+  Runs kept, line;
+  QString label;  // the line's first run whole, where it is a label its value may cut
+  int used = 0;
+  bool dropped = false, lost = false;
+  // The line's first label gives way to the value after it (and what else needs `beside`): what
+  // letters of it fit go before the value, or the value shows alone.
+  const auto cutLabel = [&](int beside) {
+    const QString letters =
+        plain.elidedText(label.trimmed(), Qt::ElideRight, room - beside - plain.horizontalAdvance(u' ') - 1);
+    if (letters.isEmpty() || letters == QStringLiteral("…")) {
+      line.erase(line.begin());
+    } else {
+      line.front().text = letters + u' ';
+    }
+    used = 0;
+    for (const Run& run : line) used += widthOf(run);
+  };
+  const auto endLine = [&] {
+    if (dropped) {
+      // Room for the mark: later runs give way, a value with its label; the line's first run
+      // stays, and a first label with its value.
+      const decltype(line.size()) head = line.size() > 1 && !line.front().bold && line[1].bold ? 2 : 1;
+      while (line.size() > head && !warns(line.back()) && used + markWidth >= room) {
+        used -= widthOf(line.back());
+        const bool value = line.back().bold;
+        line.pop_back();
+        if (value && line.size() > head && !line.back().bold && !warns(line.back())) {
+          used -= widthOf(line.back());
+          line.pop_back();
+        }
+      }
+      if (head == 2 && line.size() == 2 && used + markWidth >= room) cutLabel(widthOf(line.back()) + markWidth);
+      Run end = line.back();
+      end.text = mark;
+      end.bold = false;
+      if constexpr (requires { end.warning; }) end.warning = false;
+      line.push_back(end);
+    }
+    lost = lost || dropped || used > room;
+    for (const Run& run : line) kept.push_back(run);
+    if (!kept.empty() && !kept.back().text.endsWith(PrintLineEnd())) kept.back().text += PrintLineEnd();
+    line.clear();
+    used = 0;
+    dropped = false;
+  };
+  for (const Run& whole : runs) {
     const QStringList pieces = whole.text.split(PrintLineEnd());
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-      if (i > 0) endLine();
+      if (i > 0 && !line.empty()) endLine();
       if (pieces[i].isEmpty()) continue;
-      auto run = whole;
+      Run run = whole;
       run.text = pieces[i];
-      const int width = (run.bold ? bold : plain).horizontalAdvance(run.text);
-      const bool named = run.bold && kept.size() > lineStart && !kept.back().bold;
-      if (!full && (kept.size() == lineStart || line + width < room)) {
-        kept.push_back(run);
-        line += width;
-      } else if (!full && named && kept.size() == lineStart + 1) {
-        kept.back() = run;
-        line = width;
-        cut = true;
+      const int width = widthOf(run);
+      const bool named = run.bold && !line.empty() && !line.back().bold;
+      if (line.empty() || (!dropped && used + width < room) || warns(run)) {
+        if (line.empty()) label = run.text;
+        line.push_back(run);
+        used += width;
+      } else if (!dropped && named && line.size() == 1) {
+        // The value shows whole: a value cut could be another number.
+        line.push_back(run);
+        cutLabel(width);
+        lost = true;
       } else {
-        if (!full && named) kept.pop_back();
-        full = cut = true;
+        if (!dropped && named && !warns(line.back())) {
+          used -= widthOf(line.back());
+          line.pop_back();
+        }
+        dropped = true;
       }
     }
   }
+  if (!line.empty()) {
+    endLine();
+    // The last line ends where the runs do.
+    kept.back().text.chop(PrintLineEnd().size());
+  }
+  if (cut) *cut = lost;
   return kept;
 }
 
