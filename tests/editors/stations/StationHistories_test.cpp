@@ -2226,14 +2226,15 @@ class StationHistoriesTest : public QObject {
   // Button 12 "Encore" pasted into station 5's page 1, its store refused (told), then the page's
   // buttons listed again (by the page, or after button 9 is deleted): the pasted button is no file
   // of the folder, yet its row stays, never stored, and Close asks about it. (The listing took
-  // the row away, and the user's paste with it, untold.)
+  // the row away, and the user's paste with it, untold.) Reverted, it goes and nothing is asked.
   void refusedPastedButtonOutlivesAListing_data() {
-    QTest::addColumn<bool>("deleted");
-    QTest::addRow("listed again") << false;
-    QTest::addRow("button 9 deleted") << true;
+    QTest::addColumn<QString>("then");
+    for (const char* then : {"listed again", "button 9 deleted", "reverted"}) QTest::newRow(then) << QString::fromLatin1(then);
   }
   void refusedPastedButtonOutlivesAListing() {
-    QFETCH(bool, deleted);
+    QFETCH(QString, then);
+    const bool deleted = then == QLatin1String("button 9 deleted");
+    const bool reverted = then == QLatin1String("reverted");
     const QString folder = QStringLiteral("stations/5/p1/");
     Files files = HistoryFiles();
     files.append({folder + QStringLiteral("1.button"),
@@ -2249,32 +2250,35 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Settled(show, panel));
     QVERIFY(ChooseMenu(panel, true, 1));
     QVERIFY(Settled(show, panel));
-    QVERIFY(RefuseStore(show, folder + QStringLiteral("12.button")));
-    auto button = std::make_shared<TriggerResource>(12);
+    const qint64 number = 12;
+    const QString made = QStringLiteral("Button 12: Encore");
+    QVERIFY(RefuseStore(show, folder + QStringLiteral("%1.button").arg(number)));
+    auto button = std::make_shared<TriggerResource>(number);
     button->resType = TriggerResource::kButton;
     button->name = QStringLiteral("Encore");
     StationsEditorTest::PutOnClipboard(button);
     QVERIFY(panel->NavigationList()->EditPaste());
     QVERIFY(Settled(show, panel));
     QVERIFY(!show.presenter.shown.isEmpty());
-    QVERIFY(StationsEditorTest::Show::Rows(panel).contains(QStringLiteral("Button 12: Encore")));
+    QVERIFY(StationsEditorTest::Show::Rows(panel).contains(made));
     show.presenter.shown.clear();
     if (deleted) {
       StationsEditorTest::Show::Choose(panel, QStringLiteral("Button 9: Stop"));
       QVERIFY(Settled(show, panel));
       QTest::mouseClick(panel->ResourceDeleteButton(), Qt::LeftButton);
+    } else if (reverted) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     } else {
       panel->EnumerateButtonResources();
     }
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
     QCOMPARE(show.Exists(folder + QStringLiteral("9.button")), !deleted);
-    QVERIFY(!show.Exists(folder + QStringLiteral("12.button")));
+    QVERIFY(!show.Exists(folder + QStringLiteral("%1.button").arg(number)));
     const QStringList rows = StationsEditorTest::Show::Rows(panel);
-    QVERIFY2(rows.contains(QStringLiteral("Button 12: Encore")), qPrintable(rows.join(u'|')));
-    QCOMPARE(panel->HighestButtonID(), 12);
-    const QStringList asked = CloseAsked(show);
-    QCOMPARE(asked.size(), 1);
+    QVERIFY2(rows.contains(made) != reverted, qPrintable(rows.join(u'|')));
+    QCOMPARE(panel->HighestButtonID(), reverted ? 9 : number);
+    QCOMPARE(CloseAsked(show).size(), reverted ? 0 : 1);
   }
 
   // Button 1 of station 5's page 1 copied and pasted over station 1's button 1, its file as this
