@@ -118,7 +118,6 @@ class StationsEditorPanel : public VSEditorPanel,
   qint64 mContactsSection = 0;
   qint64 mOutputsSection = 0;
   qint64 mPortsSection = 0;
-  qint64 mHighestButtonID = 0;
   qint64 mNewResource = -1;
   // The station being created went out to be stored (its store on its way, or refused and its
   // edits kept): it is work the controller or the window holds, left as a stored station is. Until
@@ -191,6 +190,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceAdd();
   void DoResourceDelete();
   void EnumerateButtonResources();
+  // The highest number of the shown page's button rows (listed, pasted or new, stored or not): a
+  // listing under way keeps the rows it has not brought yet.
+  qint64 HighestButtonID() const;
   // A listing of the page's buttons on its way lists them as they were before the change just
   // asked for: its replies are dropped, and the buttons listed again behind the change.
   void ListButtonsBehindChange();

@@ -781,6 +781,8 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
     // files, listed again, show whether the controller holds one.
     const auto button = std::dynamic_pointer_cast<TriggerResource>(row->res());
     if (!button || button->resType != TriggerResource::kButton || !mIsVariableButtonStation()) return false;
+    // Given up: it holds no edit the window keeps, and goes with the listing unless a file is there.
+    row->resCopy = row->res()->Clone();
     EnumerateButtonResources();
     return true;
   }

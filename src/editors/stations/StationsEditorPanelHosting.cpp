@@ -52,7 +52,7 @@ void StationsEditorPanel::CopyToFields(const QVariant& value, bool refreshOnly) 
 void StationsEditorPanel::ShowLayoutEditor() {
   ClosePanelsExcept(Keep::Layout);
   if (mLayoutEditor->Visible()) return;
-  mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+  mLayoutEditor->setNextButtonID(HighestButtonID() + 1);
   if (!layoutEditorInitialized) {
     connect(mLayoutEditor, &LayoutEditorPanel::Touched, this, [this](LayoutEditorPanel*, bool value) { setTouched(value); });
     connect(mLayoutEditor, &LayoutEditorPanel::AddButtonResource, this, [this](LayoutEditorPanel*, qint64 button) {

@@ -169,23 +169,21 @@ void StationsEditorPanel::DoResourceAdd() {
   }
   const qint64 heading = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
   if (heading < 0 || !editorWindow()) return;
-  qint64 highest = 0;
+  const qint64 number = HighestButtonID() + 1;
   qint64 row = heading + 1;
   for (; row < mNavigationList->RowCount(); ++row) {
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
     if (!rd || !std::dynamic_pointer_cast<TriggerResource>(rd->res())) break;
-    highest = std::max(highest, rd->resID());
   }
-  mHighestButtonID = highest + 1;
-  if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
-  auto button = std::make_shared<TriggerResource>(mHighestButtonID);
+  if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(number + 1);
+  auto button = std::make_shared<TriggerResource>(number);
   button->resType = TriggerResource::kButton;
   button->directory = mPagePath();
   mNavigationList->InsertRow(row, {QString()});
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   rd->setRes(button);
   rd->setCategory(QString::number(mCurrentStationID()));
-  rd->setResID(mHighestButtonID);
+  rd->setResID(number);
   rd->dirty = true;
   mNavigationList->RefreshRowWithResource(button, false);
   const std::shared_ptr<StationChange> change = NewChange();
@@ -193,7 +191,7 @@ void StationsEditorPanel::DoResourceAdd() {
   queue.AddStoreResource(button);
   queue.AddReloadStations();
   queue.AddCallback([this] { CheckForDirtyRows(); });
-  const QString selection = QStringLiteral("%1/%2").arg(mHighestButtonID).arg(mCurrentStationID());
+  const QString selection = QStringLiteral("%1/%2").arg(number).arg(mCurrentStationID());
   queue.AddCallback([this, selection] {
     SelectResourceID(selection);
     // Shown at once, as a choice of the user would show it.

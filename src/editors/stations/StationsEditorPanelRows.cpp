@@ -469,6 +469,18 @@ qint64 StationsEditorPanel::ButtonsHeadingRow() const {
   return mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
 }
 
+qint64 StationsEditorPanel::HighestButtonID() const {
+  qint64 highest = 0;
+  const qint64 heading = ButtonsHeadingRow();
+  if (heading < 0) return highest;
+  for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (!rd || !RowsIsButton(rd->res())) break;
+    highest = std::max(highest, rd->resID());
+  }
+  return highest;
+}
+
 qint64 StationsEditorPanel::ButtonRowWithID(qint64 number, const QString& category) const {
   const qint64 heading = ButtonsHeadingRow();
   if (heading < 0) return -1;
@@ -543,12 +555,9 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
   // The edits of the row the paste replaces go with it; another row shown is left as a choice of
   // the pasted row leaves it (its edits stored first).
   const bool replacesShown = row >= 0 && mNavigationList->rowData(row) == mLastRowData;
-  if (newButton && record->resID > mHighestButtonID) {
-    // The layout editor must not offer the pasted number for its next new button.
-    mHighestButtonID = record->resID;
-    if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
-  }
   AddResourceItem(record, category);
+  // The layout editor must not offer the pasted number for its next new button.
+  if (newButton && mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(HighestButtonID() + 1);
   const qint64 at = mNavigationList->RowWithResource(record);
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(at);
   mNavigationList->RefreshRowWithResource(record, false);
@@ -627,7 +636,6 @@ void StationsEditorPanel::SelectResourceID(const QString& text) {
 // The button files of a variable-button page
 
 void StationsEditorPanel::EnumerateButtonResources() {
-  mHighestButtonID = 0;
   const qint64 heading = ButtonsHeadingRow();
   if (heading >= 0) {
     for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
@@ -659,14 +667,16 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
       while (row < mNavigationList->RowCount()) {
         const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
         if (!rd || !RowsIsButton(rd->res())) break;
-        if (!rd->visited())
+        // A button not stored yet (its store on its way, or refused and kept) is the user's work,
+        // no file of the folder: it stays, for Apply or the leave to store.
+        if (!rd->visited() && !StoreOnItsWay(rd) && !(editorWindow() && editorWindow()->holdsKeptEditsOf(rd.get())))
           mNavigationList->RemoveRow(row);
         else
           ++row;
       }
     }
     CheckForDirtyRows();
-    if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+    if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(HighestButtonID() + 1);
     EnableResourceButtons();
     return;
   }
@@ -681,7 +691,6 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
   // The listing may come while another page is shown: only the shown page's files count.
   const QString folder = StringExtensions::PathDir(path);
   if (folder != mPagePath()) return;
-  mHighestButtonID = std::max(mHighestButtonID, number);
   auto button = std::make_shared<TriggerResource>(number);
   button->resType = TriggerResource::kButton;
   button->directory = folder;

@@ -2162,6 +2162,125 @@ class StationHistoriesTest : public QObject {
       QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
   }
 
+  // Buttons 1 and 9 of station 5's page 1 listed anew by the page, that listing's reply held, a
+  // button pasted or not meanwhile, then the layout editor shown: the highest button number is
+  // the page's highest row all along, and the layout editor's next number is a file the page does
+  // not hold. (A paste's store started the held listing again, which took the number to 0: the
+  // layout editor was offered button 1, the user's "Go".)
+  void buttonNumbersWhileTheButtonsAreListed_data() {
+    QTest::addColumn<qint64>("pasted");
+    QTest::addColumn<qint64>("highest");
+    QTest::addRow("nothing pasted") << qint64(0) << qint64(9);
+    QTest::addRow("button 4 pasted") << qint64(4) << qint64(9);
+    QTest::addRow("button 12 pasted") << qint64(12) << qint64(12);
+  }
+  void buttonNumbersWhileTheButtonsAreListed() {
+    QFETCH(qint64, pasted);
+    QFETCH(qint64, highest);
+    const QString folder = QStringLiteral("stations/5/p1/");
+    const auto file = [&folder](qint64 number) { return folder + QStringLiteral("%1.button").arg(number); };
+    Files files = HistoryFiles();
+    files.append({file(1), StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    files.append({file(9), StationsEditorTest::TriggerFile(9, TriggerResource::kButton, QStringLiteral("Stop"))});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(panel->HighestButtonID(), 9);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + folder + QStringLiteral(" HTTP"), QStringLiteral("HOLDING")));
+    panel->EnumerateButtonResources();
+    QVERIFY(ReplyHeldAtProxy(show.proxy, folder + QStringLiteral(" HTTP")));
+    if (pasted > 0) {
+      auto button = std::make_shared<TriggerResource>(pasted);
+      button->resType = TriggerResource::kButton;
+      button->name = QStringLiteral("Encore");
+      StationsEditorTest::PutOnClipboard(button);
+      QVERIFY(panel->NavigationList()->EditPaste());
+      QCOMPARE(panel->HighestButtonID(), highest);
+    }
+    QCOMPARE(panel->HighestButtonID(), highest);
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Layout"));
+    QVERIFY(panel->LayoutEditor()->Visible());
+    const qint64 offered = panel->LayoutEditor()->nextButtonID();
+    QVERIFY2(offered > highest, qPrintable(QStringLiteral("the layout editor offers button %1, over %2")
+                                               .arg(offered)
+                                               .arg(show.Exists(file(offered)) ? file(offered) : QStringLiteral("a pasted button"))));
+    QCOMPARE(offered, highest + 1);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(panel->HighestButtonID(), highest);
+    QCOMPARE(panel->LayoutEditor()->nextButtonID(), highest + 1);
+    if (pasted > 0) {
+      const auto stored = StationsEditorTest::Decoded(show.File(file(pasted)), std::make_shared<TriggerResource>(pasted));
+      QVERIFY(stored);
+      QCOMPARE(stored->name, QStringLiteral("Encore"));
+    }
+  }
+
+  // Button 12 "Encore" pasted into station 5's page 1, its store refused (told), then the page's
+  // buttons listed again (by the page, or after button 9 is deleted): the pasted button is no file
+  // of the folder, yet its row stays, never stored, and Close asks about it. (The listing took
+  // the row away, and the user's paste with it, untold.) Reverted, it goes and nothing is asked.
+  void refusedPastedButtonOutlivesAListing_data() {
+    QTest::addColumn<QString>("then");
+    for (const char* then : {"listed again", "button 9 deleted", "reverted"}) QTest::newRow(then) << QString::fromLatin1(then);
+  }
+  void refusedPastedButtonOutlivesAListing() {
+    QFETCH(QString, then);
+    const bool deleted = then == QLatin1String("button 9 deleted");
+    const bool reverted = then == QLatin1String("reverted");
+    const QString folder = QStringLiteral("stations/5/p1/");
+    Files files = HistoryFiles();
+    files.append({folder + QStringLiteral("1.button"),
+                  StationsEditorTest::TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))});
+    files.append({folder + QStringLiteral("9.button"),
+                  StationsEditorTest::TriggerFile(9, TriggerResource::kButton, QStringLiteral("Stop"))});
+    QGuiApplication::clipboard()->clear();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    const qint64 number = 12;
+    const QString made = QStringLiteral("Button 12: Encore");
+    QVERIFY(RefuseStore(show, folder + QStringLiteral("%1.button").arg(number)));
+    auto button = std::make_shared<TriggerResource>(number);
+    button->resType = TriggerResource::kButton;
+    button->name = QStringLiteral("Encore");
+    StationsEditorTest::PutOnClipboard(button);
+    QVERIFY(panel->NavigationList()->EditPaste());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(!show.presenter.shown.isEmpty());
+    QVERIFY(StationsEditorTest::Show::Rows(panel).contains(made));
+    show.presenter.shown.clear();
+    if (deleted) {
+      StationsEditorTest::Show::Choose(panel, QStringLiteral("Button 9: Stop"));
+      QVERIFY(Settled(show, panel));
+      QTest::mouseClick(panel->ResourceDeleteButton(), Qt::LeftButton);
+    } else if (reverted) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    } else {
+      panel->EnumerateButtonResources();
+    }
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(show.Exists(folder + QStringLiteral("9.button")), !deleted);
+    QVERIFY(!show.Exists(folder + QStringLiteral("%1.button").arg(number)));
+    const QStringList rows = StationsEditorTest::Show::Rows(panel);
+    QVERIFY2(rows.contains(made) != reverted, qPrintable(rows.join(u'|')));
+    QCOMPARE(panel->HighestButtonID(), reverted ? 9 : number);
+    QCOMPARE(CloseAsked(show).size(), reverted ? 0 : 1);
+  }
+
   // Button 1 of station 5's page 1 copied and pasted over station 1's button 1, its file as this
   // program writes it or holding what it does not understand: the first is stored in station 1 as
   // it was read, once the user agrees; the second is not copied, the user is told why, and the

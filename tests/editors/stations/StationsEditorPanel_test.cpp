@@ -1214,7 +1214,7 @@ class StationsEditorPanelTest : public QObject {
     button->resType = TriggerResource::kButton;
     PutOnClipboard(button);
     QVERIFY(panel->NavigationList()->EditPaste());
-    QCOMPARE(panel->mHighestButtonID, 12);
+    QCOMPARE(panel->HighestButtonID(), 12);
     QCOMPARE(Show::Rows(panel).mid(6, 3), QStringList({"Button 9: Stop", "Button 12", "-Output Definitions"}));
     QVERIFY(QueueRanEmpty(panel));
     QVERIFY(show.Exists("stations/0/p1/12.button"));
