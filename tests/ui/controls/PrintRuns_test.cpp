@@ -73,6 +73,9 @@ class PrintRunsTest : public QObject {
         << true;
     QTest::newRow("a value alone where its label leaves it no room")
         << QStringList{"Universe: ", "*11"} << RunsLineWidth({"*11"}) + 2 << QStringList{"*11"} << true;
+    QTest::newRow("a value wider than the room keeps its label")
+        << QStringList{"IP: ", "*Directed Broadcast", ", ", "*Sync"} << RunsLineWidth({"*Directed Broadcast"}) - 4
+        << QStringList{"IP: ", "*Directed Broadcast"} << true;
     QTest::newRow("a line break inside a run")
         << QStringList{"*Art-Net", ", limited to the nodes of its subnet\\nAddress: ", "*1:2:3"}
         << RunsLineWidth({"Address: ", "*1:2:3"}) + 1 << QStringList{"*Art-Net", " …\\n", "Address: ", "*1:2:3"} << true;

@@ -40,7 +40,7 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // be), a run after it only whole, and a label (plain) goes with the value (bold) it names; a line's
 // first label with no room beside its value is cut to its first letters, or left out. A warning
 // (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
-// in the mark " …". `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
+// in the mark " …", unless it is cut where the cell ends. `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
 Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
@@ -74,7 +74,8 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
     for (const Run& run : line) used += widthOf(run);
   };
   const auto endLine = [&] {
-    if (dropped) {
+    // A value already cut where the cell ends shows its "…" there (a warning keeps the mark after it).
+    if (dropped && (used < room || warns(line.back()))) {
       // Room for the mark: later runs give way, a value with its label; the line's first run
       // stays, and a first label with its value.
       const decltype(line.size()) head = line.size() > 1 && !line.front().bold && line[1].bold ? 2 : 1;
@@ -115,9 +116,13 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
         line.push_back(run);
         used += width;
       } else if (!dropped && named && line.size() == 1) {
-        // The value shows whole: a value cut could be another number.
+        // The value shows whole: a value cut could be another number. One wider than the room is
+        // cut where the cell ends whatever its label does, so its label stays to say what it is.
         line.push_back(run);
-        cutLabel(width);
+        if (width < room)
+          cutLabel(width);
+        else
+          used += width;
         lost = true;
       } else {
         if (!dropped && named && !warns(line.back())) {
