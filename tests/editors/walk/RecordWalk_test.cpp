@@ -55,6 +55,9 @@ const QList<Soaked> kSoaked = {
     // store then not answered in time, a copy made onto the number it left: a later store deleted
     // the listed record's file unread.
     {"Serial", 6059, false, 60},
+    // A paste over a record being renumbered onto a listed record's number, and a paste over that
+    // paste, all refused: the listed file is still under their row, and is read.
+    {"Timers", 6021, false, 80},
 };
 
 const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
