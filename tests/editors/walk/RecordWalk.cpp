@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "EventLoopWait.h"
+#include "HeldPool.h"
 #include "RefusedWrites.h"
 #include "Resource.h"
 #include "ScriptedChooser.h"
@@ -25,6 +26,7 @@
 #include "VestroProjectArchiver.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "controller/OfflineFileService.h"
 #include "controller/Vestro.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/FileOperationQueue.h"
@@ -741,6 +743,23 @@ QString RecordWalk::Refresh() {
   return QStringLiteral("Refresh");
 }
 
+QString RecordWalk::RefreshThenNew() {
+  // Offline the listing is the disk's listing workers', held until the user waits for the page.
+  std::optional<HeldPool> listers;
+  if (offline) {
+    listers.emplace(OfflineFileService::Listers());
+    listers->Hold();
+  }
+  const QString refreshed = Refresh();
+  if (refreshed.startsWith(QLatin1String("FAULT: "))) return refreshed;
+  if (listers) whileWaiting = [&listers] { listers->Release(); };
+  const QString made = New();
+  whileWaiting = nullptr;
+  if (made.startsWith(QLatin1String("FAULT: ")))
+    return QStringLiteral("FAULT: %1, then %2").arg(refreshed, made.mid(7));
+  return QStringLiteral("%1, then %2").arg(refreshed, made);
+}
+
 QString RecordWalk::AwayAndBack() { return AwayAndBack(QStringLiteral("Notes"), QStringLiteral("SETTINGS")); }
 
 QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySection) {
@@ -890,10 +909,19 @@ QString RecordWalk::Refuse(qint64 number, bool refuse, const std::function<QStri
 
 QString RecordWalk::ChangeFile() {
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-  const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
+  qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
   const bool exists = model.files().contains(number);
   // A number the page lists with nothing stored there is the page's: no other client makes it.
   if (!exists && model.At(number)) return QStringLiteral("controller: %1 is the page's, nothing changed").arg(number);
+  // Every other record another client makes is its New's: the number past every record there is,
+  // the one the page's New offers next unless it has listed the folder since.
+  if (!exists && changes % 2 == 1) {
+    qint64 highest = 0;
+    for (const auto& [listed, name] : Rows()) highest = std::max(highest, listed);
+    for (const WalkModel::Rec& rec : model.recs()) highest = std::max(highest, rec.number);
+    for (const qint64 held : model.files().keys()) highest = std::max(highest, held);
+    number = highest + page.numbers.constFirst();
+  }
   std::optional<QString> name;
   if (!exists || random.bounded(3) > 0) name = QStringLiteral("C%1").arg(++changes);
   return Change(number, name);
@@ -956,7 +984,7 @@ QString RecordWalk::DrawnStep() {
     case 12:
       return Revert();
     case 13:
-      return Refresh();
+      return refreshDue ? RefreshThenNew() : Refresh();
     case 14:
       return AwayAndBack();
     case 15:

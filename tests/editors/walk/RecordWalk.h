@@ -174,6 +174,9 @@ struct RecordWalk {
   QString Duplicate(qint64 to);
   QString Revert();
   QString Refresh();
+  // A change under the page still to be listed: the user refreshes and presses New before the
+  // listing has come.
+  QString RefreshThenNew();
   QString AwayAndBack();
   // To that item of the section list (another cue stack) and back to the page's.
   QString AwayAndBack(const QString& awayItem, const QString& awaySection);

@@ -14,8 +14,8 @@
 #include "../cues/CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
-#include "CuesEditorPanel.h"
 #include "CueStackDialogs.h"
+#include "CuesEditorPanel.h"
 #include "EventLoopWait.h"
 #include "RecordWalk.h"
 #include "WalkPages.h"
@@ -84,8 +84,39 @@ QString NewStack(RecordWalk& walk) {
   return QStringLiteral("new stack \"%1\"").arg(name);
 }
 
-// The stack shown renamed onto a free name, or onto the other stack's.
-QString RenameStack(RecordWalk& walk, bool taken) {
+// While the stack's move is out, the user types a name on the cue shown and applies it: the page
+// refuses the store and keeps the edit, told why (`refused`: that record), or stores it under the
+// stack's new name; never where the stack was.
+QString ApplyWhileMoving(RecordWalk& walk, int* refused) {
+  if (!walk.show.window->FolderMovingAt(walk.folder)) return QStringLiteral("; no move out");
+  const qsizetype from = walk.show.presenter.shown.size();
+  QString done = walk.TypeName(false);
+  WalkModel::Rec* rec = walk.Shown();
+  QWidget* apply = rec ? walk.page.applyButton(walk.panel) : nullptr;
+  if (!apply || !apply->isEnabled()) return QStringLiteral("; ") + done;
+  QTest::mouseClick(apply, Qt::LeftButton);
+  bool told = false;
+  for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+    if (dialog.message.endsWith(QLatin1String(" cannot be stored now.")) &&
+        dialog.explanation.contains(QLatin1String("being renamed"))) {
+      walk.stepAnswers << index;
+      told = true;
+    }
+  }
+  if (told) {
+    *refused = rec->id;
+    return QStringLiteral("; ") + done + QStringLiteral(", Apply refused while the stack moves, told");
+  }
+  // Not refused: the store is the user's Apply, and goes where the stack went.
+  const QString stored = walk.model.Store(*rec);
+  return QStringLiteral("; ") + done +
+         (stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored);
+}
+
+// The stack shown renamed onto a free name, or onto the other stack's; `typing`: an edit applied
+// while its move is out.
+QString RenameStack(RecordWalk& walk, bool taken, bool typing = false) {
   CuesEditorPanel* panel = CuePanel(walk.panel);
   const QString from = StackOf(walk.folder);
   if (!panel || !ChooseExtra(panel, QStringLiteral("Rename"))) return QStringLiteral("rename stack: not offered");
@@ -108,11 +139,26 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   // fails gives them back, under the stack's folder).
   bool holds = false;
   for (const WalkModel::Rec& rec : walk.model.recs())
-    holds = holds || walk.model.Holds(rec) || walk.model.Storing(rec) || (rec.going && walk.model.DiffersFromStored(rec));
+    holds =
+        holds || walk.model.Holds(rec) || walk.model.Storing(rec) || (rec.going && walk.model.DiffersFromStored(rec));
+  // The controller refuses the stores of the same cues in their folder's new place from the move
+  // on (a store the move's answer lets go may be there before the walk looks).
+  const auto refuseUnder = [&walk](const QString& folder, bool refuse) {
+    for (const qint64 number : std::as_const(walk.model.refusing))
+      if (!walk.show.Refuse(folder + walk.page.fileName(number), refuse)) return false;
+    return true;
+  };
+  const QString toFolder = QStringLiteral("cues/") + to + u'/';
+  if (!taken && !refuseUnder(toFolder, true)) return QStringLiteral("FAULT: a refusal would not be set");
   QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
   walk.show.window->activateWindow();
+  int refusedMeanwhile = -1;
+  if (typing) done += ApplyWhileMoving(walk, &refusedMeanwhile);
   // The page's record shown leaves first, as a leave of the page does.
   if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  const bool moved = !PeerStacks(walk).contains(from, Qt::CaseInsensitive);
+  if (!taken && !refuseUnder(moved ? walk.folder : toFolder, false))
+    return QStringLiteral("FAULT: a refusal would not be lifted");
   bool asked = false;
   QString held;
   for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) {
@@ -128,11 +174,12 @@ QString RenameStack(RecordWalk& walk, bool taken) {
     for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index)
       if (walk.show.presenter.shown.at(index).message.endsWith(QLatin1String(" cannot be renamed now.")))
         walk.stepAnswers << index;
-    if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none (") + held + u')';
-    if (!PeerStacks(walk).contains(from, Qt::CaseInsensitive)) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
+    if (!holds)
+      return QStringLiteral("FAULT: ") + done +
+             QStringLiteral(" refused for edits not stored, the model holds none (") + held + u')';
+    if (moved) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
     return done + QStringLiteral(": refused while edits are not stored, told");
   }
-  const bool moved = !PeerStacks(walk).contains(from, Qt::CaseInsensitive);
   if (taken) {
     // Onto another stack's name only when asked (and agreed to): that stack's cues go.
     if (moved && !(asked && answer == RecordWalk::Button::Action))
@@ -146,12 +193,12 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   if (!moved) return done + (asked ? QStringLiteral(", asked and declined") : QStringLiteral(", not made"));
   walk.stacks.removeAll(from);
   walk.stacks << to;
-  // The controller goes on refusing the stores of the same cues, in their folder's new place.
-  for (const qint64 number : std::as_const(walk.model.refusing))
-    if (!walk.show.Refuse(walk.Path(number), false)) return QStringLiteral("FAULT: a refusal would not be lifted");
-  walk.folder = QStringLiteral("cues/") + to + u'/';
-  for (const qint64 number : std::as_const(walk.model.refusing))
-    if (!walk.show.Refuse(walk.Path(number), true)) return QStringLiteral("FAULT: a refusal would not be set");
+  if (taken) {
+    // Onto a taken name the new place's refusals are set once it moved.
+    if (!refuseUnder(walk.folder, false) || !refuseUnder(toFolder, true))
+      return QStringLiteral("FAULT: a refusal would not be moved");
+  }
+  walk.folder = toFolder;
   walk.item = to;
   // The section list learns the new name from the stacks' listing, which takes the page of the
   // old name with its item and shows the renamed stack's. Offline that listing is no request of
@@ -161,6 +208,12 @@ QString RenameStack(RecordWalk& walk, bool taken) {
     return QStringLiteral("FAULT: ") + done + QStringLiteral(": the stacks were never listed again");
   // The page goes on showing the stack under its new name.
   walk.panel = walk.show.window->currentPanel();
+  // The edit whose Apply the move refused goes as the page of the old name leaves: stored, under
+  // the new name.
+  if (WalkModel::Rec* rec = walk.model.Find(refusedMeanwhile); rec && walk.model.LeftStores(*rec)) {
+    done += QStringLiteral(", stored ") + walk.model.Store(*rec);
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  }
   return done + QStringLiteral(" (answers %1)").arg(answer == RecordWalk::Button::Action ? "Action" : "other");
 }
 
@@ -188,7 +241,8 @@ QString DeleteStack(RecordWalk& walk) {
   // The page leaves with its stack; while it stays, it settles as at any quiet point.
   if (QString why; walk.panel && !walk.Quiet(&why))
     return QStringLiteral("FAULT: the window never became quiet: ") + why;
-  if (PeerStacks(walk).contains(stack, Qt::CaseInsensitive)) return QStringLiteral("delete stack \"%1\": not deleted").arg(stack);
+  if (PeerStacks(walk).contains(stack, Qt::CaseInsensitive))
+    return QStringLiteral("delete stack \"%1\": not deleted").arg(stack);
   walk.stacks.removeAll(stack);
   if (walk.show.window->currentPanel() == walk.panel.data() && walk.panel && CuePanel(walk.panel)->stackName() == stack)
     return QStringLiteral("FAULT: the stack \"%1\" was deleted and its page stays shown").arg(stack);
@@ -224,7 +278,8 @@ WalkPage CuePage() {
   page.listEditor = false;
   page.registerPanels = [] {
     // The content page is a double that keeps what the panel sends it.
-    CuesEditorPanel::ContentPages() = [](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message,
+    CuesEditorPanel::ContentPages() = [](QWidget* parent,
+                                         std::function<void(const QString&, const QJsonValue&)> message,
                                          std::function<void()> gone) {
       return std::make_unique<CueEditorTest::FakePage>(parent, std::move(message), std::move(gone));
     };
@@ -244,7 +299,8 @@ WalkPage CuePage() {
   page.replaceQuestion = QStringLiteral("Do you want to replace it with the new ");
   page.copiesFiles = true;
   page.duplicateText = [](qint64 number) { return CueResource(number).IDString(); };
-  page.files = {{1 * kCue, QStringLiteral("One")}, {3 * kCue, QStringLiteral("Three")}, {5 * kCue, QStringLiteral("Five")}};
+  page.files = {
+      {1 * kCue, QStringLiteral("One")}, {3 * kCue, QStringLiteral("Three")}, {5 * kCue, QStringLiteral("Five")}};
   page.refused = {5 * kCue, 9 * kCue};
   page.aside = {{QStringLiteral("cues/Other/") + CueResource(kCue).FileName(),
                  CueEditorTest::CueFile(kCue, QStringLiteral("Elsewhere"))}};
@@ -267,11 +323,14 @@ WalkPage CuePage() {
   page.deleteButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->DeleteButton(); };
   page.openDuplicate = [](VSEditorPanel* panel) { CuePanel(panel)->DuplicateShowDialog(); };
   page.refresh = [](VSEditorPanel* panel) { CuePanel(panel)->ObjectList()->RefreshListing(-1); };
-  page.steps = {{QStringLiteral("choose stack"), 1, ChooseStack},
-                {QStringLiteral("new stack"), 1, NewStack},
-                {QStringLiteral("rename stack"), 1, [](RecordWalk& walk) { return RenameStack(walk, false); }},
-                {QStringLiteral("rename stack onto another's"), 1, [](RecordWalk& walk) { return RenameStack(walk, true); }},
-                {QStringLiteral("delete stack"), 1, DeleteStack}};
+  page.steps = {
+      {QStringLiteral("choose stack"), 1, ChooseStack},
+      {QStringLiteral("new stack"), 1, NewStack},
+      {QStringLiteral("rename stack"), 1, [](RecordWalk& walk) { return RenameStack(walk, false); }},
+      {QStringLiteral("rename stack onto another's"), 1, [](RecordWalk& walk) { return RenameStack(walk, true); }},
+      {QStringLiteral("rename stack, applying meanwhile"), 1,
+       [](RecordWalk& walk) { return RenameStack(walk, false, true); }},
+      {QStringLiteral("delete stack"), 1, DeleteStack}};
   page.stacks = {QStringLiteral("Main"), QStringLiteral("Other")};
   page.check = CheckStacks;
   OnRecordList(page);
