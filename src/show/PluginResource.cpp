@@ -382,8 +382,10 @@ bool PluginResource::TakeUntypedFrom(const Resource& before, const Resource& now
       wholeTexts.remove(key);
     changed = true;
   }
-  for (JsonList PluginResource::*list : kMetaLists)
-    changed |= TakeUntyped(this->*list, was.*list, is.*list, ListsEqual);
+  // A file read in part holds the lists after the one it stopped at empty: none is taken.
+  if (is.metaError.isEmpty())
+    for (JsonList PluginResource::*list : kMetaLists)
+      changed |= TakeUntyped(this->*list, was.*list, is.*list, ListsEqual);
   changed |= TakeUntyped(service, was.service, is.service);
   changed |= TakeUntyped(metaError, was.metaError, is.metaError);
   changed |= TakeUntyped(code, was.code, is.code);
@@ -544,9 +546,16 @@ void PluginResource::TakeMeta(JsonFile& file) {
     const auto it = object.find(key);
     if (it == object.end()) continue;
     list->clear();
-    if (!it->is_array()) return;
+    // Said, so that a reading under edits takes none of the lists from a file read in part.
+    if (!it->is_array()) {
+      metaError = QStringLiteral("Its \"%1\" member holds no JSON array.").arg(QLatin1String(key));
+      return;
+    }
     for (Json& entry : *it) {
-      if (!entry.is_object()) return;
+      if (!entry.is_object()) {
+        metaError = QStringLiteral("Its \"%1\" member holds an entry that is no JSON object.").arg(QLatin1String(key));
+        return;
+      }
       list->append(std::move(entry));
     }
   }

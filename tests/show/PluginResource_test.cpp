@@ -719,6 +719,47 @@ class PluginResourceTest : public QObject {
     QCOMPARE(s.vestro.files.value("plugins/Clock/readme.md"), QByteArray("# Clock 2"));
   }
 
+  // Another client's meta.json read in part (a list that is no array, an entry that is no object)
+  // while an author is typed: the page tells it, and none of its lists is taken over the ones the
+  // record holds, so that the store of what was typed keeps them. (The lists from the one it
+  // stopped at came empty and were stored so.)
+  void metaReadInPartUnderEdits_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("exports no array")
+        << QByteArray(R"("exports":[{"name":"now","params":"","returns":"time"}])") << QByteArray(R"("exports":"now")");
+    QTest::newRow("a handler no object") << QByteArray(R"("handlers":[{"name":"tick"}])")
+                                         << QByteArray(R"("handlers":[{"name":"tock"},1])");
+  }
+  void metaReadInPartUnderEdits() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    PluginSetup s;
+    s.window.directories = {"plugins/", "plugins/Clock/"};
+    s.PutAll("Clock");
+    s.window.modified.insert("plugins/Clock/", QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC));
+    s.plugins.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    const auto p = std::static_pointer_cast<PluginResource>(s.plugins.List().value(0));
+    QVERIFY(p && !p->Touched());
+    const Json lists = Json::parse(kMeta);
+    p->author = "Cid";
+    const QByteArray theirs = QByteArray(kMeta).replace(from, to);
+    QVERIFY(theirs != kMeta);
+    s.vestro.files.insert("plugins/Clock/meta.json", theirs);
+    s.window.modified.insert("plugins/Clock/", QDateTime(QDate(2026, 1, 1), QTime(11, 0), Qt::UTC));
+    s.plugins.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.plugins.List().value(0), p);
+    QVERIFY(!p->metaError.isEmpty());
+    p->Store();
+    QTRY_VERIFY(s.window.idle());
+    const Json written = Json::parse(s.vestro.files.value("plugins/Clock/meta.json").toStdString());
+    QCOMPARE(QString::fromStdString(written.value("author", "")), QStringLiteral("Cid"));
+    for (const char* key : {"exports", "handlers", "instanceExports", "instanceHandlers", "settings"})
+      QVERIFY2(written.value(key, Json()) == lists.at(key), key);
+  }
+
   void createResourceNames_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("isDirectory");

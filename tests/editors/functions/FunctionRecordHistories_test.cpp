@@ -886,6 +886,42 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, file), "params"), params);
   }
 
+  // Another function chosen by the arrow keys while a cell of the one shown is being typed: the
+  // cell's text is taken into the function left, which is stored before the other is shown, as a
+  // click on the other row does. (The cell stayed open over the other function, and what it held
+  // never reached the one it was typed for.)
+  void cellTypedWhenAnotherIsChosen_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("parameters") << 1 << QStringLiteral("params");
+    QTest::newRow("returns") << 2 << QStringLiteral("returns");
+  }
+  void cellTypedWhenAnotherIsChosen() {
+    QFETCH(int, column);
+    QFETCH(QString, member);
+    const QString file = QStringLiteral("functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Settled(show, false));
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QLineEdit* cell = FunctionsEditorTest::OpenCell(panel, column);
+    QVERIFY(cell);
+    QTest::keyClicks(cell, QStringLiteral("abc"));
+    DisclosureListBox* list = panel->List();
+    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("level")), list->selectedRow() + 1);
+    QTest::keyClick(cell, Qt::Key_Down);
+    QVERIFY(!CellEditor(panel));
+    QVERIFY(panel->shownFunction() && panel->shownFunction()->name == QStringLiteral("level"));
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(Member(Now(show, file), member.toUtf8().constData()), QStringLiteral("abc"));
+    QCOMPARE(list->CellText(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("fade")), column),
+             QStringLiteral("abc"));
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // Duplicate of a function that holds nothing of its file (a file of no function, its read
   // refused, or not answered in time): no copy is made, none stored, and the user is told why.
   // (The copy was made from the blank function the row held: an empty function stored under the

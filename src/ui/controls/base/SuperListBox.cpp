@@ -1872,6 +1872,12 @@ bool SuperListBox::HandleKeyDown(const QString& key) {
     while (n < RowCount() && IsSectionRow(n));
   }
   if (n < 0 || n >= RowCount()) return true;
+  // The open cell is taken before the row it belongs to is left, as a click on another row takes
+  // it: closed after, its text would reach a row no longer chosen. A text it refuses keeps both.
+  if (!EditCellEnd()) {
+    SystemBeep::Beep();
+    return true;
+  }
   if (SelectionWillChange && SelectionWillChange(current, n)) return true;
   {
     Restore<bool> keyboard(mKeyboardNav, true);
