@@ -487,7 +487,9 @@ class RecordWalkFoundTest : public QObject {
 
   // The same, the record typed on and applied under its own number: the copy the user asked for
   // is what that number holds now, and the Apply asks before it overwrites it; Cancel keeps the
-  // copy and what was typed, unapplied. The copy was once overwritten untold.
+  // copy and what was typed, unapplied. The copy was once overwritten untold. Overwritten, the
+  // number holds the record's own again: its next Apply asks nothing (declined, it would store
+  // nothing).
   void appliedWhileACopyOverItIsOut_data() {
     WalkRows::RecordPagesBy("over",
                             {"new, copy out, overwritten", "new, copy unread, overwritten",
@@ -506,8 +508,38 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")),
              qPrintable(walk.show.presenter.messages().join(u'\n')));
+    if (overwritten) {
+      walk.show.presenter.answer = RecordWalk::Button::Cancel;
+      const qsizetype again = walk.show.presenter.shown.size();
+      WALK_STEP(walk, walk.TypeName(true));
+      QVERIFY2(!Told(walk, again, QLatin1String("was replaced by the copy you made there")),
+               qPrintable(walk.Account(QStringLiteral("asked again over the record's own file"))));
+    }
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // The same, typed on and not applied: the copy's reply, come after the typing, stores the edits
+  // behind it only once the user agrees to overwrite the copy, asked then as at an Apply; a copy
+  // made before the typing stores nothing behind it. The copy was once overwritten untold. (Over
+  // a new record the read awaited is its own store's: the copy, queued behind, is out still.)
+  void typedWhileACopyOverItIsOut_data() {
+    WalkRows::RecordPagesBy("over", {"new, copy out", "stored, copy out", "new, copy unread", "stored, copy unread"},
+                            true);
+  }
+  void typedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    WALK_STEP(walk, walk.TypeName(false));
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.Sync());
+    const bool answeredAfter = over != QLatin1String("stored, copy unread");
+    QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")) == answeredAfter,
+             qPrintable(walk.Account(walk.show.presenter.messages().join(u'\n'))));
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }

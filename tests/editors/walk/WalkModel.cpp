@@ -155,11 +155,18 @@ qint64 WalkModel::HighestGivenBack() const {
   return highest;
 }
 
+bool WalkModel::CopyOver(int index, const Rec& rec) const {
+  const Op& copy = mOps.at(index);
+  return copy.kind == Kind::Copy && copy.overStored && copy.rec == rec.id && copy.target == rec.number;
+}
+
 bool WalkModel::CopyOverOut(const Rec& rec) const {
-  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
-    const Op& copy = mOps.at(index);
-    return copy.kind == Kind::Copy && copy.overStored && copy.rec == rec.id && copy.target == rec.number;
-  });
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) { return CopyOver(index, rec); });
+}
+
+void WalkModel::CopyOverwritten(const Rec& rec) {
+  for (const int index : std::as_const(mOutstanding))
+    if (CopyOver(index, rec)) mOps[index].overStored = false;
 }
 
 void WalkModel::SplitCopyOver(Rec& rec) {
@@ -1012,7 +1019,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       const Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
       const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
                               !mUnlisted.contains(shown->to) && shown->own != shown->to;
-      const bool asks = (other && other->id != shown->id) || fileListed;
+      // So is one under its own number, a copy the user agreed to make over it out still.
+      const bool overCopy = shown && shown->to == shown->number &&
+                            (std::any_of(answering.cbegin() + position, answering.cend(),
+                                         [&](int next) { return CopyOver(next, *shown); }) ||
+                             CopyOverOut(*shown));
+      const bool asks = (other && other->id != shown->id) || fileListed || overCopy;
       if (stored && shown->typedSinceStore && !shown->declined && !shown->heldBack && (Holds(*shown) || stillOut) &&
           !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);

@@ -199,6 +199,8 @@ class WalkModel {
   // A copy the user agreed to is out over the record under its own file: the page asks before an
   // Apply of it under that number writes over the copy.
   bool CopyOverOut(const Rec& rec) const;
+  // The user agreed that an Apply of the record overwrite the copies out over it.
+  void CopyOverwritten(const Rec& rec);
   // The record is stored under its number field's number (Apply, a record left, a leave); a
   // record listed under that number, agreed to be overwritten, goes first.
   QString Store(Rec& rec, bool automatic = false);
@@ -307,6 +309,8 @@ class WalkModel {
   // away: the file under its number is the copy the user asked for, listed as itself, and none of
   // the record's to take away.
   void SplitCopyOver(Rec& rec);
+  // The op at the index is a copy the user agreed to make over the record's own file.
+  bool CopyOver(int index, const Rec& rec) const;
   // The files again from the last quiet point's, with the effects of the changes since.
   void Replay();
   void Taken(qint64 number, int by);
