@@ -544,6 +544,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record cut, typed on (its Apply declined) and renumbered before the cut's deletion is
+  // answered: the renumbering goes behind the deletion, and stores the record anew at its new
+  // number. Its old file, gone with the deletion, is the user's to keep only if nothing made it
+  // again: the page once took it for gone, and the cut record stayed under both numbers.
+  void renumberedBehindItsCut_data() { WalkRows::RecordPagesBy("where", {"online", "offline"}, true); }
+  void renumberedBehindItsCut() {
+    QFETCH(QString, where);
+    RecordWalk walk(*WalkRows::Page(), 0, where == QLatin1String("offline"));
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.TypeName(true));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record renumbered onto a listed record's number (the user agreeing to write over it) and on
   // to another before that store is answered; that store is not answered in time (the controller
   // refused it), the record is typed on and a copy of it made onto the number it left (agreed,
