@@ -839,9 +839,13 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       });
       return over;
     };
+    // Not answered in time, the copy may have been made: until its file is read, the record it
+    // replaced is asked about as one the copy was made over.
     if (guard) {
       mCopiesOut.removeOne({filed, ticket});
-      if (result != AsyncItem::kResultSuccess) (void)outOver();
+      if (result != AsyncItem::kResultSuccess && outOver() && result == ListenerErrors::kNoAnswer &&
+          CopyHolder(owner.lock(), replacesStored, copy->Path()))
+        mCopiedOverUnread.append(owner);
     }
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {

@@ -96,8 +96,9 @@ QString CutBehindAGivenUpRenumbering(RecordWalk& walk, qint64 unit) {
 
 // Over the record "Three" (a new record whose store was refused, then let through and sent again,
 // its reply held; or, `over` starting "stored", the stored one), a Duplicate of another record the
-// user agrees to, out still or (`over` holding "unread") made and not yet read; the record's row
-// chosen again, showing what it showed. Its number, none when a step failed.
+// user agrees to, out still, (`over` holding "unread") made and not yet read, or (holding "timed
+// out") not answered in time; the record's row chosen again, showing what it showed. Its number,
+// none when a step failed.
 qint64 CopiedOverAShownRecord(RecordWalk& walk, const QString& over) {
   if (!walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4})) return 0;
   walk.show.presenter.answer = RecordWalk::Button::Action;
@@ -115,6 +116,7 @@ qint64 CopiedOverAShownRecord(RecordWalk& walk, const QString& over) {
   if (over.contains(QLatin1String("unread")) &&
       !walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(target)))
     return 0;
+  if (over.contains(QLatin1String("timed out")) && !take(walk.TimeOut())) return 0;
   return take(walk.Choose(walk.RowOf(target))) ? target : 0;
 }
 
@@ -494,7 +496,8 @@ class RecordWalkFoundTest : public QObject {
     WalkRows::RecordPagesBy("over",
                             {"new, copy out, overwritten", "new, copy unread, overwritten",
                              "stored, copy out, overwritten", "stored, copy unread, overwritten", "new, copy out, kept",
-                             "new, copy unread, kept", "stored, copy out, kept", "stored, copy unread, kept"},
+                             "new, copy unread, kept", "stored, copy out, kept", "stored, copy unread, kept",
+                             "stored, copy timed out, overwritten", "stored, copy timed out, kept"},
                             true);
   }
   void appliedWhileACopyOverItIsOut() {

@@ -161,10 +161,11 @@ bool WalkModel::CopyOver(int index, const Rec& rec) const {
 }
 
 bool WalkModel::CopyOverOut(const Rec& rec) const {
-  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) { return CopyOver(index, rec); });
+  return rec.copiedOverUnread || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) { return CopyOver(index, rec); });
 }
 
-void WalkModel::CopyOverwritten(const Rec& rec) {
+void WalkModel::CopyOverwritten(Rec& rec) {
+  rec.copiedOverUnread = false;
   for (const int index : std::as_const(mOutstanding))
     if (CopyOver(index, rec)) mOps[index].overStored = false;
 }
@@ -555,6 +556,7 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       rec->unreadSinceCut = true;
       rec->sentUnanswered << op.content;
     }
+    if (CopyOver(index, *rec)) rec->copiedOverUnread = true;
     // A deletion of its file not answered in time leaves the page not knowing whether the file is
     // gone: found still holding what it held, it is the record's stored copy again.
     if (op.kind == Kind::Delete && !op.effects.isEmpty()) rec->leftByDeletion << op.content;
@@ -1067,6 +1069,8 @@ void WalkModel::SentRead() {
   // never stored has a file now), what was typed since kept over it. Holding anything else, it is
   // another's.
   for (Rec& rec : mRecs) {
+    // What a copy not answered in time left there is read now.
+    rec.copiedOverUnread = false;
     if (Out(rec)) continue;
     const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
       return other.id != rec.id && other.own == rec.number;
@@ -1125,6 +1129,7 @@ void WalkModel::Settle() {
     }
     rec.stale = false;
     rec.unreadSinceCut = false;
+    rec.copiedOverUnread = false;
     if (!Holds(rec)) {
       rec.work = false;
       rec.kept = false;

@@ -53,6 +53,9 @@ class WalkModel {
     // Its last store was made but not answered in time: until the page reads its file again, it
     // takes what it showed for edits of its own, and a leave of it stores them.
     bool unreadSinceCut = false;
+    // A copy the user agreed to make over its own file was not answered in time: until the page
+    // reads the file again, the copy may be there.
+    bool copiedOverUnread = false;
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
@@ -196,11 +199,12 @@ class WalkModel {
   void TypedNumber(Rec& rec, qint64 number);
   // An Apply of the record (the user's, or a step's store) declined at the question it asked.
   void Declined(Rec& rec) { rec.declined = true; }
-  // A copy the user agreed to is out over the record under its own file: the page asks before an
-  // Apply of it under that number writes over the copy.
+  // A copy the user agreed to is out over the record under its own file, or was not answered in
+  // time and not read since: the page asks before an Apply of it under that number writes over
+  // the copy.
   bool CopyOverOut(const Rec& rec) const;
   // The user agreed that an Apply of the record overwrite the copies out over it.
-  void CopyOverwritten(const Rec& rec);
+  void CopyOverwritten(Rec& rec);
   // The record is stored under its number field's number (Apply, a record left, a leave); a
   // record listed under that number, agreed to be overwritten, goes first.
   QString Store(Rec& rec, bool automatic = false);
