@@ -547,6 +547,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // The same, typed on and the window closed while the copy is out: the leave asks as the Apply
+  // does; Cancel keeps the window and what was typed, and the next Close asks again.
+  void closedWhileACopyOverItIsOut_data() { WalkRows::RecordPagesBy("over", {"stored, copy out"}, true); }
+  void closedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    WALK_STEP(walk, walk.TypeName(false));
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    for (int close = 0; close < 2; ++close) {
+      const qsizetype from = walk.show.presenter.shown.size();
+      RecordWalk::Closed closed;
+      WALK_CHECK(walk, walk.CloseByKey([](const QString&) { return false; }, &closed));
+      QVERIFY2(closed.stayed && Told(walk, from, QLatin1String("was replaced by the copy you made there")),
+               qPrintable(walk.Account(closed.told.lines.join(QStringLiteral(" | ")))));
+      QCOMPARE(walk.NameField()->text(), QStringLiteral("N1"));
+    }
+    walk.leaveAnswer = RecordWalk::Button::Action;
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record cut, typed on (its Apply declined) and renumbered before the cut's deletion is
   // answered: the renumbering goes behind the deletion, and stores the record anew at its new
   // number. Its old file, gone with the deletion, is the user's to keep only if nothing made it
