@@ -637,7 +637,8 @@ class RecordWalkFoundTest : public QObject {
   void pastedWhereARefusedRenumberingLeftThenRenumbered_data() {
     WalkRows::RecordPagesBy(
         "made",
-        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered", "duplicated"},
+        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered",
+         "pasted, not answered in time, 5 written by another", "duplicated"},
         true);
   }
   void pastedWhereARefusedRenumberingLeftThenRenumbered() {
@@ -652,6 +653,10 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Paste());
       if (made.contains(QLatin1String("in time"))) WALK_STEP(walk, walk.TimeOut());
       if (made.endsWith(QLatin1String("renumbered"))) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+      if (made.endsWith(QLatin1String("by another"))) {
+        WALK_STEP(walk, walk.Change(5, QStringLiteral("C1")));
+        WALK_STEP(walk, walk.Refresh());
+      }
     } else {
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));

@@ -148,6 +148,13 @@ void WalkModel::Replay() {
   }
 }
 
+bool WalkModel::ListedAsAnothers(qint64 number) const {
+  if (mUnlisted.contains(number)) return false;
+  for (auto effect = mEffects.crbegin(); effect != mEffects.crend(); ++effect)
+    if (!effect->cancelled && effect->number == number) return effect->byAnother && effect->content;
+  return false;
+}
+
 qint64 WalkModel::HighestGivenBack() const {
   qint64 highest = -1;
   for (const int index : mOutstanding)
@@ -450,7 +457,7 @@ void WalkModel::Bury(const std::function<bool(const Rec& rec)>& picks) {
 void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
   Rec* rec = At(number);
   const bool held = rec && Holds(*rec);
-  mEffects << Effect{number, name, false};
+  mEffects << Effect{number, name, false, false, true};
   if (name)
     mFiles.insert(number, *name);
   else
@@ -819,10 +826,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         // a record with no file of its own, another's, which a listing before this answer gives a
         // row of its own; unless it holds what a store of the record not answered in time sent
         // there: its own, which it takes back, whether the page reads that row before this answer
-        // or after it.
+        // or after it. So is a file another client wrote there that a listing showed since, though
+        // the record was sent there over the file listed before.
         if (old != op.target && mFiles.contains(old)) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
-          taken = taken || (op.wasNew && listedBefore && !sent);
+          taken = taken || (op.wasNew && (listedBefore || ListedAsAnothers(old)) && !sent);
         }
         // Never stored, it is listed under what was typed on it, nothing there taken back.
         if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;

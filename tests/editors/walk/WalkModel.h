@@ -347,8 +347,13 @@ class WalkModel {
     // Made, or not, as the page decides: a renumbered record's old file that a store cut short
     // left, which a later store of the record takes away unless a listing has shown it since.
     bool maybe = false;
+    // Written by another client.
+    bool byAnother = false;
   };
   QList<Effect> mEffects;
+  // Whether the number's file holds what another client wrote there last, and a listing has
+  // shown it since.
+  bool ListedAsAnothers(qint64 number) const;
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
