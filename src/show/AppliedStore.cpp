@@ -81,11 +81,18 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
         if (file.compare(path, Qt::CaseInsensitive) == 0 && nothing()) return true;
       return earlier && earlier(path);
     };
+  // What an earlier store found at the path it writes itself holds no more once it may have
+  // written there (stored, or not answered in time): the file is the record's.
   if (!replacing.isEmpty())
     store->claimed = [earlier = std::move(store->claimed), replacing = std::move(replacing)](const QString& path) {
       return (earlier && earlier(path)) ||
              std::any_of(replacing.cbegin(), replacing.cend(), [&path](const std::shared_ptr<AppliedStore>& other) {
-               return other->claimed && other->replacedFiles.contains(path, Qt::CaseInsensitive) && other->claimed(path);
+               const bool wroteThere = other->applied &&
+                                       other->applied->Path().compare(path, Qt::CaseInsensitive) == 0 &&
+                                       (!other->pending->answered() || other->pending->stored() ||
+                                        other->pending->result() == ListenerErrors::kNoAnswer);
+               return other->claimed && other->replacedFiles.contains(path, Qt::CaseInsensitive) &&
+                      !wroteThere && other->claimed(path);
              });
     };
   // The old file written by another record's change while the store was out is that record's now

@@ -828,17 +828,35 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy, owner,
                                                      replacesStored](qint64 result) {
+    // Whether the copy still stands over the record once out no more: an Apply the user agreed
+    // to meanwhile overwrote it.
+    const auto outOver = [this, &ticket] {
+      bool over = false;
+      mCopiesOverOut.removeIf([&ticket, &over](const auto& out) {
+        if (out.second != ticket) return false;
+        over = !out.first.expired();
+        return true;
+      });
+      return over;
+    };
+    // Not answered in time, the copy may have been made: until its file is read, the record it
+    // replaced is asked about as one the copy was made over.
     if (guard) {
       mCopiesOut.removeOne({filed, ticket});
-      mCopiesOverOut.removeIf([&ticket](const auto& out) { return out.second == ticket; });
+      if (result != AsyncItem::kResultSuccess && outOver() && result == ListenerErrors::kNoAnswer &&
+          CopyHolder(owner.lock(), replacesStored, copy->Path()))
+        mCopiedOverUnread.append(owner);
     }
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
+      // Edits typed meanwhile on the record the copy replaced are applied over the copy only as
+      // the user agrees: out still, the copy is asked about.
       ApplyEditsMadeMeanwhile();
+      const bool stillOver = outOver();
       mRows.ReadAgainAtNextListing(target, nullptr);
       const Resource* holder = CopyHolder(owner.lock(), replacesStored, copy->Path());
       FileWritten(copy->Path(), holder);
-      if (replacesStored && holder) mCopiedOverUnread.append(owner);
+      if (replacesStored && holder && stillOver) mCopiedOverUnread.append(owner);
       // A record never stored listed under the key (its store refused) has a file now, the
       // copy: what was typed on it stays, kept against that file as over a stored record,
       // the user's to apply or revert. The file is the row's the copy was asked for: a record

@@ -88,6 +88,10 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
     const QPointer<RecordRoad> guard(this);
     const bool agreed = DialogPresenter::AskAbout(&mPanel, dialog) == DialogPresenter::Button::Action;
     if (!guard || !agreed || mRows.RowWithResource(record) < 0) return false;
+    // Overwritten as the user agreed, the file is the record's again.
+    for (auto& out : mCopiesOverOut)
+      if (out.first.lock() == record) out.first.reset();
+    mCopiedOverUnread.removeIf([&record](const auto& over) { return over.lock() == record; });
   }
   try {
     (void)record->StringValue();

@@ -370,6 +370,15 @@ bool RecordWalk::AskedToReplace(qsizetype from, qint64 number) const {
 }
 
 QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
+  // Under its own number, over a copy the user agreed to make there, the Apply is asked about;
+  // agreed to, the number holds the record's own file again.
+  if (rec.to == rec.number && model.CopyOverOut(rec)) {
+    if (answer != Button::Action) {
+      model.Declined(rec);
+      return QString();
+    }
+    model.CopyOverwritten(rec);
+  }
   // A number typed over another listed record's is asked about before anything goes out; agreed
   // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
   // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
@@ -377,11 +386,6 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   // A record never stored is asked about as one that replaces what is there (cues), where a
   // record is listed or a file is: the step's own paste asks in the same words, after the store
   // went out, which its explanation tells apart.
-  // Under its own number, over a copy the user agreed to make there, the Apply is asked about.
-  if (rec.to == rec.number && model.CopyOverOut(rec) && answer != Button::Action) {
-    model.Declined(rec);
-    return QString();
-  }
   const WalkModel::Rec* there = model.At(rec.to);
   const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
   if (rec.to != rec.number &&

@@ -96,8 +96,9 @@ QString CutBehindAGivenUpRenumbering(RecordWalk& walk, qint64 unit) {
 
 // Over the record "Three" (a new record whose store was refused, then let through and sent again,
 // its reply held; or, `over` starting "stored", the stored one), a Duplicate of another record the
-// user agrees to, out still or (`over` holding "unread") made and not yet read; the record's row
-// chosen again, showing what it showed. Its number, none when a step failed.
+// user agrees to, out still, (`over` holding "unread") made and not yet read, or (holding "timed
+// out") not answered in time; the record's row chosen again, showing what it showed. Its number,
+// none when a step failed.
 qint64 CopiedOverAShownRecord(RecordWalk& walk, const QString& over) {
   if (!walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4})) return 0;
   walk.show.presenter.answer = RecordWalk::Button::Action;
@@ -115,6 +116,7 @@ qint64 CopiedOverAShownRecord(RecordWalk& walk, const QString& over) {
   if (over.contains(QLatin1String("unread")) &&
       !walk.LetGoUntilAwaiting(QStringLiteral("GET /sdcard/") + walk.show.kShow + walk.Path(target)))
     return 0;
+  if (over.contains(QLatin1String("timed out")) && !take(walk.TimeOut())) return 0;
   return take(walk.Choose(walk.RowOf(target))) ? target : 0;
 }
 
@@ -487,12 +489,15 @@ class RecordWalkFoundTest : public QObject {
 
   // The same, the record typed on and applied under its own number: the copy the user asked for
   // is what that number holds now, and the Apply asks before it overwrites it; Cancel keeps the
-  // copy and what was typed, unapplied. The copy was once overwritten untold.
+  // copy and what was typed, unapplied. The copy was once overwritten untold. Overwritten, the
+  // number holds the record's own again: its next Apply asks nothing (declined, it would store
+  // nothing).
   void appliedWhileACopyOverItIsOut_data() {
     WalkRows::RecordPagesBy("over",
                             {"new, copy out, overwritten", "new, copy unread, overwritten",
                              "stored, copy out, overwritten", "stored, copy unread, overwritten", "new, copy out, kept",
-                             "new, copy unread, kept", "stored, copy out, kept", "stored, copy unread, kept"},
+                             "new, copy unread, kept", "stored, copy out, kept", "stored, copy unread, kept",
+                             "stored, copy timed out, overwritten", "stored, copy timed out, kept"},
                             true);
   }
   void appliedWhileACopyOverItIsOut() {
@@ -506,7 +511,81 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")),
              qPrintable(walk.show.presenter.messages().join(u'\n')));
+    if (overwritten) {
+      walk.show.presenter.answer = RecordWalk::Button::Cancel;
+      const qsizetype again = walk.show.presenter.shown.size();
+      WALK_STEP(walk, walk.TypeName(true));
+      QVERIFY2(!Told(walk, again, QLatin1String("was replaced by the copy you made there")),
+               qPrintable(walk.Account(QStringLiteral("asked again over the record's own file"))));
+    }
     walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // The same, typed on and not applied: the copy's reply, come after the typing, stores the edits
+  // behind it only once the user agrees to overwrite the copy, asked then as at an Apply; a copy
+  // made before the typing stores nothing behind it. The copy was once overwritten untold. (Over
+  // a new record the read awaited is its own store's: the copy, queued behind, is out still.)
+  void typedWhileACopyOverItIsOut_data() {
+    WalkRows::RecordPagesBy("over", {"new, copy out", "stored, copy out", "new, copy unread", "stored, copy unread"},
+                            true);
+  }
+  void typedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    WALK_STEP(walk, walk.TypeName(false));
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.Sync());
+    const bool answeredAfter = over != QLatin1String("stored, copy unread");
+    QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")) == answeredAfter,
+             qPrintable(walk.Account(walk.show.presenter.messages().join(u'\n'))));
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // The same, typed on and the window closed while the copy is out: the leave asks as the Apply
+  // does; Cancel keeps the window and what was typed, and the next Close asks again.
+  void closedWhileACopyOverItIsOut_data() { WalkRows::RecordPagesBy("over", {"stored, copy out"}, true); }
+  void closedWhileACopyOverItIsOut() {
+    QFETCH(QString, over);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, over);
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    WALK_STEP(walk, walk.TypeName(false));
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    for (int close = 0; close < 2; ++close) {
+      const qsizetype from = walk.show.presenter.shown.size();
+      RecordWalk::Closed closed;
+      WALK_CHECK(walk, walk.CloseByKey([](const QString&) { return false; }, &closed));
+      QVERIFY2(closed.stayed && Told(walk, from, QLatin1String("was replaced by the copy you made there")),
+               qPrintable(walk.Account(closed.told.lines.join(QStringLiteral(" | ")))));
+      QCOMPARE(walk.NameField()->text(), QStringLiteral("N1"));
+    }
+    walk.leaveAnswer = RecordWalk::Button::Action;
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record cut, typed on (its Apply declined) and renumbered before the cut's deletion is
+  // answered: the renumbering goes behind the deletion, and stores the record anew at its new
+  // number. Its old file, gone with the deletion, is the user's to keep only if nothing made it
+  // again: the page once took it for gone, and the cut record stayed under both numbers.
+  void renumberedBehindItsCut_data() { WalkRows::RecordPagesBy("where", {"online", "offline"}, true); }
+  void renumberedBehindItsCut() {
+    QFETCH(QString, where);
+    RecordWalk walk(*WalkRows::Page(), 0, where == QLatin1String("offline"));
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.TypeName(true));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(4));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
@@ -558,7 +637,8 @@ class RecordWalkFoundTest : public QObject {
   void pastedWhereARefusedRenumberingLeftThenRenumbered_data() {
     WalkRows::RecordPagesBy(
         "made",
-        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered", "duplicated"},
+        {"pasted", "pasted, not answered in time", "pasted, not answered in time, the paste renumbered",
+         "pasted, not answered in time, 5 written by another", "duplicated"},
         true);
   }
   void pastedWhereARefusedRenumberingLeftThenRenumbered() {
@@ -573,6 +653,10 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Paste());
       if (made.contains(QLatin1String("in time"))) WALK_STEP(walk, walk.TimeOut());
       if (made.endsWith(QLatin1String("renumbered"))) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+      if (made.endsWith(QLatin1String("by another"))) {
+        WALK_STEP(walk, walk.Change(5, QStringLiteral("C1")));
+        WALK_STEP(walk, walk.Refresh());
+      }
     } else {
       WALK_STEP(walk, walk.Renumber(5));
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));

@@ -148,6 +148,13 @@ void WalkModel::Replay() {
   }
 }
 
+bool WalkModel::ListedAsAnothers(qint64 number) const {
+  if (mUnlisted.contains(number)) return false;
+  for (auto effect = mEffects.crbegin(); effect != mEffects.crend(); ++effect)
+    if (!effect->cancelled && effect->number == number) return effect->byAnother && effect->content;
+  return false;
+}
+
 qint64 WalkModel::HighestGivenBack() const {
   qint64 highest = -1;
   for (const int index : mOutstanding)
@@ -155,11 +162,19 @@ qint64 WalkModel::HighestGivenBack() const {
   return highest;
 }
 
+bool WalkModel::CopyOver(int index, const Rec& rec) const {
+  const Op& copy = mOps.at(index);
+  return copy.kind == Kind::Copy && copy.overStored && copy.rec == rec.id && copy.target == rec.number;
+}
+
 bool WalkModel::CopyOverOut(const Rec& rec) const {
-  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
-    const Op& copy = mOps.at(index);
-    return copy.kind == Kind::Copy && copy.overStored && copy.rec == rec.id && copy.target == rec.number;
-  });
+  return rec.copiedOverUnread || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) { return CopyOver(index, rec); });
+}
+
+void WalkModel::CopyOverwritten(Rec& rec) {
+  rec.copiedOverUnread = false;
+  for (const int index : std::as_const(mOutstanding))
+    if (CopyOver(index, rec)) mOps[index].overStored = false;
 }
 
 void WalkModel::SplitCopyOver(Rec& rec) {
@@ -442,7 +457,7 @@ void WalkModel::Bury(const std::function<bool(const Rec& rec)>& picks) {
 void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
   Rec* rec = At(number);
   const bool held = rec && Holds(*rec);
-  mEffects << Effect{number, name, false};
+  mEffects << Effect{number, name, false, false, true};
   if (name)
     mFiles.insert(number, *name);
   else
@@ -548,6 +563,7 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       rec->unreadSinceCut = true;
       rec->sentUnanswered << op.content;
     }
+    if (CopyOver(index, *rec)) rec->copiedOverUnread = true;
     // A deletion of its file not answered in time leaves the page not knowing whether the file is
     // gone: found still holding what it held, it is the record's stored copy again.
     if (op.kind == Kind::Delete && !op.effects.isEmpty()) rec->leftByDeletion << op.content;
@@ -810,10 +826,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         // a record with no file of its own, another's, which a listing before this answer gives a
         // row of its own; unless it holds what a store of the record not answered in time sent
         // there: its own, which it takes back, whether the page reads that row before this answer
-        // or after it.
+        // or after it. So is a file another client wrote there that a listing showed since, though
+        // the record was sent there over the file listed before.
         if (old != op.target && mFiles.contains(old)) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
-          taken = taken || (op.wasNew && listedBefore && !sent);
+          taken = taken || (op.wasNew && (listedBefore || ListedAsAnothers(old)) && !sent);
         }
         // Never stored, it is listed under what was typed on it, nothing there taken back.
         if (newListedAsTyped && op.wasNew) taken = taken || old != op.target;
@@ -1012,7 +1029,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       const Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
       const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
                               !mUnlisted.contains(shown->to) && shown->own != shown->to;
-      const bool asks = (other && other->id != shown->id) || fileListed;
+      // So is one under its own number, a copy the user agreed to make over it out still.
+      const bool overCopy = shown && shown->to == shown->number &&
+                            (std::any_of(answering.cbegin() + position, answering.cend(),
+                                         [&](int next) { return CopyOver(next, *shown); }) ||
+                             CopyOverOut(*shown));
+      const bool asks = (other && other->id != shown->id) || fileListed || overCopy;
       if (stored && shown->typedSinceStore && !shown->declined && !shown->heldBack && (Holds(*shown) || stillOut) &&
           !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
@@ -1055,6 +1077,8 @@ void WalkModel::SentRead() {
   // never stored has a file now), what was typed since kept over it. Holding anything else, it is
   // another's.
   for (Rec& rec : mRecs) {
+    // What a copy not answered in time left there is read now.
+    rec.copiedOverUnread = false;
     if (Out(rec)) continue;
     const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
       return other.id != rec.id && other.own == rec.number;
@@ -1113,6 +1137,7 @@ void WalkModel::Settle() {
     }
     rec.stale = false;
     rec.unreadSinceCut = false;
+    rec.copiedOverUnread = false;
     if (!Holds(rec)) {
       rec.work = false;
       rec.kept = false;

@@ -53,6 +53,9 @@ class WalkModel {
     // Its last store was made but not answered in time: until the page reads its file again, it
     // takes what it showed for edits of its own, and a leave of it stores them.
     bool unreadSinceCut = false;
+    // A copy the user agreed to make over its own file was not answered in time: until the page
+    // reads the file again, the copy may be there.
+    bool copiedOverUnread = false;
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
@@ -196,9 +199,12 @@ class WalkModel {
   void TypedNumber(Rec& rec, qint64 number);
   // An Apply of the record (the user's, or a step's store) declined at the question it asked.
   void Declined(Rec& rec) { rec.declined = true; }
-  // A copy the user agreed to is out over the record under its own file: the page asks before an
-  // Apply of it under that number writes over the copy.
+  // A copy the user agreed to is out over the record under its own file, or was not answered in
+  // time and not read since: the page asks before an Apply of it under that number writes over
+  // the copy.
   bool CopyOverOut(const Rec& rec) const;
+  // The user agreed that an Apply of the record overwrite the copies out over it.
+  void CopyOverwritten(Rec& rec);
   // The record is stored under its number field's number (Apply, a record left, a leave); a
   // record listed under that number, agreed to be overwritten, goes first.
   QString Store(Rec& rec, bool automatic = false);
@@ -307,6 +313,8 @@ class WalkModel {
   // away: the file under its number is the copy the user asked for, listed as itself, and none of
   // the record's to take away.
   void SplitCopyOver(Rec& rec);
+  // The op at the index is a copy the user agreed to make over the record's own file.
+  bool CopyOver(int index, const Rec& rec) const;
   // The files again from the last quiet point's, with the effects of the changes since.
   void Replay();
   void Taken(qint64 number, int by);
@@ -339,8 +347,13 @@ class WalkModel {
     // Made, or not, as the page decides: a renumbered record's old file that a store cut short
     // left, which a later store of the record takes away unless a listing has shown it since.
     bool maybe = false;
+    // Written by another client.
+    bool byAnother = false;
   };
   QList<Effect> mEffects;
+  // Whether the number's file holds what another client wrote there last, and a listing has
+  // shown it since.
+  bool ListedAsAnothers(qint64 number) const;
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
