@@ -195,6 +195,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }
+    const qint64 madeUnder = station->resID;
     if (station->newResID >= 0 && station->newResID != station->resID) {
       mStationMenu->RenumberStation(station->resID, station->newResID);
       mStationMenu->SortByRowTagAt();
@@ -205,7 +206,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const bool again = std::exchange(mNewResourceSent, true);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station, again);
+    StationStore::QueueNewStation(queue, station, again, madeUnder);
     AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -372,18 +373,8 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       AddStationStoredSteps(then, rowData, made && station->hasPages(), made);
       if (newStationAfterApply) AddNewStationStep(then);
     };
-    if (made && renumberedFrom >= 0) {
-      const QString from = StationStore::StationFolder(renumberedFrom);
-      change.AddListing(QStringLiteral("stations/"));
-      change.AddChoice([station, from, finish](StationChange& then) {
-        if (then.Listed(from)) then.AddMove(from, StationStore::StationFolder(station->resID));
-        StationStore::QueueNewStation(then, station, true);
-        finish(then);
-      });
-      return;
-    }
     if (made)
-      StationStore::QueueNewStation(change, station, true);
+      StationStore::QueueNewStation(change, station, true, renumberedFrom);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
                                         renumberedFrom);

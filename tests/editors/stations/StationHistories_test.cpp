@@ -1514,26 +1514,34 @@ class StationHistoriesTest : public QObject {
   }
 
   // A new station applied, its number typed anew, key by key, and applied again while its
-  // creation is out; the creation then answered done, refused (its record's store) or not
-  // answered in time: the station is made whole under the number typed, with its name, and
-  // nothing else of it holds a station file. The page lists station 6 exactly when its folder
-  // stayed. (The second store once moved whatever the creation had made, even half a station or
-  // nothing, and stored the record there; then, a creation landed but not answered in time was
-  // made again under the new number beside the whole station it had left under the old one.)
+  // creation is out or once its failure is told; the creation then answered done, refused (its
+  // record's store) or not answered in time: the station is made whole under the number typed,
+  // with its name, and nothing else of it holds a station file. The page lists station 6 exactly
+  // when its folder stayed. (The second store once moved whatever the creation had made, even
+  // half a station or nothing, and stored the record there; then, a creation landed but not
+  // answered in time was made again under the new number beside the whole station it had left
+  // under the old one, and so was one applied again once its failure was told, or it left its
+  // folder under the old number, listed as a station missing its settings.)
   void newStationRenumberedWhileCreated_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("whileOut");
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
-        if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
-        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
-      }
+      for (const bool whileOut : {true, false})
+        for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
+          if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
+          // Done, it is a stored station: renumbered, it is moved as any is.
+          if (!whileOut && QLatin1String(answer) == QLatin1String("done")) continue;
+          QTest::addRow("%s, %s, %s", where, answer, whileOut ? "while out" : "once told")
+              << offline << QString::fromLatin1(answer) << whileOut;
+        }
     }
   }
   void newStationRenumberedWhileCreated() {
     QFETCH(bool, offline);
     QFETCH(QString, answer);
+    QFETCH(bool, whileOut);
     const QString was = QStringLiteral("stations/6/");
     const QString folder = QStringLiteral("stations/9/");
     const QString file = folder + QStringLiteral("station.cfg");
@@ -1554,9 +1562,11 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, landed ? last : QStringLiteral("MKCOL")));
     QCOMPARE(panel->changesUnderWay(), 1);
-    QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QCOMPARE(panel->changesUnderWay(), 2);
+    if (whileOut) {
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(panel->changesUnderWay(), 2);
+    }
     if (answer.endsWith(QLatin1String("not answered in time"))) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
@@ -1564,11 +1574,18 @@ class StationHistoriesTest : public QObject {
                        : refused ? QStringList{kNotMade}
                                  : QStringList{QStringLiteral("The change to the stations may not have been made.")};
     // What the refused creation left is listed, and told as the folder it is.
-    if (show.Exists(was) && !show.Exists(was + QStringLiteral("station.cfg")))
+    if (whileOut && show.Exists(was) && !show.Exists(was + QStringLiteral("station.cfg")))
       told << kMissingSix;
     QCOMPARE(show.presenter.messages(), told);
     QVERIFY(!show.presenter.during);
     show.presenter.shown.clear();
+    if (!whileOut) {
+      QCOMPARE(panel->mNewResource, 6);
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    }
     QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front"));
     for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
     QVERIFY(!show.Exists(was + QStringLiteral("station.cfg")));
