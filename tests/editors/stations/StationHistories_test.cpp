@@ -2537,6 +2537,44 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
   }
 
+  // Button 1 of station 1 has no file when first read; chosen again, its read is held, another
+  // client writes the file and the button is chosen once more, reading it again. The first read
+  // answers that there is no file, the second brings the other client's: the button shows it,
+  // and named key by key, its Apply stores the name over what that file holds. (The first answer
+  // forgot both reads: the file was thrown away, the button still noted as having none, and the
+  // Apply stored the name with blank settings over it, asking nothing.)
+  void definitionFileBroughtByALaterReadIsTaken() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
   // key by key, and the session ends on the controller while that read is on its way. Nobody can
   // answer: the typed name is stored, making the file. (The question over the read on its way was
