@@ -30,6 +30,12 @@ void RecordRereads::Drop(const Resource* record) {
     mOnTheirWay.removeIf([record](const Reread& reread) { return reread.record.lock().get() == record; });
 }
 
+void RecordRereads::DropFirst(const Resource* record) {
+  const auto first = std::find_if(mOnTheirWay.cbegin(), mOnTheirWay.cend(),
+                                  [record](const Reread& reread) { return record && reread.record.lock().get() == record; });
+  if (first != mOnTheirWay.cend()) mOnTheirWay.erase(first);
+}
+
 void RecordRereads::DropGone() {
   mOnTheirWay.removeIf([](const Reread& reread) { return reread.copy.expired() || reread.record.expired(); });
 }

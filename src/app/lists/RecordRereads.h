@@ -22,6 +22,9 @@ class RecordRereads {
   bool OnItsWay(const Resource* record) const;
   // Forgets the record's rereads on their way: their replies change nothing.
   void Drop(const Resource* record);
+  // One reread of the record was answered with an error, which does not say which: forgets the
+  // first asked. Any later one still brings what the file holds by the time it is read.
+  void DropFirst(const Resource* record);
   // The reply of a reread into `copy` for `row` (none: the row has gone), asked for `rowRecord`.
   // The copy becomes the row's record, read (its clean copy a clone, no longer dirty), when the
   // reread is still wanted, the row still holds the record, the page holds no edits of it

@@ -48,9 +48,16 @@ QString StationStore::LayoutPath(const QString& stationFolder, qint64 page) {
 }
 
 QString StationStore::QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
-                                      bool againOverWhatIsThere) {
+                                      bool againOverWhatIsThere, qint64 madeUnder) {
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
+  if (againOverWhatIsThere && madeUnder >= 0 && madeUnder != station->resID) {
+    const QString from = StationFolder(madeUnder);
+    queue.AddListing(QStringLiteral("stations/"));
+    queue.AddChoice([from, folder](StationChange& then) {
+      if (then.Listed(from)) then.AddMove(from, folder);
+    });
+  }
   // A show made without stations has no "stations/" folder; WebDAV makes no missing parents.
   queue.AddCreateDirectory(QStringLiteral("stations/"));
   queue.AddCreateDirectory(folder);

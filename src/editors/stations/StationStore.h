@@ -28,9 +28,11 @@ QString LayoutPath(const QString& stationFolder, qint64 page);
 // change starts. Answers the folder its buttons live in. `againOverWhatIsThere`: an earlier
 // creation of it may have made files (refused half-way, or not answered in time): its folders
 // are listed first, and only its record and what is missing are stored (a layout or a definition
-// stored since, outside the queue, stays).
+// stored since, outside the queue, stays). `madeUnder`: the number that earlier creation went out
+// under, when the station was renumbered since: what it left there (any of it, or all when it
+// landed unanswered) is moved to the new number first, when the listing finds it.
 QString QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
-                        bool againOverWhatIsThere = false);
+                        bool againOverWhatIsThere = false, qint64 madeUnder = -1);
 
 // Why a stored station cannot become the edited one: a button station's driver cannot be changed
 // to a touchscreen's or back. None when it can.

@@ -195,6 +195,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }
+    const qint64 madeUnder = station->resID;
     if (station->newResID >= 0 && station->newResID != station->resID) {
       mStationMenu->RenumberStation(station->resID, station->newResID);
       mStationMenu->SortByRowTagAt();
@@ -205,7 +206,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const bool again = std::exchange(mNewResourceSent, true);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station, again);
+    StationStore::QueueNewStation(queue, station, again, madeUnder);
     AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -289,6 +290,15 @@ bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const
   return unread;
 }
 
+bool StationsEditorPanel::StoresOnlyWhereNoFile(const VSResourceListRowData& row, bool leaving) const {
+  const std::shared_ptr<Resource>& record = row.res();
+  const EditorWindow* window = editorWindow();
+  const bool definition =
+      record && !std::dynamic_pointer_cast<StationResource>(record) && !std::dynamic_pointer_cast<PageResource>(record);
+  return leaving && definition && window && window->abandoned() && window->projectFile().isEmpty() &&
+         ReplacesUnseen(row);
+}
+
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
   if (!ReplacesUnseen(*rowData) || rowData.get() == mReplaceAgreed) return true;
   // A store of it is on its way, which the user agreed is to replace the file: what is applied
@@ -298,10 +308,8 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
   // working folder, offered back at the next start, keeps what was typed, as every page's.
   if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
+  if (StoresOnlyWhereNoFile(*rowData, leaving)) return true;
   const RowUnread* unread = RowUnreadNote(rowData.get());
-  // Nobody answers at the session's end: losing what was typed is worse than making a file its
-  // last read found missing.
-  if (leaving && window.abandoned() && unread && unread->failure == ListenerErrors::kNotFound) return true;
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
@@ -372,18 +380,8 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       AddStationStoredSteps(then, rowData, made && station->hasPages(), made);
       if (newStationAfterApply) AddNewStationStep(then);
     };
-    if (made && renumberedFrom >= 0) {
-      const QString from = StationStore::StationFolder(renumberedFrom);
-      change.AddListing(QStringLiteral("stations/"));
-      change.AddChoice([station, from, finish](StationChange& then) {
-        if (then.Listed(from)) then.AddMove(from, StationStore::StationFolder(station->resID));
-        StationStore::QueueNewStation(then, station, true);
-        finish(then);
-      });
-      return;
-    }
     if (made)
-      StationStore::QueueNewStation(change, station, true);
+      StationStore::QueueNewStation(change, station, true, renumberedFrom);
     else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
                                         renumberedFrom);
@@ -531,8 +529,24 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     applied->resID = record->newResID;
     applied->newResID = -1;
   }
-  queue.AddStoreResource(applied);
-  if (renumbered) queue.AddDelete(oldPath);
+  const auto store = [applied, oldPath, renumbered](StationChange& then) {
+    then.AddStoreResource(applied);
+    if (renumbered) then.AddDelete(oldPath);
+  };
+  if (StoresOnlyWhereNoFile(*rowData, leaving)) {
+    queue.AddListing(StringExtensions::PathDir(applied->Path()));
+    queue.AddChoice([store, applied, name = StationChange::RecordName(*record)](StationChange& then) {
+      if (!then.Listed(applied->Path())) {
+        store(then);
+        return;
+      }
+      DebugExtensions::Log(QStringLiteral("The changes typed on %1 are lost: the window ended, and a file of it "
+                                          "nobody read is there now, left as it is.")
+                               .arg(name));
+    });
+  } else {
+    store(queue);
+  }
   NoteGivenUpOnceStored(queue, rowData, leaving);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
   // Whether the button went into the row of another it wrote over: that row is chosen at the end.

@@ -297,9 +297,19 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));
     const bool passRead = rd && rd->dirty;
     const bool wanted = mNavigationList->rereads().OnItsWay(rowRecord.get());
+    mNavigationList->rereads().DropFirst(rowRecord.get());
     // A first read tried again is tried a few times, as the pass's own.
-    mNavigationList->rereads().Drop(rowRecord.get());
     if (passRead && !rd->resCopy && ReadFailed(rowRecord, code)) return;
+    // Another read of it on its way (a visit's and the pass's, say) tells what the file holds by
+    // then: another client may have written it since this one was answered.
+    if (mNavigationList->rereads().OnItsWay(rowRecord.get())) {
+      if (passRead) {
+        rd->dirty = false;
+        mPassReadOut = false;
+        CheckForDirtyRows();
+      }
+      return;
+    }
     mNavigationList->rereads().Failed(rowRecord, rd.get(), code);
     // A file not there, or not read, when last asked for may be there now: a read of it that failed
     // too (not answered in time, say) leaves what it holds unknown, never "no file".

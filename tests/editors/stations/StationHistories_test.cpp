@@ -1514,26 +1514,34 @@ class StationHistoriesTest : public QObject {
   }
 
   // A new station applied, its number typed anew, key by key, and applied again while its
-  // creation is out; the creation then answered done, refused (its record's store) or not
-  // answered in time: the station is made whole under the number typed, with its name, and
-  // nothing else of it holds a station file. The page lists station 6 exactly when its folder
-  // stayed. (The second store once moved whatever the creation had made, even half a station or
-  // nothing, and stored the record there; then, a creation landed but not answered in time was
-  // made again under the new number beside the whole station it had left under the old one.)
+  // creation is out or once its failure is told; the creation then answered done, refused (its
+  // record's store) or not answered in time: the station is made whole under the number typed,
+  // with its name, and nothing else of it holds a station file. The page lists station 6 exactly
+  // when its folder stayed. (The second store once moved whatever the creation had made, even
+  // half a station or nothing, and stored the record there; then, a creation landed but not
+  // answered in time was made again under the new number beside the whole station it had left
+  // under the old one, and so was one applied again once its failure was told, or it left its
+  // folder under the old number, listed as a station missing its settings.)
   void newStationRenumberedWhileCreated_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("whileOut");
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
-      for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
-        if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
-        QTest::addRow("%s, %s", where, answer) << offline << QString::fromLatin1(answer);
-      }
+      for (const bool whileOut : {true, false})
+        for (const char* answer : {"done", "refused", "not answered in time", "landed, not answered in time"}) {
+          if (offline && QLatin1String(answer).endsWith(QLatin1String("not answered in time"))) continue;
+          // Done, it is a stored station: renumbered, it is moved as any is.
+          if (!whileOut && QLatin1String(answer) == QLatin1String("done")) continue;
+          QTest::addRow("%s, %s, %s", where, answer, whileOut ? "while out" : "once told")
+              << offline << QString::fromLatin1(answer) << whileOut;
+        }
     }
   }
   void newStationRenumberedWhileCreated() {
     QFETCH(bool, offline);
     QFETCH(QString, answer);
+    QFETCH(bool, whileOut);
     const QString was = QStringLiteral("stations/6/");
     const QString folder = QStringLiteral("stations/9/");
     const QString file = folder + QStringLiteral("station.cfg");
@@ -1554,9 +1562,11 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, landed ? last : QStringLiteral("MKCOL")));
     QCOMPARE(panel->changesUnderWay(), 1);
-    QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QCOMPARE(panel->changesUnderWay(), 2);
+    if (whileOut) {
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(panel->changesUnderWay(), 2);
+    }
     if (answer.endsWith(QLatin1String("not answered in time"))) QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
@@ -1564,11 +1574,18 @@ class StationHistoriesTest : public QObject {
                        : refused ? QStringList{kNotMade}
                                  : QStringList{QStringLiteral("The change to the stations may not have been made.")};
     // What the refused creation left is listed, and told as the folder it is.
-    if (show.Exists(was) && !show.Exists(was + QStringLiteral("station.cfg")))
+    if (whileOut && show.Exists(was) && !show.Exists(was + QStringLiteral("station.cfg")))
       told << kMissingSix;
     QCOMPARE(show.presenter.messages(), told);
     QVERIFY(!show.presenter.during);
     show.presenter.shown.clear();
+    if (!whileOut) {
+      QCOMPARE(panel->mNewResource, 6);
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    }
     QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Front"));
     for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
     QVERIFY(!show.Exists(was + QStringLiteral("station.cfg")));
@@ -1816,7 +1833,8 @@ class StationHistoriesTest : public QObject {
   // what was typed, and Cancel leaves the file as it is. At the session's end nobody answers: on a
   // controller the file is left as it is; offline the working folder, offered back at the next
   // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
-  // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
+  // it back gives up (a definition on a controller is not asked about: it is stored only where no
+  // file of it is there). (The window once went with the typed name, nothing said of it; then, at the
   // session's end, the question said the program was quitting and the typed name went, even
   // offline; then the offer said nothing of the settings given up.) Button 1 of station 1, its file
   // not understood, is held so too, and first left for button 2 with the question answered Cancel:
@@ -1893,6 +1911,9 @@ class StationHistoriesTest : public QObject {
         QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
       else
         QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
+    } else if (sessionEnds && button) {
+      // A definition is stored only where no file of it is there: nothing is asked.
+      QCOMPARE(show.presenter.messages(), QStringList{});
     } else {
       QCOMPARE(show.presenter.messages(), QStringList{question});
       const QString explained = show.presenter.explanations().constFirst();
@@ -2639,11 +2660,62 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
   }
 
-  // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
-  // key by key, and the session ends on the controller while that read is on its way. Nobody can
-  // answer: the typed name is stored, making the file. (The question over the read on its way was
-  // answered Cancel unseen and the typed name only logged as lost.)
-  void sessionEndStoresTypingOverADefinitionNotThere() {
+  // Button 1 of station 1 has no file when first read; chosen again, its read is held, another
+  // client writes the file and the button is chosen once more, reading it again. The first read
+  // answers that there is no file, the second brings the other client's: the button shows it,
+  // and named key by key, its Apply stores the name over what that file holds. (The first answer
+  // forgot both reads: the file was thrown away, the button still noted as having none, and the
+  // Apply stored the name with blank settings over it, asking nothing.)
+  void definitionFileBroughtByALaterReadIsTaken() {
+    const QString file = QStringLiteral("stations/1/1.button");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
+    QVERIFY(WriteBeside(show, file, real));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("stations/1/2.button")));
+    QVERIFY(ChooseDefinition(panel, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(DefinitionNameField(panel)->text(), QStringLiteral("Real"));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"), true)));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Button 1 of station 1 has no file when first read. Chosen again, its read is held (or not
+  // answered in time), the button named key by key, another client perhaps writing its file, and
+  // the session ends on the controller. Nobody can answer: the typed name makes the file where
+  // none is there, and a file the other client wrote is left as it is. (With the read on its way
+  // the name was stored over the other client's file, unseen; with the read not answered, the
+  // question was answered Cancel unseen and the typed name only logged as lost.)
+  void sessionEndStoresTypingWhereNoDefinitionIs_data() {
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<bool>("written");
+    for (const bool timedOut : {false, true})
+      for (const bool written : {false, true})
+        QTest::addRow("%s, %s", timedOut ? "read not answered" : "read on its way",
+                      written ? "another client's file" : "no file")
+            << timedOut << written;
+  }
+  void sessionEndStoresTypingWhereNoDefinitionIs() {
+    QFETCH(bool, timedOut);
+    QFETCH(bool, written);
     const QString file = QStringLiteral("stations/1/1.button");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
@@ -2656,6 +2728,13 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     QVERIFY(ChooseDefinition(panel, file));
     QVERIFY(ReplyHeldAtProxy(show.proxy, file));
+    if (timedOut) {
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+      QVERIFY(Settled(show, panel));
+    }
+    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
+    if (written) QVERIFY(WriteBeside(show, file, real));
     QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
@@ -2665,7 +2744,7 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
     QCOMPARE(show.presenter.messages(), QStringList{});
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(written ? real : DefinitionFile(file, QStringLiteral("Foyer"))));
     show.window = nullptr;
     delete window.data();
   }

@@ -194,6 +194,8 @@ struct StationsModel {
     }
     bare.remove(to);
     if (to != rec.number) {
+      // A folder without settings moves with its station's number.
+      bare.remove(rec.number);
       if (shownNumber == rec.number) shownNumber = to;
       files.remove(rec.number);
       if (beside.contains(rec.number)) beside.insert(to, beside.take(rec.number));
@@ -352,9 +354,9 @@ struct StationsWalk {
     const qint64 from = rec.number;
     const qint64 to = rec.to();
     // A folder without settings has no file to replace: its store makes one, asking nothing.
-    // Renumbered while its creation is out: what that creation left under the old number moves
-    // with it.
-    if (rec.neverStored && to != from && outSinceSync.contains(from)) model.bare.remove(from);
+    // Renumbered after its creation went out: what that creation left under the old number moves
+    // with it, whether or not this store goes through.
+    if (rec.neverStored && to != from) model.bare.remove(from);
     if (rec.neverStored && rec.kept && outSinceSync.contains(from) && rec.behindRefusedCreation < 0)
       rec.behindRefusedCreation = from;
     outSinceSync << to;
