@@ -309,10 +309,6 @@ class StationsEditorPanel : public VSEditorPanel,
   // holding settings this program does not understand): stored, it replaces what that file holds,
   // unseen. A file the controller does not hold (not found) is none: a store makes it.
   bool ReplacesUnseen(const VSResourceListRowData& row) const;
-  // As the window ends on the controller nobody answers: a definition whose file was not read
-  // (not there when last read, or its read failed) is stored only where no file of it is there
-  // then, so that what was typed is kept, and nothing nobody saw is replaced.
-  bool StoresOnlyWhereNoFile(const VSResourceListRowData& row, bool leaving) const;
   // The row's settings, which could not be read, are stored over unasked as the offline window
   // ends: once the store has landed in the working folder, the folder notes what taking it back
   // gives up (EditorWindow::NoteGivenUp). Nothing for any other store.

@@ -290,15 +290,6 @@ bool StationsEditorPanel::ReplacesUnseen(const VSResourceListRowData& row) const
   return unread;
 }
 
-bool StationsEditorPanel::StoresOnlyWhereNoFile(const VSResourceListRowData& row, bool leaving) const {
-  const std::shared_ptr<Resource>& record = row.res();
-  const EditorWindow* window = editorWindow();
-  const bool definition =
-      record && !std::dynamic_pointer_cast<StationResource>(record) && !std::dynamic_pointer_cast<PageResource>(record);
-  return leaving && definition && window && window->abandoned() && window->projectFile().isEmpty() &&
-         ReplacesUnseen(row);
-}
-
 std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowDataPtr& rowData, bool leaving) {
   if (!ReplacesUnseen(*rowData) || rowData.get() == mReplaceAgreed) return true;
   // A store of it is on its way, which the user agreed is to replace the file: what is applied
@@ -308,8 +299,10 @@ std::optional<bool> StationsEditorPanel::ReplacesUnread(const VSResourceListRowD
   // Past the window's end nothing is packed: the project's file keeps what it holds, and its
   // working folder, offered back at the next start, keeps what was typed, as every page's.
   if (leaving && window.abandoned() && !window.projectFile().isEmpty()) return true;
-  if (StoresOnlyWhereNoFile(*rowData, leaving)) return true;
   const RowUnread* unread = RowUnreadNote(rowData.get());
+  // Nobody answers at the session's end: losing what was typed is worse than making a file its
+  // last read found missing.
+  if (leaving && window.abandoned() && unread && unread->failure == ListenerErrors::kNotFound) return true;
   const QString name = StationChange::RecordName(*rowData->res());
   const QString lost =
       QStringLiteral("If you cancel, the file is left as it is and the changes typed on %1 are lost.").arg(name);
@@ -529,24 +522,8 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     applied->resID = record->newResID;
     applied->newResID = -1;
   }
-  const auto store = [applied, oldPath, renumbered](StationChange& then) {
-    then.AddStoreResource(applied);
-    if (renumbered) then.AddDelete(oldPath);
-  };
-  if (StoresOnlyWhereNoFile(*rowData, leaving)) {
-    queue.AddListing(StringExtensions::PathDir(applied->Path()));
-    queue.AddChoice([store, applied, name = StationChange::RecordName(*record)](StationChange& then) {
-      if (!then.Listed(applied->Path())) {
-        store(then);
-        return;
-      }
-      DebugExtensions::Log(QStringLiteral("The changes typed on %1 are lost: the window ended, and a file of it "
-                                          "nobody read is there now, left as it is.")
-                               .arg(name));
-    });
-  } else {
-    store(queue);
-  }
+  queue.AddStoreResource(applied);
+  if (renumbered) queue.AddDelete(oldPath);
   NoteGivenUpOnceStored(queue, rowData, leaving);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
   // Whether the button went into the row of another it wrote over: that row is chosen at the end.

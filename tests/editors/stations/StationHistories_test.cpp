@@ -1833,8 +1833,7 @@ class StationHistoriesTest : public QObject {
   // what was typed, and Cancel leaves the file as it is. At the session's end nobody answers: on a
   // controller the file is left as it is; offline the working folder, offered back at the next
   // start, keeps what was typed, the project's file as it was, and the offer is to say what taking
-  // it back gives up (a definition on a controller is not asked about: it is stored only where no
-  // file of it is there). (The window once went with the typed name, nothing said of it; then, at the
+  // it back gives up. (The window once went with the typed name, nothing said of it; then, at the
   // session's end, the question said the program was quitting and the typed name went, even
   // offline; then the offer said nothing of the settings given up.) Button 1 of station 1, its file
   // not understood, is held so too, and first left for button 2 with the question answered Cancel:
@@ -1911,9 +1910,6 @@ class StationHistoriesTest : public QObject {
         QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
       else
         QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer"));
-    } else if (sessionEnds && button) {
-      // A definition is stored only where no file of it is there: nothing is asked.
-      QCOMPARE(show.presenter.messages(), QStringList{});
     } else {
       QCOMPARE(show.presenter.messages(), QStringList{question});
       const QString explained = show.presenter.explanations().constFirst();
@@ -2698,24 +2694,11 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
-  // Button 1 of station 1 has no file when first read. Chosen again, its read is held (or not
-  // answered in time), the button named key by key, another client perhaps writing its file, and
-  // the session ends on the controller. Nobody can answer: the typed name makes the file where
-  // none is there, and a file the other client wrote is left as it is. (With the read on its way
-  // the name was stored over the other client's file, unseen; with the read not answered, the
-  // question was answered Cancel unseen and the typed name only logged as lost.)
-  void sessionEndStoresTypingWhereNoDefinitionIs_data() {
-    QTest::addColumn<bool>("timedOut");
-    QTest::addColumn<bool>("written");
-    for (const bool timedOut : {false, true})
-      for (const bool written : {false, true})
-        QTest::addRow("%s, %s", timedOut ? "read not answered" : "read on its way",
-                      written ? "another client's file" : "no file")
-            << timedOut << written;
-  }
-  void sessionEndStoresTypingWhereNoDefinitionIs() {
-    QFETCH(bool, timedOut);
-    QFETCH(bool, written);
+  // Button 1 of station 1 has no file; its read is held as the button is chosen again and named
+  // key by key, and the session ends on the controller while that read is on its way. Nobody can
+  // answer: the typed name is stored, making the file. (The question over the read on its way was
+  // answered Cancel unseen and the typed name only logged as lost.)
+  void sessionEndStoresTypingOverADefinitionNotThere() {
     const QString file = QStringLiteral("stations/1/1.button");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
@@ -2728,13 +2711,6 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     QVERIFY(ChooseDefinition(panel, file));
     QVERIFY(ReplyHeldAtProxy(show.proxy, file));
-    if (timedOut) {
-      QVERIFY(TimeOut(show));
-      QVERIFY(show.Release());
-      QVERIFY(Settled(show, panel));
-    }
-    const QByteArray real = DefinitionFile(file, QStringLiteral("Real"), true);
-    if (written) QVERIFY(WriteBeside(show, file, real));
     QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
@@ -2744,7 +2720,7 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QTRY_VERIFY_WITH_TIMEOUT(kept, 30000);
     QCOMPARE(show.presenter.messages(), QStringList{});
-    QCOMPARE(Now(show, file), std::optional<QByteArray>(written ? real : DefinitionFile(file, QStringLiteral("Foyer"))));
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(DefinitionFile(file, QStringLiteral("Foyer"))));
     show.window = nullptr;
     delete window.data();
   }
