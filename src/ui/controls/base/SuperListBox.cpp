@@ -1861,23 +1861,30 @@ bool SuperListBox::HandleKeyDown(const QString& key) {
   const bool up = key == QString(kUpArrow);
   const bool down = key == QString(kDownArrow);
   if (!up && !down) return false;
-  const qint64 current = selectedRow();
-  qint64 n = current;
-  if (up) {
-    if (n < 0) n = RowCount();
-    do --n;
-    while (n >= 0 && IsSectionRow(n));
-  } else {
-    do ++n;
-    while (n < RowCount() && IsSectionRow(n));
-  }
-  if (n < 0 || n >= RowCount()) return true;
+  // The row the key moves to from the chosen one, past section rows; -1 where there is none.
+  const auto next = [this, up](qint64 from) {
+    qint64 n = from;
+    if (up) {
+      if (n < 0) n = RowCount();
+      do --n;
+      while (n >= 0 && IsSectionRow(n));
+    } else {
+      do ++n;
+      while (n < RowCount() && IsSectionRow(n));
+    }
+    return n < 0 || n >= RowCount() ? -1 : n;
+  };
+  if (next(selectedRow()) < 0) return true;
   // The open cell is taken before the row it belongs to is left, as a click on another row takes
   // it: closed after, its text would reach a row no longer chosen. A text it refuses keeps both.
+  // The rows are looked at again after it: taking the text may have changed them.
   if (!EditCellEnd()) {
     SystemBeep::Beep();
     return true;
   }
+  const qint64 current = selectedRow();
+  const qint64 n = next(current);
+  if (n < 0) return true;
   if (SelectionWillChange && SelectionWillChange(current, n)) return true;
   {
     Restore<bool> keyboard(mKeyboardNav, true);
