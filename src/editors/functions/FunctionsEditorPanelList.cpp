@@ -15,6 +15,8 @@
 #include "PluginResource.h"
 #include "ResourcePictures.h"
 #include "base/SuperListBox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 
 namespace {
