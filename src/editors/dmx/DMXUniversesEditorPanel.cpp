@@ -498,10 +498,7 @@ void DMXUniversesEditorPanel::UpdateTileToolTips() {
     const auto tile = [&](const QString& heading, const UniverseTileRuns& runs, qint64 width) {
       bool cut = false;
       GraphicsExtensions::RunsThatFit(runs, font(), int(width) - 10, &cut);
-      if (!cut) return;
-      QString text;
-      for (const UniverseTileRun& run : runs) text += run.text;
-      whole << heading + text.replace(kUniverseTileBreak, QStringLiteral("\n"));
+      if (cut) whole << heading + GraphicsExtensions::RunsPlainText(runs);
     };
     if (Position(*tree, row).channels > 0) tile(QStringLiteral("Input: "), UniverseInputRuns(*tree, row), rxColumnWidth);
     tile(QStringLiteral("Output: "), UniverseOutputRuns(*tree, row), txColumnWidth);

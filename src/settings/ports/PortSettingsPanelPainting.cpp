@@ -83,11 +83,6 @@ void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
   }
 }
 
-QString PortRunsPlain(const PortTable::Runs& runs) {
-  QString text;
-  for (const PortTable::Run& run : runs) text += run.text;
-  return text.replace(QStringLiteral("\\n"), QStringLiteral("\n")).trimmed();
-}
 }  // namespace
 
 bool PortSettingsPanel::RowIsSelected(qint64 row) const { return mList->RowSelected(row); }
@@ -388,7 +383,7 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   const int room = std::max(0, right - PortTable::kFunctionTextLeft);
   bool cut = false;
   const PortTable::Runs shown = GraphicsExtensions::RunsThatFit(cell.text, g.font(), room, &cut);
-  if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, PortRunsPlain(cell.text));
+  if (cut && cell.warning.isEmpty()) AddToolTip(point, width, height, GraphicsExtensions::RunsPlainText(cell.text));
   GraphicsExtensions::PrintOrigin(g, PortTable::kFunctionTextLeft, cell.oneLine ? 24 : 18, room);
   PortPrintRuns(g, shown);
 }

@@ -18,6 +18,14 @@ inline const QString& PrintLineEnd() {
   return end;
 }
 
+// The runs' whole text as plain lines (a cell's tooltip), without the blanks it starts and ends with.
+template <class Runs>
+QString RunsPlainText(const Runs& runs) {
+  QString text;
+  for (const auto& run : runs) text += run.text;
+  return text.replace(PrintLineEnd(), QStringLiteral("\n")).trimmed();
+}
+
 // The width of the widest line of the runs in the font and its bold.
 template <class Runs>
 int RunsWidestLine(const Runs& runs, const QFont& font) {
