@@ -44,6 +44,12 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     // (another's it replaced, or none) may go unanswered: the file there is its own only if it
     // holds what one of its stores there sent. Back where its own file was, it is its own.
     if (!itsFileBefore || !itsFileBefore(other->applied->Path())) notItsFileBefore << other->applied->Path();
+    // One that wrote again where it found nothing of the record's (a deletion had emptied the
+    // path) and went unanswered may have written nothing: what is there then may be another's,
+    // made since, and is read before it goes.
+    if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive))
+      store->sentThere << Sent{other->applied, other->pending,
+                               [other, path] { return other->claimed && other->claimed(path); }};
   }
   for (const Sent& sent : std::as_const(sentEarlier))
     if (notItsFileBefore.contains(sent.copy->Path(), Qt::CaseInsensitive)) store->sentThere << sent;
@@ -117,7 +123,7 @@ QList<std::shared_ptr<Resource>> AppliedStore::SentInDoubt() const {
   QList<std::shared_ptr<Resource>> copies;
   for (const Sent& sent : sentThere)
     if ((!sent.by || !sent.by->answered() || sent.by->result() == ListenerErrors::kNoAnswer) &&
-        !storedAt(sent.copy->Path()))
+        !storedAt(sent.copy->Path()) && (!sent.onlyIf || sent.onlyIf()))
       copies << sent.copy;
   return copies;
 }

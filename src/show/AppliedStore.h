@@ -76,6 +76,8 @@ struct AppliedStore {
   struct Sent {
     std::shared_ptr<Resource> copy;
     std::shared_ptr<const PendingStore> by;
+    // Where set, the copy is in doubt only while this holds (asked at the file's turn).
+    std::function<bool()> onlyIf = nullptr;
   };
   QList<Sent> sentThere;
   // Of those, the copies still in doubt as the replaced files' turn comes: sent without an answer,

@@ -591,6 +591,41 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // The same, the store under the record's number not answered in time: the controller refused it
+  // (it wrote nothing, and once the cut's deletion has emptied the number another client makes a
+  // file there before the renumbering's deletion comes), or made it. The other client's file
+  // stays: the renumbering once took it for the record's own, which the store might have written,
+  // and deleted it unread. The record's own file goes.
+  void renumberedBehindItsCutPastAStoreNotAnsweredInTime_data() {
+    WalkRows::RecordPagesBy("store", {"refused, another's file made", "made"}, true);
+  }
+  void renumberedBehindItsCutPastAStoreNotAnsweredInTime() {
+    QFETCH(QString, store);
+    const bool refused = store.startsWith(QLatin1String("refused"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}},
+                      refused ? QSet<qint64>{3} : QSet<qint64>{}));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.TypeName(true));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(4));
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3)),
+             qPrintable(walk.Account(QStringLiteral("the store under 3 never went out: ") + walk.paceStop)));
+    WALK_STEP(walk, walk.TimeOut());
+    if (refused) {
+      // Straight onto the controller's disk, the renumbering's reply still held.
+      QVERIFY(walk.show.Change(walk.Path(3), walk.page.file(3, QStringLiteral("Other"))));
+      walk.model.Changed(3, QStringLiteral("Other"));
+      walk.steps << QStringLiteral("controller: made 3 \"Other\"");
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record renumbered onto a listed record's number (the user agreeing to write over it) and on
   // to another before that store is answered; that store is not answered in time (the controller
   // refused it), the record is typed on and a copy of it made onto the number it left (agreed,
