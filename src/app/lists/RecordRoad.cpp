@@ -349,16 +349,17 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   using Take = RecordRows::Take;
   const qint64 row = mRows.RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
-  mCopiedOverUnread.removeIf([&rowRecord](const auto& over) { return over.expired() || over.lock() == rowRecord; });
   // A read answered while the record's deletion is on its way is dropped: taken whole it would
   // show over what the page held at the Delete, which a deletion not done gives back, and taken
   // under the record it would hold up a file another wrote as the record's own. The deletion's
-  // answer takes the row, or the next listing reads the file again.
+  // answer takes the row, or the next listing reads the file again. Dropped, it showed the user
+  // nothing of a copy made over the record: that copy is still unread.
   if (mRows.DeletionOut(rowRecord)) {
     mRows.ApplyRead(row, object, Take::kNothing);
     mRows.ReadAgainAtNextListing(mPage.KeyOf(*rowRecord), nullptr);
     return Take::kNothing;
   }
+  mCopiedOverUnread.removeIf([&rowRecord](const auto& over) { return over.expired() || over.lock() == rowRecord; });
   // A listing's view of a file that a store of another record, never stored, not answered in time,
   // sent there: holding what was sent, it is that record's file, which goes back to it.
   if (const std::shared_ptr<Resource> owner = SentHereBy(rowRecord, *object)) {

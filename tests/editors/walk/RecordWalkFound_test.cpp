@@ -570,6 +570,36 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record a Duplicate the user agreed to replaced, the copy made and its read on its way, is
+  // deleted, the controller refusing: the read, come while the deletion is out, is dropped, and
+  // the page shows the record as it was. Typed on and applied before the copy is read, the Apply
+  // asks as it did before the read; Cancel keeps the copy. The dropped read once ended the
+  // question, and the Apply wrote over the copy untold.
+  void typedOnAfterTheReadOfACopyOverItWasDropped_data() { WalkRows::ListPages(); }
+  void typedOnAfterTheReadOfACopyOverItWasDropped() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    const qint64 target = CopiedOverAShownRecord(walk, QStringLiteral("stored, copy unread"));
+    QVERIFY2(target > 0, qPrintable(walk.Account(QStringLiteral("the copy was not made: ") + walk.paceStop)));
+    QVERIFY(RefuseDeletions(walk, target));
+    WALK_STEP(walk, walk.Delete());
+    // The copy's read answered, then the deletion's refusal; what follows it is held.
+    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")) && walk.LetGoOldest() && walk.Settle(),
+             qPrintable(walk.Account(QStringLiteral("the deletion never went: ") + walk.Waiting())));
+    const qint64 row = walk.RowOf(target);
+    QVERIFY2(row >= 0, qPrintable(walk.Account(QStringLiteral("the record refused its deletion is not listed"))));
+    walk.steps << walk.Choose(row);
+    QCOMPARE(walk.page.shownText(walk.panel), QStringLiteral("Three"));
+    walk.page.typeShown(walk.panel, QStringLiteral("Typed"));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    const qsizetype from = walk.show.presenter.shown.size();
+    QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+    QVERIFY2(Told(walk, from, QLatin1String("was replaced by the copy you made there")),
+             qPrintable(walk.Account(walk.show.presenter.messages().join(u'\n'))));
+    QVERIFY(walk.Settle());
+    const QMap<QString, QByteArray> held = ShowFilesSnapshot::Files(walk.show.Folder());
+    QCOMPARE(walk.page.storedName(held.value(walk.Path(target))), QStringLiteral("One"));
+  }
+
   // A record cut, typed on (its Apply declined) and renumbered before the cut's deletion is
   // answered: the renumbering goes behind the deletion, and stores the record anew at its new
   // number. Its old file, gone with the deletion, is the user's to keep only if nothing made it
