@@ -68,6 +68,8 @@ void ResourceManager::Flush() {
   mSnapshotsAsked.clear();
   mReadAgain.clear();
   mMadeHere.clear();
+  mUndecided.clear();
+  mListAgain = false;
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
   ++mListing;  // whatever is still queued for the old list changes nothing
@@ -363,8 +365,34 @@ bool ResourceManager::NeverStored(const Resource& record) const {
                                           [&record](const auto& made) { return made.lock().get() == &record; });
 }
 
+void ResourceManager::DecideAtListingAfter(const std::shared_ptr<Resource>& record, Gone gone) {
+  if (!record) return;
+  mUndecided.removeIf([&record](const Undecided& u) { return u.record.expired() || u.record.lock() == record; });
+  mUndecided.append({record, record->mOriginal, mListing, std::move(gone)});
+  if (mListState == kListing) mListAgain = true;
+}
+
+QList<std::function<void()>> ResourceManager::DecideFiles() {
+  QList<std::function<void()>> goneTold;
+  mUndecided.removeIf([&](const Undecided& u) {
+    const std::shared_ptr<Resource> record = u.record.lock();
+    // Gone from the list, or stored since: nothing is left to decide.
+    if (!record || !mList.contains(record) || record->mOriginal != u.snapshot) return true;
+    if (u.askedAfter >= mListing) return false;
+    if (!record->visited) {
+      record->FileTakenAway();
+      mMadeHere.append(record);
+      if (!mListUpdate.contains(record)) mListUpdate.append(record);
+      if (u.gone) goneTold << [gone = u.gone, record] { gone(*record); };
+    }
+    return true;
+  });
+  return goneTold;
+}
+
 void ResourceManager::EnumerationFinishedCallback() {
   TakeRereads();
+  const QList<std::function<void()>> goneTold = DecideFiles();
   // A record stays here once stored: a refusal of its first store takes its snapshot away again.
   mMadeHere.removeIf([](const std::weak_ptr<Resource>& made) { return made.expired(); });
   // A record not listed that holds edits (one never stored, a kept one whose file went) stays
@@ -395,6 +423,8 @@ void ResourceManager::EnumerationFinishedCallback() {
   mListRemove.clear();
   mListLoading.clear();
   ListingEnded();
+  for (const std::function<void()>& tell : goneTold) tell();
+  if (std::exchange(mListAgain, false)) Refresh();
 }
 
 void ResourceManager::ListingFailed() {

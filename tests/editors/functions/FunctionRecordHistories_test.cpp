@@ -737,6 +737,78 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!Kept(show, page.file));
   }
 
+  // A function with code typed on it deleted, the controller making the deletion without
+  // answering in time: the listing after it decides. The file gone ("gone"), the work stays as a
+  // function never stored and the user hears why; a file another client makes under its name
+  // then is never written over by its Apply (it was stored onto that name unchecked, as if the
+  // file were still its own). The file listed as it was, or changed by another client (its code
+  // "THEIRS", its parameters "level", dated later), the function keeps its stored copy: Apply
+  // stores what was typed over it, the other client's parameters kept.
+  void deletedNotAnsweredInTime_data() {
+    QTest::addColumn<HistoryPage>("page");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a function, gone") << FunctionsPage() << QStringLiteral("gone");
+    QTest::newRow("a handler, gone") << HandlersPage() << QStringLiteral("gone");
+    QTest::newRow("a function, listed as it was") << FunctionsPage() << QStringLiteral("as it was");
+    QTest::newRow("a function, listed changed") << FunctionsPage() << QStringLiteral("changed");
+  }
+  void deletedNotAnsweredInTime() {
+    QFETCH(HistoryPage, page);
+    QFETCH(QString, left);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    const QString onDisk = show.apache.root() + u'/' + show.kShow + page.file;
+    const QByteArray stored = show.File(page.file);
+    const QDateTime listed = QFileInfo(onDisk).lastModified();
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
+    // Put back before the listing the time-out asks for reads the folder.
+    if (left == QLatin1String("as it was")) {
+      QVERIFY(WriteBeside(show, page.file, stored));
+      QFile back(onDisk);
+      QVERIFY(back.open(QIODevice::ReadWrite) && back.setFileTime(listed, QFileDevice::FileModificationTime));
+    } else if (left == QLatin1String("changed")) {
+      QVERIFY(WriteBeside(show, page.file, stored));
+      QVERIFY(WriteTheirsLater(show, page.file));
+    }
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    const bool gone = left == QLatin1String("gone");
+    QStringList told{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
+                     page.named + QStringLiteral(" may not have been deleted.")};
+    if (gone) told << page.named + QStringLiteral(" was deleted on the controller.");
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(Choose(panel, page.row));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(panel->HasPendingEdits());
+    if (gone) {
+      const QString className = page.eventMode ? QStringLiteral("Stage") : QString();
+      QVERIFY(WriteBeside(show, page.file, FunctionFile(className, page.row, QStringLiteral("THEIRS"))));
+    }
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    if (gone) {
+      QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" could not be stored.")});
+      QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
+      QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+      QVERIFY(panel->HasPendingEdits());
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Member(Now(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+    QCOMPARE(Member(Now(show, page.file), "params"),
+             left == QLatin1String("changed") ? QStringLiteral("level") : QString());
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // A file under a function's name that reads as no function (another tool's), listed from the
   // first listing: typed on and applied, it is never written over, and the user is told why, what
   // was typed kept; deleted and the deletion refused, the refusal is told as any function's.
