@@ -69,6 +69,7 @@ void ResourceManager::Flush() {
   mReadAgain.clear();
   mMadeHere.clear();
   mUndecided.clear();
+  mUpdatesHeldBeside.clear();
   mListAgain = false;
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
@@ -316,7 +317,13 @@ void ResourceManager::TakeRereads() {
       // wrote what was typed), which may count it as changed yet (it asks the record again) -
       // unless the page holds edits beside it (a cell being typed), which showing it anew would
       // lose.
-      if ((taken || !record->Touched()) && !HeldBeside(*record)) mListUpdate.append(record);
+      if (taken || !record->Touched()) {
+        if (!HeldBeside(*record))
+          mListUpdate.append(record);
+        else if (std::none_of(mUpdatesHeldBeside.cbegin(), mUpdatesHeldBeside.cend(),
+                              [&record](const std::weak_ptr<Resource>& r) { return r.lock() == record; }))
+          mUpdatesHeldBeside.append(record);
+      }
       continue;
     }
     record->TakeReadCopy(*reread.copy);
@@ -363,6 +370,16 @@ bool ResourceManager::StoredSinceAsked(const Resource& record) const {
 bool ResourceManager::NeverStored(const Resource& record) const {
   return !record.mOriginal && std::any_of(mMadeHere.cbegin(), mMadeHere.cend(),
                                           [&record](const auto& made) { return made.lock().get() == &record; });
+}
+
+void ResourceManager::EditsBesideEnded(const Resource& record) {
+  std::shared_ptr<Resource> held;
+  mUpdatesHeldBeside.removeIf([&](const std::weak_ptr<Resource>& r) {
+    const std::shared_ptr<Resource> each = r.lock();
+    if (each.get() == &record) held = each;
+    return !each || each.get() == &record;
+  });
+  if (held && mList.contains(held)) Notify(kUpdated, ResourceList{held});
 }
 
 void ResourceManager::DecideAtListingAfter(const std::shared_ptr<Resource>& record, Gone gone) {

@@ -99,6 +99,10 @@ class ResourceManager {
   using Settled = std::function<void(const Resource* before, const Resource& now, bool oldFileLeft)>;
   void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& sent,
                               Settled settled = nullptr);
+  // The subscriber's edits held beside the record have ended (its cell closed, what was typed
+  // taken into the record or dropped): a listing's change of the record that was not shown while
+  // they were held is told now (kUpdated), so that the page shows what the record holds.
+  void EditsBesideEnded(const Resource& record);
   // A change that may have taken the record's file away was not answered in time (a deletion
   // given up, the record kept with its edits): only a listing asked after it tells what became of
   // the file. Listed, the record keeps its stored copy (read again under its edits where the file
@@ -230,6 +234,8 @@ class ResourceManager {
     Gone gone;
   };
   QList<Undecided> mUndecided;
+  // Records that took a listing's change while a subscriber held edits beside them, untold.
+  QList<std::weak_ptr<Resource>> mUpdatesHeldBeside;
   // Decides the records whose file is in doubt that the ending listing can, and tells who hears
   // of a file gone (once the lists are told).
   QList<std::function<void()>> DecideFiles();
