@@ -958,39 +958,49 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, file), "params"), params);
   }
 
-  // Another function chosen by the arrow keys while a cell of the one shown is being typed: the
-  // cell's text is taken into the function left, which is stored before the other is shown, as a
-  // click on the other row does. (The cell stayed open over the other function, and what it held
-  // never reached the one it was typed for.)
+  // Another function chosen by the keys that move the row (the arrows, Page Up and Page Down)
+  // while a cell of the one shown is being typed: the cell's text is taken into the function left,
+  // which is stored before the other is shown, as a click on the other row does. (The cell stayed
+  // open over the other function, and what it held never reached the one it was typed for.)
   void cellTypedWhenAnotherIsChosen_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("member");
-    QTest::newRow("parameters") << 1 << QStringLiteral("params");
-    QTest::newRow("returns") << 2 << QStringLiteral("returns");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    const QString fade = QStringLiteral("fade");
+    const QString level = QStringLiteral("level");
+    QTest::newRow("parameters") << 1 << QStringLiteral("params") << int(Qt::Key_Down) << fade << level;
+    QTest::newRow("returns") << 2 << QStringLiteral("returns") << int(Qt::Key_Down) << fade << level;
+    QTest::newRow("parameters, Page Down") << 1 << QStringLiteral("params") << int(Qt::Key_PageDown) << fade << level;
+    QTest::newRow("returns, Page Up") << 2 << QStringLiteral("returns") << int(Qt::Key_PageUp) << level << fade;
   }
   void cellTypedWhenAnotherIsChosen() {
     QFETCH(int, column);
     QFETCH(QString, member);
-    const QString file = QStringLiteral("functions/fade.code");
+    QFETCH(int, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QString file = QStringLiteral("functions/%1.code").arg(from);
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
     QVERIFY(panel);
     QVERIFY(Settled(show, false));
-    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(Choose(panel, from));
     QLineEdit* cell = FunctionsEditorTest::OpenCell(panel, column);
     QVERIFY(cell);
     QTest::keyClicks(cell, QStringLiteral("abc"));
     DisclosureListBox* list = panel->List();
-    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("level")), list->selectedRow() + 1);
-    QTest::keyClick(cell, Qt::Key_Down);
+    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, to),
+             list->selectedRow() + (key == Qt::Key_Down || key == Qt::Key_PageDown ? 1 : -1));
+    QTest::keyClick(cell, Qt::Key(key));
     QVERIFY(!CellEditor(panel));
-    QVERIFY(panel->shownFunction() && panel->shownFunction()->name == QStringLiteral("level"));
+    QVERIFY(panel->shownFunction() && panel->shownFunction()->name == to);
     QVERIFY(Settled(show, false));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QCOMPARE(Member(Now(show, file), member.toUtf8().constData()), QStringLiteral("abc"));
-    QCOMPARE(list->CellText(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("fade")), column),
-             QStringLiteral("abc"));
+    QCOMPARE(list->CellText(FunctionsEditorTest::Show::RowOf(list, from), column), QStringLiteral("abc"));
     QVERIFY(!panel->HasPendingEdits());
   }
 
