@@ -1,5 +1,6 @@
 #include "PluginSettingsPanel.h"
 
+#include <QAbstractItemDelegate>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -254,6 +255,9 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
     const QString instance = row->data(kInstanceNameRole).toString();
     if (row->text() != instance) ChangeInstanceName(instance, row->text());
   });
+  // Told once the view has let the cell go: whoever then shows the plugin anew rebuilds this list.
+  connect(mList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &PluginSettingsPanel::InstanceCellClosed,
+          Qt::QueuedConnection);
   connect(mProperties, &PluginPropertyPanel::ValueChanged, this,
           [this](const QString& key, const QString&, const QVariant& value) {
             if (!mPlugin || !mPlugin->instances.is_object()) return;

@@ -69,6 +69,8 @@ class PluginSettingsPanel : public VSEditorPanel {
 
  signals:
   void PluginTouched(bool touched);
+  // An instance's name cell has closed, what it held taken or dropped.
+  void InstanceCellClosed();
 
  private:
   void BuildInstanceList();

@@ -670,6 +670,11 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
       mSettingsPanel = new PluginSettingsPanel;
       mSettingsPanel->setVestro(vestro());
       connect(mSettingsPanel, &PluginSettingsPanel::PluginTouched, this, [this](bool value) { setTouched(value); });
+      // A listing's change held off the page while the cell was open is shown now.
+      connect(mSettingsPanel, &PluginSettingsPanel::InstanceCellClosed, this, [this] {
+        if (PluginResourceManager* manager = mPlugin && editorWindow() ? editorWindow()->plugins() : nullptr)
+          manager->EditsBesideEnded(*mPlugin);
+      });
       mPanelView->addWidget(mSettingsPanel);
     }
     mPanelView->setCurrentWidget(mSettingsPanel);

@@ -223,6 +223,11 @@ void FunctionResource::Revert() {
   returns = original->returns;
 }
 
+void FunctionResource::FileTakenAway() {
+  Resource::FileTakenAway();
+  mListedPath.clear();
+}
+
 bool FunctionResource::TakeUntypedFrom(const Resource& before, const Resource& now) {
   const auto& was = static_cast<const FunctionResource&>(before);
   const auto& is = static_cast<const FunctionResource&>(now);

@@ -41,6 +41,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
+  // Neither the snapshot nor the file a listing found it in is its own any more: stored, it is
+  // stored as a new function, under a name its store checks first.
+  void FileTakenAway() override;
   // Field by field.
   bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed

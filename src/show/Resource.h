@@ -129,6 +129,10 @@ class Resource {
     return false;
   }
   virtual void Store() {}
+  // Its file is gone from under it (a listing no longer finds the file a change not answered in
+  // time may have taken away): the record has no stored copy now, all of it edits. A kind that
+  // remembers the file it was read from forgets it too.
+  virtual void FileTakenAway() { mOriginal.reset(); }
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.
   virtual bool Touched() const;

@@ -68,6 +68,9 @@ void ResourceManager::Flush() {
   mSnapshotsAsked.clear();
   mReadAgain.clear();
   mMadeHere.clear();
+  mUndecided.clear();
+  mUpdatesHeldBeside.clear();
+  mListAgain = false;
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
   ++mListing;  // whatever is still queued for the old list changes nothing
@@ -314,7 +317,13 @@ void ResourceManager::TakeRereads() {
       // wrote what was typed), which may count it as changed yet (it asks the record again) -
       // unless the page holds edits beside it (a cell being typed), which showing it anew would
       // lose.
-      if ((taken || !record->Touched()) && !HeldBeside(*record)) mListUpdate.append(record);
+      if (taken || !record->Touched()) {
+        if (!HeldBeside(*record))
+          mListUpdate.append(record);
+        else if (std::none_of(mUpdatesHeldBeside.cbegin(), mUpdatesHeldBeside.cend(),
+                              [&record](const std::weak_ptr<Resource>& r) { return r.lock() == record; }))
+          mUpdatesHeldBeside.append(record);
+      }
       continue;
     }
     record->TakeReadCopy(*reread.copy);
@@ -363,8 +372,44 @@ bool ResourceManager::NeverStored(const Resource& record) const {
                                           [&record](const auto& made) { return made.lock().get() == &record; });
 }
 
+void ResourceManager::EditsBesideEnded(const Resource& record) {
+  std::shared_ptr<Resource> held;
+  mUpdatesHeldBeside.removeIf([&](const std::weak_ptr<Resource>& r) {
+    const std::shared_ptr<Resource> each = r.lock();
+    if (each.get() == &record) held = each;
+    return !each || each.get() == &record;
+  });
+  if (held && mList.contains(held)) Notify(kUpdated, ResourceList{held});
+}
+
+void ResourceManager::DecideAtListingAfter(const std::shared_ptr<Resource>& record, Gone gone) {
+  if (!record) return;
+  mUndecided.removeIf([&record](const Undecided& u) { return u.record.expired() || u.record.lock() == record; });
+  mUndecided.append({record, record->mOriginal, mListing, std::move(gone)});
+  if (mListState == kListing) mListAgain = true;
+}
+
+QList<std::function<void()>> ResourceManager::DecideFiles() {
+  QList<std::function<void()>> goneTold;
+  mUndecided.removeIf([&](const Undecided& u) {
+    const std::shared_ptr<Resource> record = u.record.lock();
+    // Gone from the list, or stored since: nothing is left to decide.
+    if (!record || !mList.contains(record) || record->mOriginal != u.snapshot) return true;
+    if (u.askedAfter >= mListing) return false;
+    if (!record->visited) {
+      record->FileTakenAway();
+      mMadeHere.append(record);
+      if (!mListUpdate.contains(record)) mListUpdate.append(record);
+      if (u.gone) goneTold << [gone = u.gone, record] { gone(*record); };
+    }
+    return true;
+  });
+  return goneTold;
+}
+
 void ResourceManager::EnumerationFinishedCallback() {
   TakeRereads();
+  const QList<std::function<void()>> goneTold = DecideFiles();
   // A record stays here once stored: a refusal of its first store takes its snapshot away again.
   mMadeHere.removeIf([](const std::weak_ptr<Resource>& made) { return made.expired(); });
   // A record not listed that holds edits (one never stored, a kept one whose file went) stays
@@ -395,6 +440,8 @@ void ResourceManager::EnumerationFinishedCallback() {
   mListRemove.clear();
   mListLoading.clear();
   ListingEnded();
+  for (const std::function<void()>& tell : goneTold) tell();
+  if (std::exchange(mListAgain, false)) Refresh();
 }
 
 void ResourceManager::ListingFailed() {

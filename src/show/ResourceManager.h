@@ -99,6 +99,19 @@ class ResourceManager {
   using Settled = std::function<void(const Resource* before, const Resource& now, bool oldFileLeft)>;
   void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& sent,
                               Settled settled = nullptr);
+  // The subscriber's edits held beside the record have ended (its cell closed, what was typed
+  // taken into the record or dropped): a listing's change of the record that was not shown while
+  // they were held is told now (kUpdated), so that the page shows what the record holds.
+  void EditsBesideEnded(const Resource& record);
+  // A change that may have taken the record's file away was not answered in time (a deletion
+  // given up, the record kept with its edits): only a listing asked after it tells what became of
+  // the file. Listed, the record keeps its stored copy (read again under its edits where the file
+  // changed); not listed, the file is gone and the record becomes one never stored, all of it
+  // edits (Resource::FileTakenAway): its subscribers hear so (kUpdated), then `gone` is told. A
+  // new snapshot meanwhile (a store of it) decides in its place. A listing running as this is
+  // asked was asked before it: another follows it.
+  using Gone = std::function<void(const Resource& record)>;
+  void DecideAtListingAfter(const std::shared_ptr<Resource>& record, Gone gone);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
   bool NeverStored(const Resource& record) const;
@@ -212,6 +225,22 @@ class ResourceManager {
     Settled settled;
   };
   QList<ToRead> mReadAgain;
+  // Records whose file the first listing asked after `askedAfter` (a listing's number) decides
+  // about (DecideAtListingAfter), each with the snapshot it had then.
+  struct Undecided {
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<Resource> snapshot;
+    quint64 askedAfter = 0;
+    Gone gone;
+  };
+  QList<Undecided> mUndecided;
+  // Records that took a listing's change while a subscriber held edits beside them, untold.
+  QList<std::weak_ptr<Resource>> mUpdatesHeldBeside;
+  // Decides the records whose file is in doubt that the ending listing can, and tells who hears
+  // of a file gone (once the lists are told).
+  QList<std::function<void()>> DecideFiles();
+  // A listing is to follow the running one, which was asked before a record's file came in doubt.
+  bool mListAgain = false;
   // Of those that MayHaveMoved, in the running listing: the entries found at the file they were
   // stored under before, weighed once the listing has ended (a file found under the new name is
   // the record's, the old one then another record), and the records found under their new name.

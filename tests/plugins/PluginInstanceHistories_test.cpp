@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,6 +26,7 @@
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "HeldReply.h"
+#include "PluginCodePanel.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginsEditorPanel.h"
@@ -103,6 +108,15 @@ QLineEdit* ChooseInstance(PluginsEditorPanel* page, const QString& instance) {
     return city != nullptr;
   });
   return city;
+}
+
+// The City field of the instance shown, as it stands: none while no instance is shown.
+QLineEdit* ShownCity(PluginsEditorPanel* page) {
+  PluginSettingsPanel* settings = page->SettingsPanel();
+  if (!settings) return nullptr;
+  for (QLineEdit* field : settings->PropertyPanel()->findChildren<QLineEdit*>())
+    if (field->accessibleName() == QLatin1String("City") && field->isVisible()) return field;
+  return nullptr;
 }
 
 // Types at the end of the field, key by key, and leaves it with Tab.
@@ -320,6 +334,64 @@ class PluginInstanceHistoriesTest : public QObject {
     QCOMPARE(shown->indexWidget(shown->currentIndex()), cell.data());
     QCOMPARE(cell->text(), QStringLiteral("Attic"));
     QCOMPARE(StoredCity(show), QStringLiteral("Oslo 2"));
+  }
+
+  // An instance's name cell open, the plugin's code typed before, while a listing finds another
+  // client's change of its instances (Stage's city made "Tromso", the folder dated later): taken
+  // into the plugin, it is not shown while the cell is open; once the cell closes (dropped with
+  // Escape, or taken with Return) the page shows it, so that a city typed key by key goes on from
+  // what the file holds, and Apply stores the code typed beside the other client's city. (The
+  // page went on showing "Bergen", and the next key wrote it back over the change.)
+  void changedWhileANameCellIsOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("instance");
+    QTest::newRow("cell dropped") << int(Qt::Key_Escape) << QStringLiteral("Stage");
+    QTest::newRow("cell taken") << int(Qt::Key_Return) << QStringLiteral("Attic");
+  }
+  void changedWhileANameCellIsOpen() {
+    QFETCH(int, key);
+    QFETCH(QString, instance);
+    HistoryShow show(false);
+    QVERIFY(show.Start(kClock));
+    QPointer<PluginsEditorPanel> page = OpenClock(show);
+    QVERIFY(page);
+    page->setDeveloperMode(true);
+    page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
+    QVERIFY(page->CodePanel());
+    page->CodePanel()->CodeField()->setFocus();
+    page->CodePanel()->CodeField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(page->CodePanel()->CodeField(), QStringLiteral("// more"));
+    QVERIFY(page->HasPendingEdits());
+    QVERIFY(ChooseInstance(page, QStringLiteral("Stage")));
+    QListWidget* list = page->SettingsPanel()->InstanceList();
+    QListWidgetItem* stage = list->findItems(QStringLiteral("Stage"), Qt::MatchExactly).value(0);
+    QVERIFY(stage);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(stage).center());
+    QPointer<QLineEdit> cell = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
+    QVERIFY(cell);
+    QTRY_COMPARE(QApplication::focusWidget(), cell.data());
+    cell->selectAll();
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QTest::keyClicks(cell, QStringLiteral("Attic"));
+    QVERIFY(show.apache.WriteFile(
+        show.kShow + kConf, R"({"instances": {"Roof": {"city": "Oslo"}, "Stage": {"city": "Tromso"}}})"));
+    const std::filesystem::path folder = (show.apache.root() + u'/' + show.kShow + QStringLiteral("plugins/Clock")).toStdString();
+    std::filesystem::last_write_time(folder, std::filesystem::last_write_time(folder) + std::chrono::seconds(2));
+    show.window->plugins()->Refresh();
+    QVERIFY(EventLoopWait::Until([&] { return show.window->plugins()->IsValid(); }, 10000));
+    QVERIFY(Idle(show));
+    QVERIFY(cell);
+    QTest::keyClick(cell, Qt::Key(key));
+    QVERIFY(page && page->SettingsPanel());
+    QTRY_COMPARE(page->SettingsPanel()->currentInstance(), instance);
+    QLineEdit* city = nullptr;
+    QTRY_VERIFY((city = ShownCity(page)) && city->text() == QLatin1String("Tromso"));
+    TypeAtEnd(city, QStringLiteral(" X"));
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Idle(show));
+    QCOMPARE(StoredCity(show, instance.toUtf8().constData()), QStringLiteral("Tromso X"));
+    QCOMPARE(StoredCity(show), QStringLiteral("Oslo"));
+    QVERIFY(show.File(QStringLiteral("plugins/Clock/plugin.js")).contains("// more"));
   }
 
   // The plugin removed while a city is typed on its instance (or while its store is on its way):

@@ -313,6 +313,54 @@ class ResourceManagerTest : public QObject {
     QVERIFY2(s.window.log.filter(QRegularExpression("^(store|delete)")).isEmpty(), qPrintable(s.window.log.join('\n')));
   }
 
+  // A record whose file a change not answered in time may have taken away (a deletion given up,
+  // its edits kept) is decided by the first listing asked after it: its file listed, as it was or
+  // changed, it keeps a stored copy (the file's, read under its edits); not listed, it is a record
+  // never stored, its edits kept, its subscribers told and the asker too, once. A listing running
+  // as this is asked read the folder before it: it decides nothing, and another follows it.
+  void fileInDoubtIsDecidedByTheListingAfter_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("gone") << "gone" << false << QStringList{"5:b"} << true;
+    QTest::newRow("listed as it was") << "as it was" << false << QStringList{"3:a b"} << false;
+    QTest::newRow("listed changed") << "changed" << false << QStringList{"3:a b"} << false;
+    QTest::newRow("gone, asked while a listing runs") << "gone" << true << QStringList{"3:a b", "5:b"} << true;
+  }
+  void fileInDoubtIsDecidedByTheListingAfter() {
+    QFETCH(QString, file);
+    QFETCH(bool, running);
+    QFETCH(QStringList, told);
+    QFETCH(bool, gone);
+    ManagerSetup s;
+    const std::shared_ptr<Note> b = s.ListAAndB();
+    QVERIFY(b);
+    b->text = "mine";
+    s.subscriber.told.clear();
+    int goneTold = 0;
+    if (running) s.manager.Refresh();
+    s.manager.DecideAtListingAfter(b, [&](const Resource& record) {
+      QCOMPARE(&record, b.get());
+      ++goneTold;
+    });
+    if (file == "gone") s.vestro.files.remove("notes/b.txt");
+    if (file == "changed") s.Put("b.txt", "B2", 2);
+    if (!running) s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.subscriber.told, told);
+    QCOMPARE(s.Names(), (QStringList{"a", "b"}));
+    QCOMPARE(b->text, QByteArray("mine"));
+    QCOMPARE(s.manager.NeverStored(*b), gone);
+    QCOMPARE(goneTold, gone ? 1 : 0);
+    if (!gone) QCOMPARE(static_cast<const Note&>(*b->mOriginal).text, s.vestro.files.value("notes/b.txt"));
+    // Decided once: a later listing tells no one again.
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(goneTold, gone ? 1 : 0);
+    QVERIFY(s.manager.List().contains(b));
+  }
+
   // A record stored after a listing was asked for, whose folder was read before the store made
   // the file, the listing ending after the store: it stays listed, as the next listing finds it.
   void recordStoredSinceTheListingWasAskedForStays_data() {

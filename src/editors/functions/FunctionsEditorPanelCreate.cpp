@@ -20,6 +20,7 @@
 #include "editor/DuplicateWindow.h"
 #include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
+#include "panels/EditorWindowWidget.h"
 #include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
@@ -166,7 +167,8 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     manager->DeletionAsked(function);
     const QPointer<EditorWindowHandle> target(editor->handle());
     // Held by the deletion until it ends (the function lets go of it as the deletion is queued).
-    function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits, target](
+    const QString name = Named(eventMode, stored->className, stored->name);
+    function->deleteDone = [self, device, eventMode, refusal, pending, function, heldEdits, target, name](
                                qint64 answer, const FunctionResource* deleted) {
       // A file already gone (deleted by the controller before a time-out, or by another client)
       // is what the deletion was for: kept, the function would come back at the next store.
@@ -184,6 +186,18 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
       if (kept) {
         self->HoldWhileKept(*pending, function);
         manager->AddResource(function, false);
+        // Whether its file is gone the next listing tells: gone, the work stays as a function
+        // never stored, whose store checks its name first, and the user hears why.
+        manager->DecideAtListingAfter(function, [self, target, eventMode, name](const Resource&) {
+          MessageDialog dialog;
+          dialog.icon = MessageDialog::Icon::Caution;
+          dialog.message = name + QStringLiteral(" was deleted on the controller.");
+          dialog.explanation = QStringLiteral("Your changes to it are kept as a new %1: apply them to store it again.")
+                                   .arg(eventMode ? QStringLiteral("event handler") : QStringLiteral("function"));
+          const QObject* about = self ? static_cast<const QObject*>(self.data())
+                                      : (target ? EditorWindowWidget(&target->window()) : nullptr);
+          DialogPresenter::AskAbout(about, dialog);
+        });
       }
       // The next listing brings back what is still on the controller.
       if (manager) manager->Refresh();

@@ -737,6 +737,78 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!Kept(show, page.file));
   }
 
+  // A function with code typed on it deleted, the controller making the deletion without
+  // answering in time: the listing after it decides. The file gone ("gone"), the work stays as a
+  // function never stored and the user hears why; a file another client makes under its name
+  // then is never written over by its Apply (it was stored onto that name unchecked, as if the
+  // file were still its own). The file listed as it was, or changed by another client (its code
+  // "THEIRS", its parameters "level", dated later), the function keeps its stored copy: Apply
+  // stores what was typed over it, the other client's parameters kept.
+  void deletedNotAnsweredInTime_data() {
+    QTest::addColumn<HistoryPage>("page");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a function, gone") << FunctionsPage() << QStringLiteral("gone");
+    QTest::newRow("a handler, gone") << HandlersPage() << QStringLiteral("gone");
+    QTest::newRow("a function, listed as it was") << FunctionsPage() << QStringLiteral("as it was");
+    QTest::newRow("a function, listed changed") << FunctionsPage() << QStringLiteral("changed");
+  }
+  void deletedNotAnsweredInTime() {
+    QFETCH(HistoryPage, page);
+    QFETCH(QString, left);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    const QString onDisk = show.apache.root() + u'/' + show.kShow + page.file;
+    const QByteArray stored = show.File(page.file);
+    const QDateTime listed = QFileInfo(onDisk).lastModified();
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
+    // Put back before the listing the time-out asks for reads the folder.
+    if (left == QLatin1String("as it was")) {
+      QVERIFY(WriteBeside(show, page.file, stored));
+      QFile back(onDisk);
+      QVERIFY(back.open(QIODevice::ReadWrite) && back.setFileTime(listed, QFileDevice::FileModificationTime));
+    } else if (left == QLatin1String("changed")) {
+      QVERIFY(WriteBeside(show, page.file, stored));
+      QVERIFY(WriteTheirsLater(show, page.file));
+    }
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    const bool gone = left == QLatin1String("gone");
+    QStringList told{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
+                     page.named + QStringLiteral(" may not have been deleted.")};
+    if (gone) told << page.named + QStringLiteral(" was deleted on the controller.");
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(Choose(panel, page.row));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(panel->HasPendingEdits());
+    if (gone) {
+      const QString className = page.eventMode ? QStringLiteral("Stage") : QString();
+      QVERIFY(WriteBeside(show, page.file, FunctionFile(className, page.row, QStringLiteral("THEIRS"))));
+    }
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    if (gone) {
+      QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" could not be stored.")});
+      QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
+      QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+      QVERIFY(panel->HasPendingEdits());
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QCOMPARE(Member(Now(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+    QCOMPARE(Member(Now(show, page.file), "params"),
+             left == QLatin1String("changed") ? QStringLiteral("level") : QString());
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // A file under a function's name that reads as no function (another tool's), listed from the
   // first listing: typed on and applied, it is never written over, and the user is told why, what
   // was typed kept; deleted and the deletion refused, the refusal is told as any function's.
@@ -886,39 +958,49 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, file), "params"), params);
   }
 
-  // Another function chosen by the arrow keys while a cell of the one shown is being typed: the
-  // cell's text is taken into the function left, which is stored before the other is shown, as a
-  // click on the other row does. (The cell stayed open over the other function, and what it held
-  // never reached the one it was typed for.)
+  // Another function chosen by the keys that move the row (the arrows, Page Up and Page Down)
+  // while a cell of the one shown is being typed: the cell's text is taken into the function left,
+  // which is stored before the other is shown, as a click on the other row does. (The cell stayed
+  // open over the other function, and what it held never reached the one it was typed for.)
   void cellTypedWhenAnotherIsChosen_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("member");
-    QTest::newRow("parameters") << 1 << QStringLiteral("params");
-    QTest::newRow("returns") << 2 << QStringLiteral("returns");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    const QString fade = QStringLiteral("fade");
+    const QString level = QStringLiteral("level");
+    QTest::newRow("parameters") << 1 << QStringLiteral("params") << int(Qt::Key_Down) << fade << level;
+    QTest::newRow("returns") << 2 << QStringLiteral("returns") << int(Qt::Key_Down) << fade << level;
+    QTest::newRow("parameters, Page Down") << 1 << QStringLiteral("params") << int(Qt::Key_PageDown) << fade << level;
+    QTest::newRow("returns, Page Up") << 2 << QStringLiteral("returns") << int(Qt::Key_PageUp) << level << fade;
   }
   void cellTypedWhenAnotherIsChosen() {
     QFETCH(int, column);
     QFETCH(QString, member);
-    const QString file = QStringLiteral("functions/fade.code");
+    QFETCH(int, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QString file = QStringLiteral("functions/%1.code").arg(from);
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
     QVERIFY(panel);
     QVERIFY(Settled(show, false));
-    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(Choose(panel, from));
     QLineEdit* cell = FunctionsEditorTest::OpenCell(panel, column);
     QVERIFY(cell);
     QTest::keyClicks(cell, QStringLiteral("abc"));
     DisclosureListBox* list = panel->List();
-    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("level")), list->selectedRow() + 1);
-    QTest::keyClick(cell, Qt::Key_Down);
+    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, to),
+             list->selectedRow() + (key == Qt::Key_Down || key == Qt::Key_PageDown ? 1 : -1));
+    QTest::keyClick(cell, Qt::Key(key));
     QVERIFY(!CellEditor(panel));
-    QVERIFY(panel->shownFunction() && panel->shownFunction()->name == QStringLiteral("level"));
+    QVERIFY(panel->shownFunction() && panel->shownFunction()->name == to);
     QVERIFY(Settled(show, false));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QCOMPARE(Member(Now(show, file), member.toUtf8().constData()), QStringLiteral("abc"));
-    QCOMPARE(list->CellText(FunctionsEditorTest::Show::RowOf(list, QStringLiteral("fade")), column),
-             QStringLiteral("abc"));
+    QCOMPARE(list->CellText(FunctionsEditorTest::Show::RowOf(list, from), column), QStringLiteral("abc"));
     QVERIFY(!panel->HasPendingEdits());
   }
 

@@ -1008,6 +1008,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           rec->kept = true;
           rec->work = true;
           rec->neverStored = true;
+          // Where the listing it asks for finds the file gone, a record listed under what was
+          // typed on it moves there: it has no stored key left.
+          if (newListedAsTyped && !mFiles.contains(op.target)) {
+            rec->number = rec->to;
+            rec->leftByDeletion.clear();
+          }
           break;
         }
         Drop(rec->id);
@@ -1189,6 +1195,11 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
       expected << Expected{listedName(op.target) + failed + QStringLiteral("cut."), false, op.cut, false};
       // One of the two, as the user deleted or cut it.
       expected << Expected{QString(), true, op.cut, false, op.target};
+      // Not answered in time, what the user had typed on it kept: the listing after it may find
+      // the file gone, the work then kept as a record never stored.
+      if (op.cut && op.heldWork)
+        expected << Expected{recordName(op.target) + QStringLiteral(" was deleted on the controller."), false, false,
+                             false};
       continue;
     }
     expected << Expected{message, !op.optional, op.cut, false};

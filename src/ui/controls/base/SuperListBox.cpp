@@ -1874,7 +1874,11 @@ bool SuperListBox::HandleKeyDown(const QString& key) {
     }
     return n < 0 || n >= RowCount() ? -1 : n;
   };
-  if (next(selectedRow()) < 0) return true;
+  return MoveChosenRow(next);
+}
+
+bool SuperListBox::MoveChosenRow(const std::function<qint64(qint64)>& next) {
+  if (const qint64 from = selectedRow(), to = next(from); to < 0 || to == from) return true;
   // The open cell is taken before the row it belongs to is left, as a click on another row takes
   // it: closed after, its text would reach a row no longer chosen. A text it refuses keeps both.
   // The rows are looked at again after it: taking the text may have changed them.
@@ -1921,6 +1925,17 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cut) && EditCut()) return;
   if (event->matches(QKeySequence::Paste) && EditPaste()) return;
   if (HandleKeyDown(key)) return;
+  // Page Up and Page Down choose a row as the arrows do, past section rows the way they go.
+  if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) && event->modifiers() == Qt::NoModifier) {
+    const bool up = event->key() == Qt::Key_PageUp;
+    if (MoveChosenRow([this, up](qint64) {
+          const QModelIndex to = moveCursor(up ? MovePageUp : MovePageDown, Qt::NoModifier);
+          qint64 n = to.isValid() ? to.row() : -1;
+          while (n >= 0 && n < RowCount() && IsSectionRow(n)) n += up ? -1 : 1;
+          return n < RowCount() ? n : -1;
+        }))
+      return;
+  }
   QTableView::keyPressEvent(event);
 }
 

@@ -321,6 +321,10 @@ class SuperListBox : public QTableView {
                                    int height);
   virtual bool HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y);
   virtual bool HandleKeyDown(const QString& key);
+  // Chooses the row `next` gives from the chosen one (-1, or the chosen one: none to move to), the
+  // open cell taken first, as the arrow keys and Page Up and Page Down move. True: the key was the
+  // list's.
+  bool MoveChosenRow(const std::function<qint64(qint64 from)>& next);
   virtual bool HandleDragRow(QDrag& drag, qint64 row);
   virtual bool EditCopy();
   virtual bool EditCut();
