@@ -2088,6 +2088,60 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(stored.style(), QStringLiteral("Selvane"));
   }
 
+  // Station 3, read, is read twice more as the page's menu reads it, both replies held: the first
+  // read refused, or bringing settings this program does not understand; the second after another
+  // client wrote the file anew. The first answer tells nothing: the second brings that client's
+  // file, which the station shows, and a name typed on it key by key is stored over it, asking
+  // nothing. (The first answer forgot both reads: the station was told unread and its file thrown
+  // away, and the Apply asked to replace a file it had read.)
+  void stationReadFailingBeforeALaterReadIsNotTold_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("the first refused") << true;
+    QTest::addRow("the first not understood") << false;
+  }
+  void stationReadFailingBeforeALaterReadIsNotTold() {
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    VSStationMenu* menu = panel->StationMenu();
+    const std::shared_ptr<Resource> station = menu->GetResourceByID(3);
+    QVERIFY(station);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    else
+      QVERIFY(WriteBeside(show, file, kNotUnderstood));
+    QVERIFY(menu->rereads().Ask(*show.window, station, panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    // The first read's connection, to let its reply go first.
+    QPointer<VSWebDAVSocket> first;
+    for (QObject* child : show.device->children())
+      if (auto* socket = qobject_cast<VSWebDAVSocket*>(child); socket && !socket->released()) first = socket;
+    QVERIFY(first);
+    const QTcpSocket* connection = first->findChild<QTcpSocket*>();
+    QVERIFY(connection);
+    if (refused) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    QVERIFY(WriteBeside(show, file, StationFile(3, "Foyer", "Selvane", 1, 1)));
+    QVERIFY(menu->rereads().Ask(*show.window, station, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET")));
+    QVERIFY(EventLoopWait::Until([&] { return !first || first->released(); }, 20000));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" hall")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer hall"));
+  }
+
   // The stations listed anew by the page (as a dropped creation lists them), that listing's reply
   // held, and station 3 renumbered 4 and applied meanwhile: once every reply has come the page
   // lists station 4, shows it, and lists no 3. (The listing went beside the window's queue and
