@@ -48,6 +48,8 @@ class RecordRereads {
   // become what the page takes as stored, under the edits.
   bool TakenUnderEdits(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
                        const std::shared_ptr<Resource>& held);
+  // Forgets the reread into `copy`, answered; true when it was still wanted.
+  bool Arrived(const std::shared_ptr<Resource>& copy);
   // A reread of `rowRecord` could not be read (the error `code`): the row keeps its record as read
   // before and is not read again until its file changes. A file gone when it was read leaves the
   // row no date of a file it read: a listing that finds the file again, written anew within the
@@ -65,7 +67,5 @@ class RecordRereads {
   };
   // Forgets the rereads whose copy or record has gone.
   void DropGone();
-  // Forgets the reread into `copy`; true when it was still wanted.
-  bool Arrived(const std::shared_ptr<Resource>& copy);
   QList<Reread> mOnTheirWay;
 };

@@ -269,6 +269,7 @@ void StationChange::StepDone() {
   const bool onFiles = step.kind != Kind::Callback && step.kind != Kind::Choice && step.kind != Kind::Listing &&
                        step.kind != Kind::Other;
   mChangedFiles = mChangedFiles || (onFiles && !skipped);
+  if (onFiles && !skipped) mReached << (step.kind == Kind::Move ? step.target : step.path).toLower();
   mDone << step.description;
   ++mNext;
   // Called as the step's item ends: the next step follows it in the change's run.
@@ -349,6 +350,11 @@ bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
 
 void StationChange::Fail(qint64 code) {
   const QString step = mSteps.at(mNext).description;
+  if (code == ListenerErrors::kNoAnswer) {
+    const Step& out = mSteps.at(mNext);
+    mReached << out.path.toLower();
+    if (!out.target.isEmpty()) mReached << out.target.toLower();
+  }
   QStringList done;
   for (const QString& description : std::as_const(mDone))
     if (!description.isEmpty()) done << description;

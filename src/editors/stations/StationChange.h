@@ -105,6 +105,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // It went through and changed a file or folder on its way: one whose choices added nothing to
   // make went through having changed nothing.
   bool changedFiles() const { return mSucceeded && mChangedFiles; }
+  // Whether a step on `path` (a folder with its final "/"; a move's target) went through, or was
+  // out when the change failed not answered in time: what it made or moved may be there.
+  bool Reached(const QString& path) const { return mReached.contains(path.toLower()); }
   // The error of the step that failed (none before a failure): heard by `keptEdits` too.
   qint64 failure() const { return mFailure; }
   FileQueueProgressWindow* progressWindow() const;
@@ -198,6 +201,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   QStringList mDone;
   // A file or folder step went through (not one skipped as made already).
   bool mChangedFiles = false;
+  // The paths of those steps (a move's target), and of the step out when the change was not
+  // answered in time, lower case.
+  QSet<QString> mReached;
   QString mProgressTitle;
   QPointer<FileQueueProgressWindow> mProgressWindow;
   QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;

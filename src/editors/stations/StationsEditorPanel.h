@@ -123,6 +123,13 @@ class StationsEditorPanel : public VSEditorPanel,
   // edits kept): it is work the controller or the window holds, left as a stored station is. Until
   // then it is the page's alone, and always the station shown (left, it is dropped).
   bool mNewResourceSent = false;
+  // The last creation of the station being created and the number it went out under; and the
+  // number whose folder holds what the creations before it made (-1: none made anything there). A
+  // station made again moves that folder only, never one another client made since at a number
+  // no creation of it reached.
+  std::shared_ptr<const StationChange> mNewCreation;
+  qint64 mNewCreationNumber = -1;
+  qint64 mNewMadeUnder = -1;
   qint64 mRevertStationID = 0;
   VSResourceListRowDataPtr mLastRowData;
 

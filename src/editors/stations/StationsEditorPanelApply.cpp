@@ -112,12 +112,15 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
                                    [&row](const HandedOverRow& out) { return row && out.row == row; });
   if (handed == mHandedOver.crend() || !handed->change || !editorWindow()) return false;
   // Behind the change under way on the window's queue, and only once it went through: a refused
-  // change keeps its edits on the page, which New Station would send again unasked.
+  // change keeps its edits on the page, which New Station would send again unasked. A stored
+  // station reverted while that change is out keeps nothing when it is refused (it goes back to
+  // its file): the new station is made whatever the answer.
+  const bool reverted = row != NewStationRow() && handed->reverted && row->res()->IsEqualTo(handed->reverted.get());
   const QPointer<StationsEditorPanel> guard(this);
   const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
   editorWindow()->AsyncAdd(AsyncItem::Callback(
-      [guard, change](const QVariant&) {
-        if (guard && change->succeeded()) guard->DoNewStation();
+      [guard, change, reverted](const QVariant&) {
+        if (guard && (change->succeeded() || reverted)) guard->DoNewStation();
       },
       QVariant()));
   return true;
@@ -195,7 +198,6 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }
-    const qint64 madeUnder = station->resID;
     if (station->newResID >= 0 && station->newResID != station->resID) {
       mStationMenu->RenumberStation(station->resID, station->newResID);
       mStationMenu->SortByRowTagAt();
@@ -204,9 +206,15 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     mNewResource = station->resID;
     // Made again after a creation that failed: what that one made may have been changed since.
     const bool again = std::exchange(mNewResourceSent, true);
+    if (!again)
+      mNewMadeUnder = -1;
+    else if (mNewCreation && mNewCreation->Reached(StationStore::StationFolder(mNewCreationNumber)))
+      mNewMadeUnder = mNewCreationNumber;
+    mNewCreation = change;
+    mNewCreationNumber = station->resID;
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station, again, madeUnder);
+    StationStore::QueueNewStation(queue, station, again, mNewMadeUnder);
     AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -373,9 +381,20 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       AddStationStoredSteps(then, rowData, made && station->hasPages(), made);
       if (newStationAfterApply) AddNewStationStep(then);
     };
-    if (made)
-      StationStore::QueueNewStation(change, station, true, renumberedFrom);
-    else
+    if (made) {
+      // What the creation out made is moved only from a folder it reached; else from the one the
+      // creations before it left, whatever another client made since under the number it left.
+      const bool reached = renumberedFrom >= 0 && std::any_of(before.cbegin(), before.cend(), [renumberedFrom](const auto& earlier) {
+        return earlier.first->Reached(StationStore::StationFolder(renumberedFrom));
+      });
+      const qint64 madeUnder = reached ? renumberedFrom : guard ? mNewMadeUnder : -1;
+      if (guard) {
+        mNewCreation = change.shared_from_this();
+        mNewCreationNumber = station->resID;
+        mNewMadeUnder = madeUnder;
+      }
+      StationStore::QueueNewStation(change, station, true, madeUnder);
+    } else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
                                         renumberedFrom);
     if (guard && !made && renumberedFrom >= 0) {

@@ -131,7 +131,12 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   // A station or page whose file holds settings this program does not understand was not read:
   // the page holds nothing of what the file holds, as when its read failed.
   if (menu && !record->valid) {
-    menu->rereads().Drop(rowRecord.get());
+    // Another read of it on its way may find the file mended meanwhile.
+    if (menu->rereads().Arrived(record) && menu->rereads().OnItsWay(rowRecord.get())) {
+      if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord))) rd->dirty = false;
+      CheckForDirtyRows();
+      return;
+    }
     SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord), 0);
     return;
   }
@@ -291,7 +296,17 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
       CheckForDirtyRows();
       return;
     }
-    menu->rereads().Drop(rowRecord.get());
+    menu->rereads().DropFirst(rowRecord.get());
+    // Another read of it on its way tells what the file holds by then: another client may have
+    // written it since this one was answered.
+    if (menu->rereads().OnItsWay(rowRecord.get())) {
+      if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord)); rd && rd->dirty) {
+        rd->dirty = false;
+        mPassReadOut = false;
+        CheckForDirtyRows();
+      }
+      return;
+    }
   } else if (rowRecord) {
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));

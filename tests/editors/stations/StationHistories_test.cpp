@@ -1600,6 +1600,78 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Kept(show, file), false), QStringLiteral("Front"));
   }
 
+  // A new station applied, its creation refused: before it made anything (its folder's making
+  // refused), or once its folder was made (its settings' store refused) and then again when it was
+  // applied under number 7 (the move of its folder refused). Another client then makes a station
+  // at the number the last creation went out under, and the new station, its number typed anew key
+  // by key, is applied again: it is made under the number typed, from what its own creation made,
+  // and the other client's station stays where it is, as it was. (The store moved the other
+  // client's folder to the number typed and stored the new station over its settings.)
+  void newStationMadeAgainLeavesAnotherClientsFolder_data() {
+    QTest::addColumn<bool>("moveRefused");
+    QTest::addColumn<bool>("whileOut");
+    QTest::addRow("nothing made") << false << false;
+    QTest::addRow("nothing made, applied again while out") << false << true;
+    QTest::addRow("its move refused") << true << false;
+  }
+  void newStationMadeAgainLeavesAnotherClientsFolder() {
+    QFETCH(bool, moveRefused);
+    QFETCH(bool, whileOut);
+    const QString was = QStringLiteral("stations/6/");
+    const QString folder = QStringLiteral("stations/9/");
+    const qint64 other = moveRefused ? 7 : 6;
+    const QString theirsAt = QStringLiteral("stations/%1/station.cfg").arg(other);
+    const QByteArray theirs = StationFile(other, "Theirs", "Selvane", 1, 1);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    const QString refused = moveRefused ? QStringLiteral("MOVE /sdcard/") + show.kShow + was
+                                        : QStringLiteral("MKCOL /sdcard/") + show.kShow + was + QStringLiteral(" ");
+    if (moveRefused)
+      QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
+    else
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
+    if (whileOut) QVERIFY(show.Hold());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (whileOut) {
+      // Applied again under 9 while the creation is out; the other client's station comes first.
+      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MKCOL")));
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(panel->changesUnderWay(), 2);
+      QVERIFY(WriteBeside(show, theirsAt, theirs));
+      QVERIFY(show.Release());
+    }
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    QCOMPARE(show.Exists(was), moveRefused || whileOut);
+    if (moveRefused) {
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("7"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY(show.Exists(was));
+      QVERIFY(!show.Exists(QStringLiteral("stations/7/")));
+    }
+    show.presenter.shown.clear();
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + refused, QStringLiteral("ALLOWED")));
+    if (!whileOut) {
+      QVERIFY(WriteBeside(show, theirsAt, theirs));
+      QCOMPARE(panel->mNewResource, other);
+      QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+    }
+    QCOMPARE(Now(show, theirsAt), std::optional<QByteArray>(theirs));
+    QCOMPARE(StoredName(Now(show, folder + QStringLiteral("station.cfg")), false), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    // What its own creation made went with it.
+    if (moveRefused) QVERIFY(!show.Exists(was));
+    QCOMPARE(panel->mCurrentStationID(), 9);
+  }
+
   // Station 3's settings file (or page 2's of station 5) holds what this program does not
   // understand, or the controller refuses to read the page's: choosing the station or page tells it, as a
   // failed read is told; left untyped, Close asks nothing and writes nothing; its name typed on,
@@ -2086,6 +2158,60 @@ class StationHistoriesTest : public QObject {
     StationResource stored;
     stored.SetStringValue(kept.value_or(QByteArray()));
     QCOMPARE(stored.style(), QStringLiteral("Selvane"));
+  }
+
+  // Station 3, read, is read twice more as the page's menu reads it, both replies held: the first
+  // read refused, or bringing settings this program does not understand; the second after another
+  // client wrote the file anew. The first answer tells nothing: the second brings that client's
+  // file, which the station shows, and a name typed on it key by key is stored over it, asking
+  // nothing. (The first answer forgot both reads: the station was told unread and its file thrown
+  // away, and the Apply asked to replace a file it had read.)
+  void stationReadFailingBeforeALaterReadIsNotTold_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("the first refused") << true;
+    QTest::addRow("the first not understood") << false;
+  }
+  void stationReadFailingBeforeALaterReadIsNotTold() {
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    VSStationMenu* menu = panel->StationMenu();
+    const std::shared_ptr<Resource> station = menu->GetResourceByID(3);
+    QVERIFY(station);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
+    else
+      QVERIFY(WriteBeside(show, file, kNotUnderstood));
+    QVERIFY(menu->rereads().Ask(*show.window, station, panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    // The first read's connection, to let its reply go first.
+    QPointer<VSWebDAVSocket> first;
+    for (QObject* child : show.device->children())
+      if (auto* socket = qobject_cast<VSWebDAVSocket*>(child); socket && !socket->released()) first = socket;
+    QVERIFY(first);
+    const QTcpSocket* connection = first->findChild<QTcpSocket*>();
+    QVERIFY(connection);
+    if (refused) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
+    QVERIFY(WriteBeside(show, file, StationFile(3, "Foyer", "Selvane", 1, 1)));
+    QVERIFY(menu->rereads().Ask(*show.window, station, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET")));
+    QVERIFY(EventLoopWait::Until([&] { return !first || first->released(); }, 20000));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" hall")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer hall"));
   }
 
   // The stations listed anew by the page (as a dropped creation lists them), that listing's reply

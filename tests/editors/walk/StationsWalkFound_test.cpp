@@ -64,6 +64,9 @@ class StationsWalkFoundTest : public QObject {
         {"New on a station chosen again while its refused store is out",
          {"choose 2", "name", "choose 0", "choose 2", "new"},
          Online},
+        // ...but reverted while that store is out, New makes the next station: the refusal
+        // brings nothing back (the station goes back to its file).
+        {"New on a station reverted while its refused store is out", {"choose 2", "name", "revert", "new"}, Online},
         // ...and while a refused new station is kept: none is made, and the user is told why.
         {"New while a refused new station is kept", {"refuse 6", "new", "name", "choose 0", "let go", "new", "check"}},
         // A new station chosen again and renumbered while its store is out, applied twice more
