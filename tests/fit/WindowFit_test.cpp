@@ -78,6 +78,8 @@ QTreeWidget* WindowFitProgramTree() {
 QTreeWidget* WindowFitNameList(QWidget& window, int nameWidth) {
   auto* layout = new QVBoxLayout(&window);
   auto* list = new QTreeWidget;
+  // Flat, as the program's lists of names are: the cut name keeps letters before its "…".
+  list->setRootIsDecorated(false);
   list->setColumnCount(2);
   list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ch")});
   list->header()->setStretchLastSection(false);
@@ -119,6 +121,7 @@ void WindowFitRoomInEveryColumn(QWidget& window, int more) {
   const QStringList headings = {QStringLiteral("Name"), QStringLiteral("Fade"), QStringLiteral("Link"),
                                 QStringLiteral("Wait"),
                                 QStringLiteral("Notes taken by the crew at every rehearsal of the show, and more")};
+  list->setRootIsDecorated(false);
   list->setColumnCount(int(headings.size()));
   list->setHeaderLabels(headings);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -339,6 +342,26 @@ class WindowFitLinesDelegate : public QStyledItemDelegate {
   }
 };
 
+// Draws a cell's text cut to its room with its "…" apart from the letters before it, as a line
+// printed in runs draws the mark after the last run it shows.
+class WindowFitMarkApartDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect room = option.rect.adjusted(4, 0, -4, 0);
+    QString shown = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width());
+    const bool cut = shown.endsWith(QChar(0x2026));
+    if (cut) shown.chop(1);
+    const int baseline = option.rect.top() + option.fontMetrics.ascent();
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->drawText(QPoint(room.left(), baseline), shown);
+    if (cut)
+      painter->drawText(QPoint(room.left() + option.fontMetrics.horizontalAdvance(shown), baseline), QString(QChar(0x2026)));
+    painter->restore();
+  }
+};
+
 // A list of one row showing `whole` as the lines `lines`.
 void WindowFitLinesList(QWidget& window, const QString& whole, const QStringList& lines) {
   auto* layout = new QVBoxLayout(&window);
@@ -499,6 +522,25 @@ class WindowFitTest : public QObject {
     }) << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut in a full view") << WindowFitBuilder([](QWidget& window) {
       QTreeWidget* list = WindowFitNameList(window, 40);
+      list->topLevelItem(0)->setText(1,
+                                     QStringLiteral("A long text that fills the rest of the list, and more, and more"));
+      list->header()->setStretchLastSection(true);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QString();
+    // Cut to its mark alone, a cell says nothing of what it holds, though the view has no room.
+    QTest::newRow("cell cut to its mark alone in a full view") << WindowFitBuilder([](QWidget& window) {
+      QTreeWidget* list = WindowFitNameList(window, 40);
+      // Its branch's room leaves the name a mark's width.
+      list->setRootIsDecorated(true);
+      list->topLevelItem(0)->setText(1,
+                                     QStringLiteral("A long text that fills the rest of the list, and more, and more"));
+      list->header()->setStretchLastSection(true);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QStringLiteral("shows nothing but");
+    // The mark drawn apart after the letters its line shows ends that line: the cell says what it holds.
+    QTest::newRow("line ending in its mark drawn apart in a full view") << WindowFitBuilder([](QWidget& window) {
+      QTreeWidget* list = WindowFitNameList(window, 40);
+      list->setItemDelegateForColumn(1, new WindowFitMarkApartDelegate(list));
       list->topLevelItem(0)->setText(1,
                                      QStringLiteral("A long text that fills the rest of the list, and more, and more"));
       list->header()->setStretchLastSection(true);

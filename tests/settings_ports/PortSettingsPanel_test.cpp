@@ -1,6 +1,7 @@
 // The port table as Settings > Hardware > Ports shows it in a show editor window: the show on
 // Apache (the file channel), live records and commands through the fake controller, and every
 // "/show.cfg" stored read back with libconfig.
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -44,6 +45,14 @@ QList<qint64> Tags(const SuperListBox* list) {
   QList<qint64> tags;
   for (qint64 row = 0; row < list->RowCount(); ++row) tags << list->RowTag(row).toLongLong();
   return tags;
+}
+
+// The name a screen reader reads for the row's cell, through the list's accessible table.
+QString ReaderText(SuperListBox& list, qint64 row) {
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+  QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+  QAccessibleInterface* cell = table ? table->cellAt(int(row), 0) : nullptr;
+  return cell ? cell->text(QAccessible::Name) : QString();
 }
 
 // Resizes the window and waits until it has that size and the layouts it posted have run, so a
@@ -477,12 +486,21 @@ class PortSettingsPanelTest : public QObject {
       }
       QVERIFY2(!label.isEmpty(), qPrintable(QStringLiteral("row %1 shows no label").arg(row)));
       ++labels;
-      if (!label.endsWith(QChar(0x2026))) continue;
+      // A screen reader, moved along the rows by the arrow keys, reads the whole label.
+      const QString read = ReaderText(*list, row);
+      if (!label.endsWith(QChar(0x2026))) {
+        QVERIFY2(read.startsWith(label), qPrintable(QStringLiteral("row %1 reads \"%2\"").arg(row).arg(read)));
+        continue;
+      }
       const QString start = label.chopped(1);
       const QStringList& tips = ports->toolTipStrings();
       QVERIFY2(std::any_of(tips.begin(), tips.end(),
                            [&](const QString& tip) { return tip.startsWith(start) && tip.size() > start.size(); }),
                qPrintable(QStringLiteral("row %1's label \"%2\" has no tooltip: %3").arg(row).arg(label, tips.join(u'|'))));
+      // The label the row reads is the whole of the one it cuts, the text of its tooltip.
+      const QString whole = read.section(QStringLiteral(", "), 0, 0);
+      QVERIFY2(whole.startsWith(start) && whole.size() > start.size() && tips.contains(whole),
+               qPrintable(QStringLiteral("row %1's label \"%2\" reads \"%3\"").arg(row).arg(label, read)));
     }
     QVERIFY(labels > 0);
   }

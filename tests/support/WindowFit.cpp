@@ -518,6 +518,15 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
+// Whether the text's line in its cell shows another text beside it (its clip, across from it).
+bool WindowFitBesideOnLine(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& other) {
+    return &other != &text && !other.text.trimmed().isEmpty() && other.clip == text.clip &&
+           other.box.top() < text.box.bottom() && other.box.bottom() > text.box.top() &&
+           (other.box.right() <= text.box.left() + 1 || other.box.left() >= text.box.right() - 1);
+  });
+}
+
 // Whether the header is wide enough for every heading beside the sort indicator at once, beside
 // what the cells below each heading show: a column whose cells cut a text needs all its width, and
 // the room the indicator would take beside the other headings is that text's.
@@ -969,6 +978,17 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
     const bool elided = WindowFitCellCut(view, ink) && !WindowFitGoesOn(inks, ink);
+    // A cell cut down to its mark alone says nothing of what it holds, whatever the room; a mark
+    // drawn apart after the letters its line shows (a line printed in runs) ends that line.
+    if (elided && ink.text.trimmed() == kWindowFitEllipsis &&
+        index.data(Qt::DisplayRole).toString().trimmed() != kWindowFitEllipsis && !WindowFitBesideOnLine(inks, ink)) {
+      const QString line = WindowFitLine(view, QStringLiteral("shows nothing but \"…\" of a text at %1,%2 (%3 px)")
+                                                   .arg(int(ink.box.x()))
+                                                   .arg(int(ink.box.y()))
+                                                   .arg(int(ink.clip.width())));
+      if (!found.contains(line)) found << line;
+      continue;
+    }
     // A line drawn across the list's cells (a section's heading, an empty row's line) says
     // something: cut, it cannot be read, whatever the room.
     if (elided && WindowFitAcrossCells(view, inks, ink)) {

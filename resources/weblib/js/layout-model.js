@@ -22,11 +22,6 @@ export function layoutFolder(stationID) {
   return "stations/" + stationID + "/html/";
 }
 
-// The folder whose ".button" files are the page's buttons.
-export function buttonFolder(stationID, pageID) {
-  return "stations/" + stationID + "/" + (pageID > 0 ? "p" + pageID + "/" : "");
-}
-
 export function blankLayout(paged) {
   return { background: paged ? "#69c" : "#fff", controls: [] };
 }
@@ -84,12 +79,3 @@ export function keepOnPage(box, width, height, resized) {
   return kept;
 }
 
-// The numbers of the ".button" files among a folder's names.
-export function buttonNumbers(names) {
-  const numbers = [];
-  for (const name of names) {
-    const match = /^(\d+)\.button$/i.exec(name);
-    if (match) numbers.push(Number(match[1]));
-  }
-  return numbers;
-}

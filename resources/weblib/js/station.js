@@ -2,11 +2,13 @@
 // station's viewport size and lets the user add, move, resize and delete its controls. The
 // hosting panel sends "editLayout", "saveLayout" and "revertLayout"; the page reads and writes
 // the layout file through the host's file requests and reports "touchedChanged",
-// "createButtonResource", "deleteButtonResource" and "showButton". Every "saveLayout" is answered
+// "createButtonResource", "deleteButtonResource" and "showButton". A new button takes the number the
+// host last gave in "nextButtonID" (before each "editLayout" and whenever its buttons change: the
+// host knows the buttons whose files are not stored yet), past the page's own. Every "saveLayout" is answered
 // once, in order: "layoutSaved", or "layoutNotSaved" with the "code" of the request that failed
 // (the host tells the user; the changes stay on the page).
 import { ShowFiles } from "./files.js";
-import { CONTROL_KINDS, SCALE_MODES, blankLayout, buttonFolder, buttonNumbers, layoutFolder, keepOnPage, layoutPath, newControl, parseLayout, serializeLayout } from "./layout-model.js";
+import { CONTROL_KINDS, SCALE_MODES, blankLayout, layoutFolder, keepOnPage, layoutPath, newControl, parseLayout, serializeLayout } from "./layout-model.js";
 import { el, notice, showError } from "./ui.js";
 
 const GRID = 8;
@@ -24,13 +26,14 @@ export class StationEditor {
     this.baseline = null;      // the layout text as stored
     this.selectedIndex = -1;
     this.reportedTouched = false;
-    this.fileButtons = [];
+    this.givenButton = 0;      // the host's next button number, past the numbers handed out since
     this.loadToken = 0;
     this.build();
     bridge.on("editLayout", (message) => this.editLayout(message).catch(showError));
     bridge.on("saveLayout", () => this.save().then(() => this.bridge.notify("layoutSaved", {}),
       (error) => this.bridge.notify("layoutNotSaved", { code: String((error && error.code) || "") })));
     bridge.on("revertLayout", () => this.revert());
+    bridge.on("nextButtonID", (message) => { this.givenButton = Number(message && message.buttonID) || 0; });
     new ResizeObserver(() => this.fit()).observe(this.canvas);
   }
 
@@ -67,8 +70,6 @@ export class StationEditor {
       }
       missing = true;
     }
-    let names = [];
-    if (next.pageID > 0) names = await this.files.list(buttonFolder(next.stationID, next.pageID)).catch(() => []);
     if (token !== this.loadToken) return;
     try {
       this.layout = parseLayout(text, next.pageID > 0);
@@ -77,7 +78,6 @@ export class StationEditor {
       this.render();
       throw new Error("The layout of this page cannot be read (" + error.message + "); it is left as it is.");
     }
-    this.fileButtons = buttonNumbers(names);
     this.baseline = missing ? null : serializeLayout(this.layout);
     this.selectedIndex = -1;
     if (missing) notice("This page has no layout yet; one is stored when you apply.");
@@ -297,8 +297,8 @@ export class StationEditor {
 
   // ---- editing ----
   nextButtonNumber() {
-    const used = this.layout.controls.map((c) => Number(c.buttonID) || 0).concat(this.fileButtons);
-    return Math.max(0, ...used) + 1;
+    const used = this.layout.controls.map((c) => Number(c.buttonID) || 0);
+    return Math.max(this.givenButton, Math.max(0, ...used) + 1);
   }
 
   add(type) {
@@ -310,7 +310,7 @@ export class StationEditor {
       const number = this.nextButtonNumber();
       extra.buttonID = number;
       extra.label = "Button " + number;
-      this.fileButtons.push(number);
+      this.givenButton = number + 1;
       this.bridge.notify("createButtonResource", { buttonID: number });
     }
     // A new control fits its page, however small the page is.
@@ -353,7 +353,6 @@ export class StationEditor {
     this.selectedIndex = -1;
     const number = Number(control.buttonID) || 0;
     if (this.paged && control.type === "vsButton" && number > 0 && !this.layout.controls.some((c) => Number(c.buttonID) === number)) {
-      this.fileButtons = this.fileButtons.filter((n) => n !== number);
       this.bridge.notify("deleteButtonResource", { buttonID: number });
     }
     this.changed();

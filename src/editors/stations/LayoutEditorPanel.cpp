@@ -1,6 +1,7 @@
 #include "LayoutEditorPanel.h"
 
 #include <QBoxLayout>
+#include <QJsonObject>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <algorithm>
@@ -63,6 +64,12 @@ void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
   mPage = page;
   // Before the first load the numbers wait: the completed load asks for the layout then.
   if (changed && mDocumentIsComplete && mParentPanel) mParentPanel->RequestLoadLayoutFile();
+}
+
+void LayoutEditorPanel::setNextButtonID(qint64 id) {
+  mNextButtonID = id;
+  // A page still loading is told with the "editLayout" its load asks for.
+  if (mDocumentIsComplete) mStationView->SendMessage(QStringLiteral("nextButtonID"), {QJsonObject{{QStringLiteral("buttonID"), id}}.toVariantMap()});
 }
 
 void LayoutEditorPanel::DoApply() {

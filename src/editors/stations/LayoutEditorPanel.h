@@ -5,7 +5,8 @@
 //
 // Host to page: "saveLayout" (DoApply) and "revertLayout" (DoRevert) without arguments; the owner
 // sends "editLayout" itself through StationView whenever the panel asks it to
-// (RequestLoadLayoutFile). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
+// (RequestLoadLayoutFile), and "nextButtonID" with the number of the next new button
+// (setNextButtonID). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
 // "deleteButtonResource" and "showButton" become the button events, "showStation" and "showPage"
 // move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
 // before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored,
@@ -66,8 +67,9 @@ class LayoutEditorPanel : public VSEditorPanel {
   bool saving() const;
   // Asks the page to drop its changes ("revertLayout"), then raises Touched(false) at once.
   void DoRevert();
+  // The number the page gives its next new button, sent to it ("nextButtonID") once it has loaded.
   qint64 nextButtonID() const { return mNextButtonID; }
-  void setNextButtonID(qint64 id) { mNextButtonID = id; }
+  void setNextButtonID(qint64 id);
   LayoutEditorOwner* mParentPanel = nullptr;
   QString mShowPath;
 

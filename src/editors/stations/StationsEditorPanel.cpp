@@ -800,8 +800,11 @@ QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 pag
 void StationsEditorPanel::SendEditLayout(qint64 station, qint64 page) {
   WebLibViewer* view = mLayoutEditor->StationView();
   const QVariantList arguments = EditLayoutArguments(station, page);
+  if (!view || arguments.isEmpty()) return;
+  // The page's next new button is numbered from the rows of the page it is shown.
+  mLayoutEditor->setNextButtonID(HighestButtonID() + 1);
   // The object goes to the page as a value: nothing of the record is spliced into script text.
-  if (view && !arguments.isEmpty()) view->SendMessage(QStringLiteral("editLayout"), arguments);
+  view->SendMessage(QStringLiteral("editLayout"), arguments);
 }
 
 void StationsEditorPanel::RequestLoadLayoutFile() {

@@ -201,6 +201,9 @@ void StationsEditorPanel::DoResourceAdd() {
     mLastRowData = mCurrentRowData();
     EnableResourceButtons();
   });
+  // Refused, the button is what the folder holds: a listing drops a row with no file (nothing
+  // typed into it) and reads one whose store was made though not answered.
+  change->OnFailed([this](qint64, const QString&, const QStringList&) { EnumerateButtonResources(); });
   StartChange(change);
 }
 

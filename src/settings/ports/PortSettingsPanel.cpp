@@ -174,6 +174,7 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
                                     : QStringLiteral("This model has no ports to set."));
   CheckSyncButtonVisibility();
   LayoutColumns();
+  TellRowsToReaders();
 }
 
 qint64 PortSettingsPanel::RowOfPort(qint64 port) const {
@@ -350,6 +351,21 @@ void PortSettingsPanel::LayoutColumns() {
   }
   ForgetCells();
   mList->InvalidateAllCells();
+}
+
+void PortSettingsPanel::TellRowsToReaders() {
+  if (!mConfig) return;
+  for (qint64 row = 0; row < mList->RowCount(); ++row) {
+    const qint64 port = mList->RowTag(row).toLongLong();
+    if (port < 0) continue;
+    const PortTable::TypeCell& type = TypeCellOf(port);
+    QStringList parts{LabelText(port)};
+    for (const QString& line : {type.line1, type.line2})
+      if (!line.trimmed().isEmpty()) parts << line.trimmed();
+    const QString text = parts.join(QStringLiteral(", "));
+    if (mList->CellValue(row, 0, Qt::AccessibleTextRole).toString() != text)
+      mList->SetCellValue(row, 0, Qt::AccessibleTextRole, text);
+  }
 }
 
 // ---- popups ------------------------------------------------------------------------------------
@@ -567,6 +583,7 @@ void PortSettingsPanel::RebuildToolTips() {
   mToolTipActiveRect = QRectF();
   mToolTipRebuild = true;
   ForgetCells();
+  TellRowsToReaders();
   mList->InvalidateAllCells();
 }
 

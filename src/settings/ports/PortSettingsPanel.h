@@ -61,6 +61,9 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void CheckSyncButtonVisibility();
   // Records the tooltip areas anew at the next paint.
   void RebuildToolTips();
+  // Each port row's text for a screen reader: its whole label and type, however little of them
+  // the row's cells show.
+  void TellRowsToReaders();
   // Recomputes the column edges from the list's width.
   void LayoutColumns();
 

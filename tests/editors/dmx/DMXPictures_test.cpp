@@ -119,9 +119,14 @@ class DMXPicturesTest : public QObject {
         << smallest << 10.0 << 2 << true << QStringList{"IP: 10.0.3.101"} << QString();
     QTest::newRow("the update warning") << smallest << 10.0 << 5 << true << QStringList{"KiNET v2  ("}
                                         << "Output: KiNET v2  (update required)\nChan: 1-1, Port: -1\nIP: 0.0.0.0";
+    // The mark ends the line that leaves its runs out, after the last it shows whole.
     QTest::newRow("flags left out, marked")
-        << smallest << 10.0 << 3 << true << QStringList{"Chan: 1-170"}
+        << smallest << 10.0 << 3 << true << QStringList{"Chan: 1-170 …"}
         << "Output: KiNET v2\nChan: 1-170, Univ: 5, Port: 3, Chromasic, Sync\nIP: 10.0.3.102";
+    // Where not a letter of the label fits beside the value and the mark, the label's first
+    // letters say what the value is, and their "…" that the line is cut.
+    QTest::newRow("a cut label marks its line")
+        << smallest << 12.0 << 3 << false << QStringList{"U", "… Any"} << "Input: KiNET v2\nUniv";
     QTest::newRow("labels cut before their values") << smallest << 12.0 << 0 << true
                                                     << QStringList{"sACN", "U", "11", "P", "120"}
                                                     << "Output: sACN\nUniverse: 11\nPriority: 120";

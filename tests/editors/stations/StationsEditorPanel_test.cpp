@@ -702,6 +702,27 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(Show::Rows(panel).contains("Button 4: Stop"));
   }
 
+  // A new button whose store the controller refuses is told, and its row goes: the page holds no
+  // button the folder lacks, and no row is left waiting to be read.
+  void refusedNewButtonLeavesNoRowToRead() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}},
+                  {{QByteArrayLiteral("PUT"), QStringLiteral("stations/0/p1/5.button")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+    QVERIFY(Show::Settled(panel));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(QueueRanEmpty(panel));
+    QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(!show.Exists("stations/0/p1/5.button"));
+    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
+                                             "-Button Definitions (Page 1)", "Button 4: Stop"}));
+    QCOMPARE(panel->HighestButtonID(), 4);
+  }
+
   // A button file whose name takes a number of any sign and length: one beyond the numbers a
   // button can have, or not written as its row would write it back, is no button of the page
   // and stays in the folder as it is, and the layout

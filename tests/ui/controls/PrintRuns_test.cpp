@@ -68,6 +68,9 @@ class PrintRunsTest : public QObject {
     QTest::newRow("a first label cut for its value and the mark")
         << QStringList{"Universe: ", "*Any", ", Port: ", "*2"} << RunsLineWidth({"Univ… ", "*Any", " …"}) + 1
         << QStringList{"Univ… ", "*Any", " …"} << true;
+    QTest::newRow("a first label cut marks its line where the mark would leave it no letter")
+        << QStringList{"Universe: ", "*Any", ", Port: ", "*2"} << RunsLineWidth({"U… ", "*Any"}) + 1
+        << QStringList{"U… ", "*Any"} << true;
     QTest::newRow("a label cut beside its value")
         << QStringList{"Universe: ", "*11"} << RunsLineWidth({"Uni… ", "*11"}) + 1 << QStringList{"Uni… ", "*11"}
         << true;

@@ -50,7 +50,8 @@ class StationPageTest : public QObject {
   }
   void cleanupTestCase() { mHarness.reset(); }
 
-  // Every test starts from the stored layout of station 3, page 2, whose folder holds buttons 4 and 9.
+  // Every test starts from the stored layout of station 3, page 2, whose folder holds buttons 4 and
+  // 9; the host numbers the next new button 10.
   void init() {
     window().controller.files.insert("stations/3/html/2.layout", kLayout);
     window().controller.files.insert("stations/3/p2/4.button", "B");
@@ -58,6 +59,7 @@ class StationPageTest : public QObject {
     window().directories = {"stations/", "stations/3/", "stations/3/p2/", "stations/3/html/"};
     viewer().SendMessage("revertLayout");
     viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":0,\"pageID\":0,\"layoutWidth\":64,\"layoutHeight\":64,\"layoutScaleMode\":0}")});
+    viewer().SendMessage("nextButtonID", {QStringLiteral("{\"buttonID\":10}")});
     viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.control').length === 2 && "
                               "document.querySelector('.selection-info').textContent.startsWith('Station 3')"));
@@ -80,6 +82,27 @@ class StationPageTest : public QObject {
     Key("Delete");
     QVERIFY(WaitForMessage("deleteButtonResource"));
     QCOMPARE(Payload("deleteButtonResource").value("buttonID"), QJsonValue(10));
+  }
+
+  // The host's number, not the page's folder: a button whose file is not stored yet (pasted, its
+  // store out) is in the host's rows only. The page's own buttons stay taken whatever it is given.
+  void addedButtonsTakeTheHostsNumber_data() {
+    QTest::addColumn<int>("given");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("past a button not in the folder") << 13 << QList<int>{13, 14};
+    QTest::newRow("below the page's own button") << 3 << QList<int>{5, 6};
+  }
+  void addedButtonsTakeTheHostsNumber() {
+    QFETCH(int, given);
+    QFETCH(QList<int>, expected);
+    viewer().SendMessage("nextButtonID", {QStringLiteral("{\"buttonID\":%1}").arg(given)});
+    QList<int> made;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      Click(".tool[title^='Add a touch button']");
+      QVERIFY(EventLoopWait::Until([&] { return Payloads("createButtonResource").size() == i + 1; }, kTimeout));
+      made << Payloads("createButtonResource").back().value("buttonID").toInt();
+    }
+    QCOMPARE(made, expected);
   }
 
   void movedResizedAndSaved() {
@@ -320,12 +343,17 @@ class StationPageTest : public QObject {
       return false;
     }, kTimeout);
   }
+  // The objects of the messages of that name, in order.
+  QList<QJsonObject> Payloads(const char* name) {
+    QList<QJsonObject> found;
+    for (const QList<QVariant>& m : *mSpy)
+      if (m[0].toString() == QLatin1String(name)) found << m[1].value<QJsonValue>().toObject();
+    return found;
+  }
   // The object of the last message of that name.
   QJsonObject Payload(const char* name) {
-    QJsonObject found;
-    for (const QList<QVariant>& m : *mSpy)
-      if (m[0].toString() == QLatin1String(name)) found = m[1].value<QJsonValue>().toObject();
-    return found;
+    const QList<QJsonObject> found = Payloads(name);
+    return found.isEmpty() ? QJsonObject() : found.back();
   }
 
   std::unique_ptr<Harness> mHarness;

@@ -48,7 +48,8 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // be), a run after it only whole, and a label (plain) goes with the value (bold) it names; a line's
 // first label with no room beside its value is cut to its first letters, or left out. A warning
 // (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
-// in the mark " …", unless it is cut where the cell ends. `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
+// in the mark " …", unless it is cut where the cell ends, or its first label, cut, has room for
+// a letter before its "…" beside its value only without the mark (the label says what the value is). `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
 Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
@@ -96,12 +97,29 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
           line.pop_back();
         }
       }
-      if (head == 2 && line.size() == 2 && used + markWidth >= room) cutLabel(widthOf(line.back()) + markWidth);
-      Run end = line.back();
-      end.text = mark;
-      end.bold = false;
-      if constexpr (requires { end.warning; }) end.warning = false;
-      line.push_back(end);
+      bool labelMarks = false;
+      if (head == 2 && line.size() == 2 && used + markWidth >= room) {
+        const Run first = line.front();
+        cutLabel(widthOf(line.back()) + markWidth);
+        // No letter of the label left beside the value and the mark: the label cut beside the
+        // value alone says both what the value is and, with its "…", that the line is cut.
+        if (line.size() == 1) {
+          line.insert(line.begin(), first);
+          cutLabel(widthOf(line.back()));
+          labelMarks = line.size() == 2 && line.front().text.contains(u'…');
+          if (!labelMarks && line.size() == 2) {
+            line.erase(line.begin());
+            used = widthOf(line.back());
+          }
+        }
+      }
+      if (!labelMarks) {
+        Run end = line.back();
+        end.text = mark;
+        end.bold = false;
+        if constexpr (requires { end.warning; }) end.warning = false;
+        line.push_back(end);
+      }
     }
     lost = lost || dropped || used > room;
     for (const Run& run : line) kept.push_back(run);
