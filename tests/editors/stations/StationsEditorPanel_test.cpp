@@ -716,11 +716,13 @@ class StationsEditorPanelTest : public QObject {
     QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
     QVERIFY(QueueRanEmpty(panel));
     QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
-    QVERIFY(Show::Settled(panel));
+    // Once the page has nothing more under way (the listing the refusal brings has ended).
+    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
     QVERIFY(!show.Exists("stations/0/p1/5.button"));
     QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
                                              "-Button Definitions (Page 1)", "Button 4: Stop"}));
     QCOMPARE(panel->HighestButtonID(), 4);
+    QVERIFY(Show::Settled(panel));
   }
 
   // A button file whose name takes a number of any sign and length: one beyond the numbers a
