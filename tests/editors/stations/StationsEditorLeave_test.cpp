@@ -331,11 +331,12 @@ class StationsEditorLeaveTest : public QObject {
     const QString file = QStringLiteral("stations/0/p1/5.button");
     const QString put = QStringLiteral("PUT /sdcard/") + show.kShow + file;
     QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + put, QStringLiteral("REFUSING")));
-    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + put, QStringLiteral("HOLDING")));
     QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
     QVERIFY(ReplyHeldAtProxy(show.proxy, put));
     if (afterRefusal) {
       // The refusal comes; the listing it brings is held.
+      QVERIFY(show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
       QVERIFY(show.proxy.Command(QStringLiteral("release ") + put, QStringLiteral("RELEASED")));
       QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
     }
