@@ -793,7 +793,7 @@ class StationsEditorPanelTest : public QObject {
     const qint64 highest = listed ? std::max<qint64>(4, name.toLongLong()) : 4;
     Show::Choose(panel, "Layout");
     QVERIFY(panel->LayoutEditor()->Visible());
-    QCOMPARE(panel->LayoutEditor()->nextButtonID(), highest + 1);
+    QCOMPARE(Show::LayoutPageOffers(panel, highest + 1), highest + 1);
     QCOMPARE(Show::Rows(panel).contains(QStringLiteral("Button %1: Far").arg(name.toLongLong())), listed);
     QVERIFY(Show::Settled(panel));
     QVERIFY(show.Exists(file));
