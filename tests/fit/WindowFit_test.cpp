@@ -342,24 +342,44 @@ class WindowFitLinesDelegate : public QStyledItemDelegate {
   }
 };
 
-// Draws a cell's text cut to its room with its "…" apart from the letters before it, as a line
-// printed in runs draws the mark after the last run it shows.
-class WindowFitMarkApartDelegate : public QStyledItemDelegate {
+// Draws a cell's text as a line printed in runs: its parts (between ", "), each a label ("Name: ")
+// and its value, one after the other while each fits whole, then the mark " …" apart when the line
+// leaves parts out. `labelStays`: a part's label is drawn though its value has no room (the mark
+// stands for the value).
+class WindowFitPartsDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  WindowFitPartsDelegate(bool labelStays, QObject* parent) : QStyledItemDelegate(parent), mLabelStays(labelStays) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QRect room = option.rect.adjusted(4, 0, -4, 0);
-    QString shown = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width());
-    const bool cut = shown.endsWith(QChar(0x2026));
-    if (cut) shown.chop(1);
-    const int baseline = option.rect.top() + option.fontMetrics.ascent();
+    const QFontMetrics& metrics = option.fontMetrics;
+    const int mark = metrics.horizontalAdvance(QStringLiteral(" …"));
+    const int baseline = option.rect.top() + metrics.ascent();
     painter->save();
     painter->setClipRect(option.rect);
-    painter->drawText(QPoint(room.left(), baseline), shown);
-    if (cut)
-      painter->drawText(QPoint(room.left() + option.fontMetrics.horizontalAdvance(shown), baseline), QString(QChar(0x2026)));
+    int x = room.left();
+    const QStringList parts = index.data().toString().split(QStringLiteral(", "));
+    for (qsizetype at = 0; at < parts.size(); ++at) {
+      const QString part = (at > 0 ? QStringLiteral(", ") : QString()) + parts[at];
+      const qsizetype colon = part.indexOf(QStringLiteral(": "));
+      const QString label = colon < 0 ? QString() : part.left(colon + 2);
+      const bool last = at + 1 == parts.size();
+      if (x + metrics.horizontalAdvance(part) + (last ? 0 : mark) <= room.right()) {
+        painter->drawText(QPoint(x, baseline), part);
+        x += metrics.horizontalAdvance(part);
+        continue;
+      }
+      if (mLabelStays && !label.isEmpty() && x + metrics.horizontalAdvance(label) + mark <= room.right()) {
+        painter->drawText(QPoint(x, baseline), label);
+        x += metrics.horizontalAdvance(label);
+      }
+      painter->drawText(QPoint(x, baseline), QStringLiteral(" …"));
+      break;
+    }
     painter->restore();
   }
+
+ private:
+  bool mLabelStays = false;
 };
 
 // A list of one row showing `whole` as the lines `lines`.
@@ -537,15 +557,20 @@ class WindowFitTest : public QObject {
       list->header()->setStretchLastSection(true);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }) << QStringLiteral("shows nothing but");
-    // The mark drawn apart after the letters its line shows ends that line: the cell says what it holds.
-    QTest::newRow("line ending in its mark drawn apart in a full view") << WindowFitBuilder([](QWidget& window) {
-      QTreeWidget* list = WindowFitNameList(window, 40);
-      list->setItemDelegateForColumn(1, new WindowFitMarkApartDelegate(list));
-      list->topLevelItem(0)->setText(1,
-                                     QStringLiteral("A long text that fills the rest of the list, and more, and more"));
-      list->header()->setStretchLastSection(true);
-      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }) << QString();
+    // The mark drawn apart after the whole parts its line shows ends that line: the cell says what
+    // it holds. A label drawn whole beside the mark its value was cut to says nothing of the value.
+    for (const bool labelStays : {false, true})
+      QTest::newRow(labelStays ? "label whole beside its value cut to the mark in a full view"
+                               : "line ending in its mark drawn apart in a full view")
+          << WindowFitBuilder([labelStays](QWidget& window) {
+               QTreeWidget* list = WindowFitNameList(window, 40);
+               list->setItemDelegateForColumn(1, new WindowFitPartsDelegate(labelStays, list));
+               list->topLevelItem(0)->setText(
+                   1, QStringLiteral("Ch: 1, Cmd: On, Universe: ") + QStringLiteral("1-170 ").repeated(60).trimmed());
+               list->header()->setStretchLastSection(true);
+               list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             })
+          << (labelStays ? QStringLiteral("shows nothing but") : QString());
     // A column of its own width holds room beyond its short texts and heading as a stretching one
     // does; and the room of several columns, each too little alone, is room together.
     QTest::newRow("column cut beside a wide column of short texts") << WindowFitBuilder([](QWidget& window) {

@@ -518,13 +518,28 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
-// Whether the text's line in its cell shows another text beside it (its clip, across from it).
-bool WindowFitBesideOnLine(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
-  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& other) {
-    return &other != &text && !other.text.trimmed().isEmpty() && other.clip == text.clip &&
-           other.box.top() < text.box.bottom() && other.box.bottom() > text.box.top() &&
-           (other.box.right() <= text.box.left() + 1 || other.box.left() >= text.box.right() - 1);
-  });
+// Whether a "…" drawn alone on its line of its cell ends whole parts of the cell's text `full` (a
+// line printed in runs, its mark where the next part did not fit): the line shows letters before
+// it, the last of them no label (its ":") whose value the mark stands for, and where `full` holds
+// them, it goes on after them with its next part (after a "," or ";"), not inside a value.
+bool WindowFitMarkEndsWholeParts(const QList<WindowFitInk>& inks, const WindowFitInk& mark, const QString& full) {
+  QList<const WindowFitInk*> before;
+  for (const WindowFitInk& other : inks)
+    if (&other != &mark && !other.text.isEmpty() && other.clip == mark.clip && other.box.top() < mark.box.bottom() &&
+        other.box.bottom() > mark.box.top() && other.box.right() <= mark.box.left() + 1)
+      before << &other;
+  std::sort(before.begin(), before.end(),
+            [](const WindowFitInk* a, const WindowFitInk* b) { return a->box.left() < b->box.left(); });
+  QString shown;
+  for (const WindowFitInk* part : std::as_const(before)) shown += part->text;
+  if (shown.trimmed().isEmpty() || shown.trimmed().endsWith(u':')) return false;
+  for (const QString& line : full.split(u'\n')) {
+    const QString start = line.trimmed();
+    if (!start.startsWith(shown.trimmed())) continue;
+    const QString rest = start.mid(shown.trimmed().size()).trimmed();
+    return rest.isEmpty() || rest.startsWith(u',') || rest.startsWith(u';');
+  }
+  return true;
 }
 
 // Whether the header is wide enough for every heading beside the sort indicator at once, beside
@@ -979,9 +994,10 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
     const bool elided = WindowFitCellCut(view, ink) && !WindowFitGoesOn(inks, ink);
     // A cell cut down to its mark alone says nothing of what it holds, whatever the room; a mark
-    // drawn apart after the letters its line shows (a line printed in runs) ends that line.
+    // drawn apart after the whole parts its line shows (a line printed in runs) ends that line.
     if (elided && ink.text.trimmed() == kWindowFitEllipsis &&
-        index.data(Qt::DisplayRole).toString().trimmed() != kWindowFitEllipsis && !WindowFitBesideOnLine(inks, ink)) {
+        index.data(Qt::DisplayRole).toString().trimmed() != kWindowFitEllipsis &&
+        !WindowFitMarkEndsWholeParts(inks, ink, index.data(Qt::DisplayRole).toString())) {
       const QString line = WindowFitLine(view, QStringLiteral("shows nothing but \"…\" of a text at %1,%2 (%3 px)")
                                                    .arg(int(ink.box.x()))
                                                    .arg(int(ink.box.y()))

@@ -67,8 +67,7 @@ class LayoutEditorPanel : public VSEditorPanel {
   bool saving() const;
   // Asks the page to drop its changes ("revertLayout"), then raises Touched(false) at once.
   void DoRevert();
-  // The number the page gives its next new button, sent to it ("nextButtonID") once it has loaded.
-  qint64 nextButtonID() const { return mNextButtonID; }
+  // Tells the page the number of its next new button ("nextButtonID"), once it has loaded.
   void setNextButtonID(qint64 id);
   LayoutEditorOwner* mParentPanel = nullptr;
   QString mShowPath;
@@ -107,7 +106,6 @@ class LayoutEditorPanel : public VSEditorPanel {
   WebLibViewer* mStationView = nullptr;
   qint64 mStation = 0;
   qint64 mPage = 0;
-  qint64 mNextButtonID = 0;
   bool mDocumentIsComplete = false;
   // The page holds changes, as it last reported.
   bool mPageTouched = false;

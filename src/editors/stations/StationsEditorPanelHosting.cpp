@@ -17,6 +17,7 @@
 #include "StationChange.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
+#include "StationStore.h"
 #include "StationStyles.h"
 #include "StationsEditorPanel.h"
 #include "TextResources.h"
@@ -64,7 +65,7 @@ void StationsEditorPanel::ShowLayoutEditor() {
       definition->resType = TriggerResource::kButton;
       definition->directory = mPagePath();
       const std::shared_ptr<StationChange> change = NewChange();
-      change->AddStoreResource(definition);
+      StationStore::QueueNewButton(*change, definition);
       change->AddCallback([this] { EnumerateButtonResources(); });
       change->AddReloadStations();
       StartChange(change);

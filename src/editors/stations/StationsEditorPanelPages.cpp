@@ -188,7 +188,7 @@ void StationsEditorPanel::DoResourceAdd() {
   mNavigationList->RefreshRowWithResource(button, false);
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
-  queue.AddStoreResource(button);
+  StationStore::QueueNewButton(queue, button);
   queue.AddReloadStations();
   queue.AddCallback([this] { CheckForDirtyRows(); });
   const QString selection = QStringLiteral("%1/%2").arg(number).arg(mCurrentStationID());

@@ -2349,16 +2349,16 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(panel->HighestButtonID(), highest);
     StationsEditorTest::Show::Choose(panel, QStringLiteral("Layout"));
     QVERIFY(panel->LayoutEditor()->Visible());
-    const qint64 offered = panel->LayoutEditor()->nextButtonID();
-    QVERIFY2(offered > highest, qPrintable(QStringLiteral("the layout editor offers button %1, over %2")
-                                               .arg(offered)
-                                               .arg(show.Exists(file(offered)) ? file(offered) : QStringLiteral("a pasted button"))));
-    QCOMPARE(offered, highest + 1);
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
     QCOMPARE(panel->HighestButtonID(), highest);
-    QCOMPARE(panel->LayoutEditor()->nextButtonID(), highest + 1);
+    // The layout page reads its layout behind the held listing: what it was told, once loaded.
+    const qint64 offered = StationsEditorTest::Show::LayoutPageOffers(panel, highest + 1);
+    QVERIFY2(offered > highest, qPrintable(QStringLiteral("the layout editor offers button %1, over %2")
+                                               .arg(offered)
+                                               .arg(show.Exists(file(offered)) ? file(offered) : QStringLiteral("a pasted button"))));
+    QCOMPARE(offered, highest + 1);
     if (pasted > 0) {
       const auto stored = StationsEditorTest::Decoded(show.File(file(pasted)), std::make_shared<TriggerResource>(pasted));
       QVERIFY(stored);

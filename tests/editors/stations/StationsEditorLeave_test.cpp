@@ -307,6 +307,72 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
   }
 
+  // A new button whose store the controller refuses, typed on before or after the refusal (before
+  // the page's buttons are listed again): nothing typed is lost, whichever way the user goes on
+  // once the controller takes the store.
+  void typingOnARefusedNewButtonIsKept_data() {
+    QTest::addColumn<bool>("afterRefusal");
+    QTest::addColumn<QString>("way");
+    for (const bool after : {false, true})
+      for (const QString way : {"Apply", "another row", "Close", "Quit"})
+        QTest::addRow("%s, %s", after ? "typed after the refusal" : "typed before it", qPrintable(way)) << after << way;
+  }
+  void typingOnARefusedNewButtonIsKept() {
+    QFETCH(bool, afterRefusal);
+    QFETCH(QString, way);
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+    QVERIFY(Show::Settled(panel));
+    const QString file = QStringLiteral("stations/0/p1/5.button");
+    const QString put = QStringLiteral("PUT /sdcard/") + show.kShow + file;
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + put, QStringLiteral("REFUSING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + put, QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, put));
+    if (afterRefusal) {
+      // The refusal comes; the listing it brings is held.
+      QVERIFY(show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
+      QVERIFY(show.proxy.Command(QStringLiteral("release ") + put, QStringLiteral("RELEASED")));
+      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    }
+    Show::Choose(panel, "Button 5");
+    QVERIFY(panel->triggerPanel);
+    SuperTextField* field = panel->triggerPanel->NameField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Typed"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QCOMPARE(show.presenter.shown.at(0).message, QStringLiteral("The change to the stations could not be made."));
+    // The listing the refusal brings has ended: the typing is still on the page.
+    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
+    QVERIFY2(Show::Rows(panel).contains("Button 5: Typed"), qPrintable(Show::Rows(panel).join(u'|')));
+    QCOMPARE(panel->triggerPanel->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + put, QStringLiteral("ALLOWED")));
+    const QPointer<ShowEditorWindow> window(show.window);
+    if (way == QLatin1String("Apply"))
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    else
+      LeaveBy(show.window, panel, way, QStringLiteral("Button 4: Stop"));
+    if (way == QLatin1String("Close") || way == QLatin1String("Quit")) {
+      QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+      show.window = nullptr;
+    } else {
+      QVERIFY(Show::Settled(panel));
+      QVERIFY(!panel->HasPendingEdits());
+    }
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QCOMPARE(LeaveStoredName(show.File(file)), QStringLiteral("Typed"));
+    QCOMPARE(LeaveStoredName(show.File("stations/0/p1/4.button")), QStringLiteral("Stop"));
+  }
+
   void renumberRefusedKeepsTheOldNumber_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("refused");

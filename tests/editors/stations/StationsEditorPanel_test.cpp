@@ -4,6 +4,7 @@
 // controller's trigger notice.
 #include <QApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -716,11 +717,52 @@ class StationsEditorPanelTest : public QObject {
     QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
     QVERIFY(QueueRanEmpty(panel));
     QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
-    QVERIFY(Show::Settled(panel));
+    // Once the page has nothing more under way (the listing the refusal brings has ended).
+    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
     QVERIFY(!show.Exists("stations/0/p1/5.button"));
     QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
                                              "-Button Definitions (Page 1)", "Button 4: Stop"}));
     QCOMPARE(panel->HighestButtonID(), 4);
+    QVERIFY(Show::Settled(panel));
+  }
+
+  // A button the layout editor makes is stored blank only where the page's folder holds no file of
+  // its number: one this page did not list (made by another client since) keeps its definition.
+  void pageMadeButtonKeepsTheFileThere_data() {
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("its number's file made since the listing") << true;
+    QTest::newRow("its number free") << false;
+  }
+  void pageMadeButtonKeepsTheFileThere() {
+    QFETCH(bool, fileThere);
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/3/station.cfg", StationFile(3, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/3/p1/0.page", PageFile(1, "Main")},
+                   {"stations/3/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+    QVERIFY(Show::Settled(panel));
+    const QString file = QStringLiteral("stations/3/p1/7.button");
+    if (fileThere) QVERIFY(show.apache.WriteFile(show.kShow + file, TriggerFile(7, TriggerResource::kButton, "Elsewhere")));
+    Show::Choose(panel, "Layout");
+    QVERIFY(panel->LayoutEditor()->Visible());
+    const quint64 started = panel->changesStarted();
+    // As the page asks for it.
+    panel->LayoutEditor()->HandleMessageFromWebLib(QStringLiteral("createButtonResource"),
+                                                   QJsonObject{{QStringLiteral("buttonID"), 7}});
+    QCOMPARE(panel->changesStarted(), started + 1);
+    // Stored (or not), the page's buttons are listed again.
+    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(show.presenter.shown.isEmpty());
+    const auto stored = Decoded(show.File(file), std::make_shared<TriggerResource>(7));
+    QVERIFY(stored);
+    QCOMPARE(stored->name, fileThere ? QStringLiteral("Elsewhere") : QString());
+    QVERIFY2(Show::Rows(panel).contains(fileThere ? "Button 7: Elsewhere" : "Button 7"),
+             qPrintable(Show::Rows(panel).join(u'|')));
+    const auto other = Decoded(show.File("stations/3/p1/4.button"), std::make_shared<TriggerResource>(4));
+    QVERIFY(other);
+    QCOMPARE(other->name, QStringLiteral("Stop"));
   }
 
   // A button file whose name takes a number of any sign and length: one beyond the numbers a
@@ -751,7 +793,7 @@ class StationsEditorPanelTest : public QObject {
     const qint64 highest = listed ? std::max<qint64>(4, name.toLongLong()) : 4;
     Show::Choose(panel, "Layout");
     QVERIFY(panel->LayoutEditor()->Visible());
-    QCOMPARE(panel->LayoutEditor()->nextButtonID(), highest + 1);
+    QCOMPARE(Show::LayoutPageOffers(panel, highest + 1), highest + 1);
     QCOMPARE(Show::Rows(panel).contains(QStringLiteral("Button %1: Far").arg(name.toLongLong())), listed);
     QVERIFY(Show::Settled(panel));
     QVERIFY(show.Exists(file));

@@ -17,6 +17,8 @@
 #include "TextResources.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
+#include "WebLibViewer.h"
+#include "WebPageScript.h"
 #include "base/RecordNumberField.h"
 #include "lists/RecordRereads.h"
 #include "lists/ResourceBundle.h"
@@ -201,6 +203,17 @@ struct Show {
     QTest::keyClicks(field, number);
     QTest::keyClick(field, Qt::Key_Tab);
     return true;
+  }
+
+  // The number the layout page gives its next new button, once it numbers it `expected` (as the
+  // host told it, once loaded with its layout): what it gives otherwise (-1 before it has loaded),
+  // after its time to have been told.
+  static qint64 LayoutPageOffers(StationsEditorPanel* panel, qint64 expected) {
+    QWebEnginePage& page = *panel->LayoutEditor()->StationView()->page();
+    const QString offered =
+        QStringLiteral("(window.vestroView && vestroView.layout ? vestroView.nextButtonNumber() : -1)");
+    if (WebPageScript::WaitFor(page, offered + QStringLiteral(" === %1").arg(expected))) return expected;
+    return WebPageScript::Evaluate(page, offered).toLongLong();
   }
 
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
