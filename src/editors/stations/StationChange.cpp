@@ -350,7 +350,8 @@ bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
 
 void StationChange::Fail(qint64 code) {
   const QString step = mSteps.at(mNext).description;
-  if (code == ListenerErrors::kNoAnswer) {
+  // A move read still at its source was not made: neither folder holds what it was to move.
+  if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
     const Step& out = mSteps.at(mNext);
     mReached << out.path.toLower();
     if (!out.target.isEmpty()) mReached << out.target.toLower();

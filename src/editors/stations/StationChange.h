@@ -106,7 +106,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // make went through having changed nothing.
   bool changedFiles() const { return mSucceeded && mChangedFiles; }
   // Whether a step on `path` (a folder with its final "/"; a move's target) went through, or was
-  // out when the change failed not answered in time: what it made or moved may be there.
+  // out when the change failed not answered in time (a move not read still at its source): what
+  // it made or moved may be there.
   bool Reached(const QString& path) const { return mReached.contains(path.toLower()); }
   // The error of the step that failed (none before a failure): heard by `keptEdits` too.
   qint64 failure() const { return mFailure; }

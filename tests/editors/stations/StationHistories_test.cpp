@@ -1602,20 +1602,24 @@ class StationHistoriesTest : public QObject {
 
   // A new station applied, its creation refused: before it made anything (its folder's making
   // refused), or once its folder was made (its settings' store refused) and then again when it was
-  // applied under number 7 (the move of its folder refused). Another client then makes a station
-  // at the number the last creation went out under, and the new station, its number typed anew key
-  // by key, is applied again: it is made under the number typed, from what its own creation made,
-  // and the other client's station stays where it is, as it was. (The store moved the other
-  // client's folder to the number typed and stored the new station over its settings.)
+  // applied under number 7 (the move of its folder refused, or not answered in time and its folder
+  // read still at 6). Another client then makes a station at the number the last creation went out
+  // under, and the new station, its number typed anew key by key, is applied again: it is made
+  // under the number typed, from what its own creation made, and the other client's station stays
+  // where it is, as it was. (The store moved the other client's folder to the number typed and
+  // stored the new station over its settings.)
   void newStationMadeAgainLeavesAnotherClientsFolder_data() {
     QTest::addColumn<bool>("moveRefused");
+    QTest::addColumn<bool>("moveTimedOut");
     QTest::addColumn<bool>("whileOut");
-    QTest::addRow("nothing made") << false << false;
-    QTest::addRow("nothing made, applied again while out") << false << true;
-    QTest::addRow("its move refused") << true << false;
+    QTest::addRow("nothing made") << false << false << false;
+    QTest::addRow("nothing made, applied again while out") << false << false << true;
+    QTest::addRow("its move refused") << true << false << false;
+    QTest::addRow("its move not answered in time, not made") << true << true << false;
   }
   void newStationMadeAgainLeavesAnotherClientsFolder() {
     QFETCH(bool, moveRefused);
+    QFETCH(bool, moveTimedOut);
     QFETCH(bool, whileOut);
     const QString was = QStringLiteral("stations/6/");
     const QString folder = QStringLiteral("stations/9/");
@@ -1648,10 +1652,19 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
     QCOMPARE(show.Exists(was), moveRefused || whileOut);
     if (moveRefused) {
+      show.presenter.shown.clear();
       QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
+      if (moveTimedOut) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + refused, QStringLiteral("HOLDING")));
       QVERIFY(Type(NumberField(panel, false), QStringLiteral("7"), true));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      if (moveTimedOut) {
+        QVERIFY(ReplyHeldAtProxy(show.proxy, refused));
+        QVERIFY(TimeOut(show));
+        QVERIFY(show.Release());
+      }
       QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(),
+               QStringList{moveTimedOut ? QStringLiteral("The change to the stations may not have been made.") : kNotMade});
       QVERIFY(show.Exists(was));
       QVERIFY(!show.Exists(QStringLiteral("stations/7/")));
     }
