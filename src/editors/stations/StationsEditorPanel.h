@@ -293,6 +293,11 @@ class StationsEditorPanel : public VSEditorPanel,
   // takes what its file holds as its stored copy, under the edits kept).
   void ReadStoredAgain(const VSResourceListRowDataPtr& row);
   void FirstPageSettled();
+  // A read of the station's or page's `rowRecord` failed, or brought a file not understood, while
+  // a later read of it is on its way, which tells what the file holds by then: a row read before
+  // counts as read, and true tells the pass to go on; a row never read waits for that read, and so
+  // does the pass.
+  bool LaterReadTells(VSResourceMenu* menu, const std::shared_ptr<Resource>& rowRecord);
   // The settings of the station or page numbered `number` in `menu` could not be read (refused,
   // missing, not answered in time, or a file this program does not understand): the user is told
   // `message`, and the row holds as stored what a record not read shows, marked unread. `failure`:
