@@ -112,10 +112,10 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
                                    [&row](const HandedOverRow& out) { return row && out.row == row; });
   if (handed == mHandedOver.crend() || !handed->change || !editorWindow()) return false;
   // Behind the change under way on the window's queue, and only once it went through: a refused
-  // change keeps its edits on the page, which New Station would send again unasked. A stored
-  // station reverted while that change is out keeps nothing when it is refused (it goes back to
-  // its file): the new station is made whatever the answer.
-  const bool reverted = row != NewStationRow() && handed->reverted && row->res()->IsEqualTo(handed->reverted.get());
+  // change keeps its edits on the page, which New Station would send again unasked. A station
+  // reverted while that change is out keeps nothing when it is refused (a stored one goes back to
+  // its file, a new one goes): the new station is made whatever the answer.
+  const bool reverted = handed->reverted && row->res()->IsEqualTo(handed->reverted.get());
   const QPointer<StationsEditorPanel> guard(this);
   const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
   editorWindow()->AsyncAdd(AsyncItem::Callback(

@@ -498,15 +498,18 @@ struct StationsWalk {
     StationsModel::Rec* rec = Shown();
     const bool leaveSends = rec && StationsModel::LeaveSends(*rec);
     QString done = QStringLiteral("New Station") + LeaveShown(rec, Off::New);
-    qint64 highest = 0;
-    for (const StationsModel::Rec& each : model.recs) highest = std::max(highest, each.number);
     // One station of the page's own at a time, and none behind a store of the record left that
     // did not go. One being created whose store went follows it; while a refusal keeps it, New
-    // says why it waits (one out to be refused ends it, told).
+    // says why it waits (one out to be refused ends it, told). One reverted while its refused
+    // creation is out goes at the refusal: New makes the next, past the others.
     const auto making = std::find_if(model.recs.cbegin(), model.recs.cend(),
                                      [](const StationsModel::Rec& each) { return each.neverStored; });
+    const bool makingGoes = making != model.recs.cend() && making->revertedOut && RefusedOut(*making);
+    qint64 highest = 0;
+    for (const StationsModel::Rec& each : model.recs)
+      if (!makingGoes || &each != &*making) highest = std::max(highest, each.number);
     const bool leaveRefused = leaveSends && rec->kept;
-    const bool makes = making == model.recs.cend() && !leaveRefused;
+    const bool makes = (making == model.recs.cend() || makingGoes) && !leaveRefused;
     // New follows the store of the station shown on its way: refused, it makes none (nor says it
     // waits), and the refused station is shown again, unless it was reverted meanwhile (its
     // refusal brings nothing back).
