@@ -107,6 +107,8 @@ struct StationsModel {
     // which takes the station off the page once the refusal is answered, none of it made. The
     // number the creation went out under (-1: none), whose folders it left.
     qint64 behindRefusedCreation = -1;
+    // The refusals of those stores behind it, told only if they make anything.
+    int refusedBehind = 0;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -188,6 +190,7 @@ struct StationsModel {
     rec.sent = rec.shown;
     if (refusing.contains(to)) {
       ++refusals;
+      if (rec.behindRefusedCreation >= 0) ++rec.refusedBehind;
       rec.kept = true;
       if (rec.neverStored) bare << to;
       return false;
@@ -219,6 +222,8 @@ struct StationsModel {
     for (const Rec& rec : std::as_const(recs))
       if (goes(rec)) {
         ShownGone(rec.number);
+        // Nothing behind its creation was made: those stores told no refusal.
+        refusals -= rec.refusedBehind;
         // What the stores behind its creation were to make is not made; the folders the creation
         // left stay.
         if (rec.behindRefusedCreation >= 0) {
@@ -229,7 +234,10 @@ struct StationsModel {
         dropped = true;
       }
     recs.removeIf(goes);
-    for (Rec& rec : recs) rec.behindRefusedCreation = -1;
+    for (Rec& rec : recs) {
+      rec.behindRefusedCreation = -1;
+      rec.refusedBehind = 0;
+    }
     if (dropped) ListedAgain();
     for (Rec& rec : recs) {
       if (rec.revertedOut) {
