@@ -1603,24 +1603,28 @@ class StationHistoriesTest : public QObject {
   // A new station applied, its creation refused: before it made anything (its folder's making
   // refused), or once its folder was made (its settings' store refused) and then again when it was
   // applied under number 7 (the move of its folder refused, or not answered in time and its folder
-  // read still at 6). Another client then makes a station at the number the last creation went out
-  // under, and the new station, its number typed anew key by key, is applied again: it is made
-  // under the number typed, from what its own creation made, and the other client's station stays
-  // where it is, as it was. (The store moved the other client's folder to the number typed and
-  // stored the new station over its settings.)
+  // read still at 6), or once another client had made station 6 before it (its folder found made,
+  // its settings' store refused). Another client then makes a station at the number the last
+  // creation went out under, and the new station, its number typed anew key by key, is applied
+  // again: it is made under the number typed, from what its own creation made, and the other
+  // client's station stays where it is, as it was. (The store moved the other client's folder to
+  // the number typed and stored the new station over its settings.)
   void newStationMadeAgainLeavesAnotherClientsFolder_data() {
     QTest::addColumn<bool>("moveRefused");
     QTest::addColumn<bool>("moveTimedOut");
     QTest::addColumn<bool>("whileOut");
-    QTest::addRow("nothing made") << false << false << false;
-    QTest::addRow("nothing made, applied again while out") << false << false << true;
-    QTest::addRow("its move refused") << true << false << false;
-    QTest::addRow("its move not answered in time, not made") << true << true << false;
+    QTest::addColumn<bool>("theirsFirst");
+    QTest::addRow("nothing made") << false << false << false << false;
+    QTest::addRow("nothing made, applied again while out") << false << false << true << false;
+    QTest::addRow("its move refused") << true << false << false << false;
+    QTest::addRow("its move not answered in time, not made") << true << true << false << false;
+    QTest::addRow("its folder made by another client first") << false << false << false << true;
   }
   void newStationMadeAgainLeavesAnotherClientsFolder() {
     QFETCH(bool, moveRefused);
     QFETCH(bool, moveTimedOut);
     QFETCH(bool, whileOut);
+    QFETCH(bool, theirsFirst);
     const QString was = QStringLiteral("stations/6/");
     const QString folder = QStringLiteral("stations/9/");
     const qint64 other = moveRefused ? 7 : 6;
@@ -1633,7 +1637,8 @@ class StationHistoriesTest : public QObject {
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
     const QString refused = moveRefused ? QStringLiteral("MOVE /sdcard/") + show.kShow + was
                                         : QStringLiteral("MKCOL /sdcard/") + show.kShow + was + QStringLiteral(" ");
-    if (moveRefused)
+    if (theirsFirst) QVERIFY(WriteBeside(show, theirsAt, theirs));
+    if (moveRefused || theirsFirst)
       QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
     else
       QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
@@ -1650,7 +1655,7 @@ class StationHistoriesTest : public QObject {
     }
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
-    QCOMPARE(show.Exists(was), moveRefused || whileOut);
+    QCOMPARE(show.Exists(was), moveRefused || whileOut || theirsFirst);
     if (moveRefused) {
       show.presenter.shown.clear();
       QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
