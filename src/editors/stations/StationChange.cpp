@@ -260,16 +260,17 @@ void StationChange::StepEnded(qint64 result, const QString& path) {
     Fail(result);
     return;
   }
-  StepDone();
+  // A folder found made already is another client's, or an earlier change's: not reached here.
+  StepDone(result == AsyncItem::kResultSuccess);
 }
 
-void StationChange::StepDone() {
+void StationChange::StepDone(bool reached) {
   const Step& step = mSteps.at(mNext);
   const bool skipped = step.ifMissing && mListed.contains(step.path.toLower());
   const bool onFiles = step.kind != Kind::Callback && step.kind != Kind::Choice && step.kind != Kind::Listing &&
                        step.kind != Kind::Other;
   mChangedFiles = mChangedFiles || (onFiles && !skipped);
-  if (onFiles && !skipped) mReached << (step.kind == Kind::Move ? step.target : step.path).toLower();
+  if (onFiles && !skipped && reached) mReached << (step.kind == Kind::Move ? step.target : step.path).toLower();
   mDone << step.description;
   ++mNext;
   // Called as the step's item ends: the next step follows it in the change's run.
@@ -350,7 +351,8 @@ bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
 
 void StationChange::Fail(qint64 code) {
   const QString step = mSteps.at(mNext).description;
-  if (code == ListenerErrors::kNoAnswer) {
+  // A move read still at its source was not made: neither folder holds what it was to move.
+  if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
     const Step& out = mSteps.at(mNext);
     mReached << out.path.toLower();
     if (!out.target.isEmpty()) mReached << out.target.toLower();

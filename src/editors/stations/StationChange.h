@@ -105,8 +105,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // It went through and changed a file or folder on its way: one whose choices added nothing to
   // make went through having changed nothing.
   bool changedFiles() const { return mSucceeded && mChangedFiles; }
-  // Whether a step on `path` (a folder with its final "/"; a move's target) went through, or was
-  // out when the change failed not answered in time: what it made or moved may be there.
+  // Whether a step on `path` (a folder with its final "/"; a move's target) went through (not
+  // answered that it was there already), or was out when the change failed not answered in time
+  // (a move not read still at its source): what it made or moved may be there.
   bool Reached(const QString& path) const { return mReached.contains(path.toLower()); }
   // The error of the step that failed (none before a failure): heard by `keptEdits` too.
   qint64 failure() const { return mFailure; }
@@ -164,8 +165,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   std::shared_ptr<AsyncItem> Next();
   // The step that was out has ended with `result` (0: it went through) for `path`.
   void StepEnded(qint64 result, const QString& path);
-  // The step out counts as done, and the next one follows.
-  void StepDone();
+  // The step out counts as done, and the next one follows. `reached`: it made or moved what it
+  // names (not answered that it holds already).
+  void StepDone(bool reached = true);
   // The listing of the folder a move not answered in time was to put `step.target` in: found
   // there and not at its source, the move was made and the change goes on; otherwise it fails
   // as not answered.

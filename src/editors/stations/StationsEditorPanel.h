@@ -123,13 +123,14 @@ class StationsEditorPanel : public VSEditorPanel,
   // edits kept): it is work the controller or the window holds, left as a stored station is. Until
   // then it is the page's alone, and always the station shown (left, it is dropped).
   bool mNewResourceSent = false;
-  // The last creation of the station being created and the number it went out under; and the
-  // number whose folder holds what the creations before it made (-1: none made anything there). A
-  // station made again moves that folder only, never one another client made since at a number
-  // no creation of it reached.
-  std::shared_ptr<const StationChange> mNewCreation;
-  qint64 mNewCreationNumber = -1;
-  qint64 mNewMadeUnder = -1;
+  // The creations of the station being created: the last one started, and the number whose folder
+  // holds what those before it made (-1: none made anything there). A station made again moves
+  // that folder only, never one another client made since at a number no creation of it reached.
+  struct NewCreations {
+    std::shared_ptr<const StationChange> last;
+    qint64 madeUnder = -1;
+  };
+  NewCreations mNewCreations;
   qint64 mRevertStationID = 0;
   VSResourceListRowDataPtr mLastRowData;
 
@@ -293,6 +294,11 @@ class StationsEditorPanel : public VSEditorPanel,
   // takes what its file holds as its stored copy, under the edits kept).
   void ReadStoredAgain(const VSResourceListRowDataPtr& row);
   void FirstPageSettled();
+  // A read of the station's or page's `rowRecord` failed, or brought a file not understood, while
+  // a later read of it is on its way, which tells what the file holds by then: a row read before
+  // counts as read, and true tells the pass to go on; a row never read waits for that read, and so
+  // does the pass.
+  bool LaterReadTells(VSResourceMenu* menu, const std::shared_ptr<Resource>& rowRecord);
   // The settings of the station or page numbered `number` in `menu` could not be read (refused,
   // missing, not answered in time, or a file this program does not understand): the user is told
   // `message`, and the row holds as stored what a record not read shows, marked unread. `failure`:
@@ -336,6 +342,10 @@ class StationsEditorPanel : public VSEditorPanel,
   void ListStationsAgain();
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
+  // `change` creates the station being created, the creation before it (if any) having gone out
+  // under the number `earlier`: answers the number whose folder holds what the creations before it
+  // made, for it to move (-1: none).
+  qint64 NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier);
   // New Station once the row's last store on its way went through; false when none is out.
   bool NewStationBehindStore(const VSResourceListRowDataPtr& row);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
@@ -395,6 +405,8 @@ class StationsEditorPanel : public VSEditorPanel,
   bool RevertRow(const VSResourceListRowDataPtr& row);
   // The station menu's row of the station being created; none when none is.
   VSResourceListRowDataPtr NewStationRow() const;
+  // The station being created is no longer: stored, dropped or deleted.
+  void NewStationEnded();
   // Removes the row of the station being created.
   void DropNewStation();
   // Cancel of the station being created while shown: its row goes and the station shown before

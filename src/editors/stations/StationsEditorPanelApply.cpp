@@ -112,10 +112,10 @@ bool StationsEditorPanel::NewStationBehindStore(const VSResourceListRowDataPtr& 
                                    [&row](const HandedOverRow& out) { return row && out.row == row; });
   if (handed == mHandedOver.crend() || !handed->change || !editorWindow()) return false;
   // Behind the change under way on the window's queue, and only once it went through: a refused
-  // change keeps its edits on the page, which New Station would send again unasked. A stored
-  // station reverted while that change is out keeps nothing when it is refused (it goes back to
-  // its file): the new station is made whatever the answer.
-  const bool reverted = row != NewStationRow() && handed->reverted && row->res()->IsEqualTo(handed->reverted.get());
+  // change keeps its edits on the page, which New Station would send again unasked. A station
+  // reverted while that change is out keeps nothing when it is refused (a stored one goes back to
+  // its file, a new one goes): the new station is made whatever the answer.
+  const bool reverted = handed->reverted && row->res()->IsEqualTo(handed->reverted.get());
   const QPointer<StationsEditorPanel> guard(this);
   const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
   editorWindow()->AsyncAdd(AsyncItem::Callback(
@@ -137,6 +137,15 @@ void StationsEditorPanel::AddStationStoredSteps(StationChange& change, const VSR
 
 void StationsEditorPanel::AddNewStationStep(StationChange& change) {
   change.AddCallback([this] { DoNewStation(); });
+}
+
+qint64 StationsEditorPanel::NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier) {
+  // Only a folder the last creation reached holds what it made; else what those before it made
+  // stays where they left it, whatever another client made since under the number it went to.
+  if (mNewCreations.last && mNewCreations.last->Reached(StationStore::StationFolder(earlier)))
+    mNewCreations.madeUnder = earlier;
+  mNewCreations.last = change;
+  return mNewCreations.madeUnder;
 }
 
 std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResource& before,
@@ -198,6 +207,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }
+    const qint64 earlier = station->resID;
     if (station->newResID >= 0 && station->newResID != station->resID) {
       mStationMenu->RenumberStation(station->resID, station->newResID);
       mStationMenu->SortByRowTagAt();
@@ -206,15 +216,10 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     mNewResource = station->resID;
     // Made again after a creation that failed: what that one made may have been changed since.
     const bool again = std::exchange(mNewResourceSent, true);
-    if (!again)
-      mNewMadeUnder = -1;
-    else if (mNewCreation && mNewCreation->Reached(StationStore::StationFolder(mNewCreationNumber)))
-      mNewMadeUnder = mNewCreationNumber;
-    mNewCreation = change;
-    mNewCreationNumber = station->resID;
+    const qint64 madeUnder = NewCreationOut(change, earlier);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station, again, mNewMadeUnder);
+    StationStore::QueueNewStation(queue, station, again, madeUnder);
     AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -382,17 +387,13 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       if (newStationAfterApply) AddNewStationStep(then);
     };
     if (made) {
-      // What the creation out made is moved only from a folder it reached; else from the one the
-      // creations before it left, whatever another client made since under the number it left.
-      const bool reached = renumberedFrom >= 0 && std::any_of(before.cbegin(), before.cend(), [renumberedFrom](const auto& earlier) {
-        return earlier.first->Reached(StationStore::StationFolder(renumberedFrom));
+      // The creation before it went out under `earlier`. The page gone, only a folder one of the
+      // stores out before reached is known to hold what they made.
+      const qint64 earlier = renumberedFrom >= 0 ? renumberedFrom : station->resID;
+      const bool reached = std::any_of(before.cbegin(), before.cend(), [earlier](const auto& out) {
+        return out.first->Reached(StationStore::StationFolder(earlier));
       });
-      const qint64 madeUnder = reached ? renumberedFrom : guard ? mNewMadeUnder : -1;
-      if (guard) {
-        mNewCreation = change.shared_from_this();
-        mNewCreationNumber = station->resID;
-        mNewMadeUnder = madeUnder;
-      }
+      const qint64 madeUnder = guard ? NewCreationOut(change.shared_from_this(), earlier) : reached ? earlier : -1;
       StationStore::QueueNewStation(change, station, true, madeUnder);
     } else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
@@ -823,8 +824,7 @@ void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowDat
   }
   // Only the new station's own store ends its creation: another station's answer may come while
   // that store is still out, or refused and kept.
-  if (rowData && NewStationRow() == rowData)
-    mNewResource = -1;
+  if (rowData && NewStationRow() == rowData) NewStationEnded();
   // The row shown may be another's: a new station made meanwhile is all edit.
   const std::shared_ptr<Resource> shown = mLastRowData ? mLastRowData->res() : nullptr;
   const bool typedOn = shown && (mLastRowData->resCopy ? !shown->IsEqualTo(mLastRowData->resCopy.get())
@@ -914,10 +914,15 @@ VSResourceListRowDataPtr StationsEditorPanel::NewStationRow() const {
   return mNewResource >= 0 ? mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)) : nullptr;
 }
 
+void StationsEditorPanel::NewStationEnded() {
+  mNewResource = -1;
+  mNewCreations = {};
+}
+
 void StationsEditorPanel::DropNewStation() {
   // By its number: the menu may show another station by now.
   mStationMenu->DeleteRow(mStationMenu->RowWithID(mNewResource));
-  mNewResource = -1;
+  NewStationEnded();
   // A creation that went out and failed or went unanswered may have left its folders, or the
   // whole station: the stations are listed again, so that the page shows what stayed and the
   // next New takes a number past it.
@@ -956,7 +961,7 @@ void StationsEditorPanel::BackToStored(const VSResourceListRowDataPtr& row) {
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
   const bool shown = mCurrentStationID() == number;
   // Deleted behind its own creation, which it ends whatever that store's answer was.
-  if (mNewResource == number) mNewResource = -1;
+  if (mNewResource == number) NewStationEnded();
   mStationMenu->DeleteRow(mStationMenu->RowWithID(number));
   // The user may have gone on to another station while the folder was being deleted.
   if (!shown) return;

@@ -133,8 +133,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   if (menu && !record->valid) {
     // Another read of it on its way may find the file mended meanwhile.
     if (menu->rereads().Arrived(record) && menu->rereads().OnItsWay(rowRecord.get())) {
-      if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord))) rd->dirty = false;
-      CheckForDirtyRows();
+      (void)LaterReadTells(menu, rowRecord);
+      if (!mPassReadOut) CheckForDirtyRows();
       return;
     }
     SettingsUnread(menu, rowRecord->resID, StationChange::ConfigNotUnderstoodMessage(*rowRecord), 0);
@@ -300,8 +300,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     // Another read of it on its way tells what the file holds by then: another client may have
     // written it since this one was answered.
     if (menu->rereads().OnItsWay(rowRecord.get())) {
-      if (const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord)); rd && rd->dirty) {
-        rd->dirty = false;
+      if (LaterReadTells(menu, rowRecord)) {
         mPassReadOut = false;
         CheckForDirtyRows();
       }
@@ -378,6 +377,19 @@ bool StationsEditorPanel::UnreadToldAlready(const VSResourceListRowDataPtr& row,
   const bool again = told != mUnreadTold.cend() && told->row.lock() == row && told->message == message;
   mUnreadTold.insert(row.get(), {row, message});
   return again;
+}
+
+bool StationsEditorPanel::LaterReadTells(VSResourceMenu* menu, const std::shared_ptr<Resource>& rowRecord) {
+  const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
+  if (!rd || !rd->dirty) return false;
+  // Never read, it still waits for its first read: an Apply before that one comes would store
+  // only what was typed over a file nobody read. The pass waits for it too.
+  if (!rd->resCopy) {
+    mPassReadOut = true;
+    return false;
+  }
+  rd->dirty = false;
+  return true;
 }
 
 void StationsEditorPanel::SettingsUnread(VSResourceMenu* menu, qint64 number, const QString& message, qint64 failure) {

@@ -1602,21 +1602,29 @@ class StationHistoriesTest : public QObject {
 
   // A new station applied, its creation refused: before it made anything (its folder's making
   // refused), or once its folder was made (its settings' store refused) and then again when it was
-  // applied under number 7 (the move of its folder refused). Another client then makes a station
-  // at the number the last creation went out under, and the new station, its number typed anew key
-  // by key, is applied again: it is made under the number typed, from what its own creation made,
-  // and the other client's station stays where it is, as it was. (The store moved the other
-  // client's folder to the number typed and stored the new station over its settings.)
+  // applied under number 7 (the move of its folder refused, or not answered in time and its folder
+  // read still at 6), or once another client had made station 6 before it (its folder found made,
+  // its settings' store refused). Another client then makes a station at the number the last
+  // creation went out under, and the new station, its number typed anew key by key, is applied
+  // again: it is made under the number typed, from what its own creation made, and the other
+  // client's station stays where it is, as it was. (The store moved the other client's folder to
+  // the number typed and stored the new station over its settings.)
   void newStationMadeAgainLeavesAnotherClientsFolder_data() {
     QTest::addColumn<bool>("moveRefused");
+    QTest::addColumn<bool>("moveTimedOut");
     QTest::addColumn<bool>("whileOut");
-    QTest::addRow("nothing made") << false << false;
-    QTest::addRow("nothing made, applied again while out") << false << true;
-    QTest::addRow("its move refused") << true << false;
+    QTest::addColumn<bool>("theirsFirst");
+    QTest::addRow("nothing made") << false << false << false << false;
+    QTest::addRow("nothing made, applied again while out") << false << false << true << false;
+    QTest::addRow("its move refused") << true << false << false << false;
+    QTest::addRow("its move not answered in time, not made") << true << true << false << false;
+    QTest::addRow("its folder made by another client first") << false << false << false << true;
   }
   void newStationMadeAgainLeavesAnotherClientsFolder() {
     QFETCH(bool, moveRefused);
+    QFETCH(bool, moveTimedOut);
     QFETCH(bool, whileOut);
+    QFETCH(bool, theirsFirst);
     const QString was = QStringLiteral("stations/6/");
     const QString folder = QStringLiteral("stations/9/");
     const qint64 other = moveRefused ? 7 : 6;
@@ -1629,7 +1637,8 @@ class StationHistoriesTest : public QObject {
     QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
     const QString refused = moveRefused ? QStringLiteral("MOVE /sdcard/") + show.kShow + was
                                         : QStringLiteral("MKCOL /sdcard/") + show.kShow + was + QStringLiteral(" ");
-    if (moveRefused)
+    if (theirsFirst) QVERIFY(WriteBeside(show, theirsAt, theirs));
+    if (moveRefused || theirsFirst)
       QVERIFY(RefusedOnce(show, was + QStringLiteral("station.cfg")));
     else
       QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
@@ -1646,12 +1655,21 @@ class StationHistoriesTest : public QObject {
     }
     QVERIFY(Settled(show, panel));
     QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
-    QCOMPARE(show.Exists(was), moveRefused || whileOut);
+    QCOMPARE(show.Exists(was), moveRefused || whileOut || theirsFirst);
     if (moveRefused) {
+      show.presenter.shown.clear();
       QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
+      if (moveTimedOut) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + refused, QStringLiteral("HOLDING")));
       QVERIFY(Type(NumberField(panel, false), QStringLiteral("7"), true));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      if (moveTimedOut) {
+        QVERIFY(ReplyHeldAtProxy(show.proxy, refused));
+        QVERIFY(TimeOut(show));
+        QVERIFY(show.Release());
+      }
       QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(),
+               QStringList{moveTimedOut ? QStringLiteral("The change to the stations may not have been made.") : kNotMade});
       QVERIFY(show.Exists(was));
       QVERIFY(!show.Exists(QStringLiteral("stations/7/")));
     }
@@ -2160,37 +2178,50 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(stored.style(), QStringLiteral("Selvane"));
   }
 
-  // Station 3, read, is read twice more as the page's menu reads it, both replies held: the first
-  // read refused, or bringing settings this program does not understand; the second after another
-  // client wrote the file anew. The first answer tells nothing: the second brings that client's
-  // file, which the station shows, and a name typed on it key by key is stored over it, asking
-  // nothing. (The first answer forgot both reads: the station was told unread and its file thrown
-  // away, and the Apply asked to replace a file it had read.)
+  // Station 3 is read twice as the page's menu reads it, both replies held: the first refused, or
+  // bringing settings this program does not understand; the second after another client wrote the
+  // file anew. Read before, the first answer tells nothing: the second brings that client's file,
+  // which the station shows, and a name typed on it key by key is stored over it, asking nothing.
+  // (The first answer forgot both reads: the station was told unread and its file thrown away,
+  // and the Apply asked to replace a file it had read.) Never read before (the first read the
+  // page's own as it opens), the station still waits for its settings after the first answer: an
+  // Apply before the second answer says so and stores nothing, and once it has come the name is
+  // stored with that client's settings. (The first answer made it look read: the Apply stored a
+  // blank station over the file nobody had read.)
   void stationReadFailingBeforeALaterReadIsNotTold_data() {
     QTest::addColumn<bool>("refused");
-    QTest::addRow("the first refused") << true;
-    QTest::addRow("the first not understood") << false;
+    QTest::addColumn<bool>("readBefore");
+    for (const bool readBefore : {true, false}) {
+      QTest::addRow("%s, the first refused", readBefore ? "read" : "never read") << true << readBefore;
+      QTest::addRow("%s, the first not understood", readBefore ? "read" : "never read") << false << readBefore;
+    }
   }
   void stationReadFailingBeforeALaterReadIsNotTold() {
     QFETCH(bool, refused);
+    QFETCH(bool, readBefore);
     const QString file = QStringLiteral("stations/3/station.cfg");
+    const QByteArray foyer = StationFile(3, "Foyer", "Selvane", 1, 1);
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     const QString read = QStringLiteral("GET /sdcard/") + show.kShow + file;
-    StationsEditorPanel* panel = OpenPage(show);
+    const auto firstHeld = [&] {
+      return show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")) &&
+             (refused ? show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING"))
+                      : WriteBeside(show, file, kNotUnderstood));
+    };
+    if (!readBefore) QVERIFY(firstHeld());
+    StationsEditorPanel* panel = OpenPage(show, readBefore);
     QVERIFY(panel);
-    QVERIFY(ChooseMenu(panel, false, 3));
-    QVERIFY(Settled(show, panel));
     VSStationMenu* menu = panel->StationMenu();
+    if (readBefore) {
+      QVERIFY(ChooseMenu(panel, false, 3));
+      QVERIFY(Settled(show, panel));
+      QVERIFY(firstHeld());
+      QVERIFY(menu->rereads().Ask(*show.window, menu->GetResourceByID(3), panel));
+    }
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
     const std::shared_ptr<Resource> station = menu->GetResourceByID(3);
     QVERIFY(station);
-    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
-    if (refused)
-      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + read, QStringLiteral("REFUSING")));
-    else
-      QVERIFY(WriteBeside(show, file, kNotUnderstood));
-    QVERIFY(menu->rereads().Ask(*show.window, station, panel));
-    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
     // The first read's connection, to let its reply go first.
     QPointer<VSWebDAVSocket> first;
     for (QObject* child : show.device->children())
@@ -2199,19 +2230,36 @@ class StationHistoriesTest : public QObject {
     const QTcpSocket* connection = first->findChild<QTcpSocket*>();
     QVERIFY(connection);
     if (refused) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + read, QStringLiteral("ALLOWED")));
-    QVERIFY(WriteBeside(show, file, StationFile(3, "Foyer", "Selvane", 1, 1)));
+    QVERIFY(WriteBeside(show, file, foyer));
     QVERIFY(menu->rereads().Ask(*show.window, station, panel));
     QVERIFY(show.proxy.Command(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET")));
     QVERIFY(EventLoopWait::Until([&] { return !first || first->released(); }, 20000));
+    if (!readBefore) {
+      QVERIFY(ChooseMenu(panel, false, 3));
+      QVERIFY(Type(NameField(panel, false), QStringLiteral("Foyer hall"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Station 3 is still being read from the controller.")});
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(foyer));
+      show.presenter.shown.clear();
+    }
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
-    QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
-    QVERIFY(Type(NameField(panel, false), QStringLiteral(" hall")));
+    if (readBefore) {
+      QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Foyer"));
+      QVERIFY(Type(NameField(panel, false), QStringLiteral(" hall")));
+    }
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
-    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Foyer hall"));
+    const std::optional<QByteArray> stored = Now(show, file);
+    QCOMPARE(StoredName(stored, false), QStringLiteral("Foyer hall"));
+    // The rest of what that client wrote stays as it was.
+    StationResource kept;
+    kept.SetStringValue(stored.value_or(QByteArray()));
+    QCOMPARE(kept.style(), QStringLiteral("Selvane"));
+    QCOMPARE(kept.driverID(), 1);
   }
 
   // The stations listed anew by the page (as a dropped creation lists them), that listing's reply

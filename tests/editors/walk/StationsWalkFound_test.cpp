@@ -67,6 +67,17 @@ class StationsWalkFoundTest : public QObject {
         // ...but reverted while that store is out, New makes the next station: the refusal
         // brings nothing back (the station goes back to its file).
         {"New on a station reverted while its refused store is out", {"choose 2", "name", "revert", "new"}, Online},
+        // ...and so for a new station reverted while its refused creation is out: it goes, and New
+        // makes the next one.
+        {"New on a new station reverted while its refused creation is out",
+         {"refuse 6", "new", "name", "revert", "new", "check"},
+         Online},
+        // A new station applied twice and renumbered while its refused creation is out, then
+        // reverted: it goes at the refusal, the stores behind its creation making nothing, and
+        // only the creation's refusal is told.
+        {"a new station stored again and reverted while its refused creation is out",
+         {"refuse 6", "new", "name", "name", "number", "revert", "check"},
+         Online},
         // ...and while a refused new station is kept: none is made, and the user is told why.
         {"New while a refused new station is kept", {"refuse 6", "new", "name", "choose 0", "let go", "new", "check"}},
         // A new station chosen again and renumbered while its store is out, applied twice more

@@ -107,6 +107,8 @@ struct StationsModel {
     // which takes the station off the page once the refusal is answered, none of it made. The
     // number the creation went out under (-1: none), whose folders it left.
     qint64 behindRefusedCreation = -1;
+    // The refusals of those stores behind it, told only if they make anything.
+    int refusedBehind = 0;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -188,6 +190,7 @@ struct StationsModel {
     rec.sent = rec.shown;
     if (refusing.contains(to)) {
       ++refusals;
+      if (rec.behindRefusedCreation >= 0) ++rec.refusedBehind;
       rec.kept = true;
       if (rec.neverStored) bare << to;
       return false;
@@ -219,6 +222,8 @@ struct StationsModel {
     for (const Rec& rec : std::as_const(recs))
       if (goes(rec)) {
         ShownGone(rec.number);
+        // Nothing behind its creation was made: those stores told no refusal.
+        refusals -= rec.refusedBehind;
         // What the stores behind its creation were to make is not made; the folders the creation
         // left stay.
         if (rec.behindRefusedCreation >= 0) {
@@ -229,7 +234,10 @@ struct StationsModel {
         dropped = true;
       }
     recs.removeIf(goes);
-    for (Rec& rec : recs) rec.behindRefusedCreation = -1;
+    for (Rec& rec : recs) {
+      rec.behindRefusedCreation = -1;
+      rec.refusedBehind = 0;
+    }
     if (dropped) ListedAgain();
     for (Rec& rec : recs) {
       if (rec.revertedOut) {
@@ -498,15 +506,18 @@ struct StationsWalk {
     StationsModel::Rec* rec = Shown();
     const bool leaveSends = rec && StationsModel::LeaveSends(*rec);
     QString done = QStringLiteral("New Station") + LeaveShown(rec, Off::New);
-    qint64 highest = 0;
-    for (const StationsModel::Rec& each : model.recs) highest = std::max(highest, each.number);
     // One station of the page's own at a time, and none behind a store of the record left that
     // did not go. One being created whose store went follows it; while a refusal keeps it, New
-    // says why it waits (one out to be refused ends it, told).
+    // says why it waits (one out to be refused ends it, told). One reverted while its refused
+    // creation is out goes at the refusal: New makes the next, past the others.
     const auto making = std::find_if(model.recs.cbegin(), model.recs.cend(),
                                      [](const StationsModel::Rec& each) { return each.neverStored; });
+    const bool makingGoes = making != model.recs.cend() && making->revertedOut && RefusedOut(*making);
+    qint64 highest = 0;
+    for (const StationsModel::Rec& each : model.recs)
+      if (!makingGoes || &each != &*making) highest = std::max(highest, each.number);
     const bool leaveRefused = leaveSends && rec->kept;
-    const bool makes = making == model.recs.cend() && !leaveRefused;
+    const bool makes = (making == model.recs.cend() || makingGoes) && !leaveRefused;
     // New follows the store of the station shown on its way: refused, it makes none (nor says it
     // waits), and the refused station is shown again, unless it was reverted meanwhile (its
     // refusal brings nothing back).
