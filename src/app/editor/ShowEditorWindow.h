@@ -608,6 +608,8 @@ class ShowEditorWindow : public QMainWindow,
   // The moves of the one kind (zones or stacks) that waited for the listing of `generation` learn
   // where their folders are from its names; none when it failed.
   void SettleFolderMoves(bool zones, qint64 generation, const QStringList* names);
+  // A move's end: `at` where the folder is now, empty when it did not move.
+  void FolderMoveEnded(const FolderMove& move, const QString& at);
   bool mRebuildScheduled = false;
   // Zone reselections scheduled by choosing "Presets": the selection they were made for.
   quint64 mSelectionSerial = 0;

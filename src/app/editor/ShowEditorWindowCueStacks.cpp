@@ -267,7 +267,7 @@ void ShowEditorWindow::FolderMoveAnswered(const QString& from, qint64 result) {
       return;
     }
     const FolderMove answered = mFolderMoves.takeAt(i);
-    if (answered.where) answered.where(result == AsyncItem::kResultSuccess ? answered.to : QString());
+    FolderMoveEnded(answered, result == AsyncItem::kResultSuccess ? answered.to : QString());
     return;
   }
 }
@@ -291,8 +291,19 @@ void ShowEditorWindow::SettleFolderMoves(bool zones, qint64 generation, const QS
     // change the letter case.
     const bool moved = names && names->contains(FolderBelow(move.to, prefix), Qt::CaseSensitive) &&
                        !names->contains(FolderBelow(move.from, prefix), Qt::CaseSensitive);
-    if (move.where) move.where(moved ? move.to : QString());
+    FolderMoveEnded(move, moved ? move.to : QString());
   }
+}
+
+void ShowEditorWindow::FolderMoveEnded(const FolderMove& move, const QString& at) {
+  // The stack's page goes with its folder: its item, under the new name, finds it again with the
+  // edits the window keeps of it, and no prune takes it for a gone stack's page.
+  const QString from = StringExtensions::PathStripTrailingSlash(move.from).toLower();
+  const QString to = StringExtensions::PathStripTrailingSlash(at).toLower();
+  const auto taken = mPanelCache.constFind(to);
+  if (!at.isEmpty() && (taken == mPanelCache.constEnd() || !*taken) && mPanelCache.contains(from))
+    mPanelCache.insert(to, mPanelCache.take(from));
+  if (move.where) move.where(at);
 }
 
 bool ShowEditorWindow::IsCueStackSelected() const {

@@ -57,6 +57,8 @@ class CueCapturePanel : public QWidget, public VSHTTPListener {
   void ChangeTouchedState(bool touched, bool isNew);
   // The editor is about to be suspended.
   void HandlePanelSuspended();
+  // The stack snapshots and recordings go to (it follows a rename).
+  void setStackName(const QString& name) { mStackName = name; }
 
   bool active() const { return mVestro; }
   qint64 recordState() const { return mRecordState; }

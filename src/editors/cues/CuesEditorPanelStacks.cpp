@@ -4,7 +4,9 @@
 #include <QPointer>
 
 #include "AsyncItem.h"
+#include "CueCapturePanel.h"
 #include "CueCommandLines.h"
+#include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueStackDialogs.h"
 #include "CueZonePanel.h"
@@ -216,6 +218,16 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
     }
     page->mRoad->FolderMoveAnswered(at);
     if (page->mZonePanel) page->mZonePanel->FolderMoved(at);
+    // The window keeps this page for the stack under its new name: it is that stack's page.
+    page->mStackName = StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(at));
+    page->data = page->mStackName;
+    if (page->mPropertiesPanel) page->mPropertiesPanel->stackName = page->mStackName;
+    if (page->mCapturePanel) page->mCapturePanel->setStackName(page->mStackName);
+    page->UpdatePanelTitle();
+    page->UpdateListCaption();
+    // What the move held back (an Apply refused meanwhile) goes to the folder where it is now, as
+    // a leave of the page would store it.
+    (void)page->StorePendingEdits();
   });
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it. It never

@@ -765,6 +765,60 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(!show.window);
   }
 
+  // Cue 3's name applied while its stack's rename to S1 waits (told "cannot be stored now"), the
+  // rename done, the name stored under S1 as the old page leaves and refused there: the window
+  // keeps the refused name. Another cue chosen, the page left for another section and S1 come
+  // back to: the refused name is still the user's, its row showing it or Close asking about it.
+  void refusedWhileItsStackWasRenamedKeptThroughALeave() {
+    Show show;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/S1/3.00.cue"));
+    QVERIFY(Open(show, false,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                  {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 300));
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    TypeAndLeave(sheet->NameField(), "S1");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N6");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("S1")); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    const QString told = show.presenter.messages().join(u'|');
+    QVERIFY2(told.contains(QLatin1String("Cue 3 could not be stored.")), qPrintable(told));
+    show.presenter.answer = Button::Cancel;
+    auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(shown);
+    const qint64 five = shown->ObjectList()->RowWithID(500, QString(), 0);
+    if (five >= 0) Show::SelectRow(shown, five);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    show.window->SelectItemByName(QStringLiteral("S1"), QStringLiteral("Cues"));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    auto* back = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(back && back->stackName() == QLatin1String("S1"));
+    QVERIFY(EventLoopWait::Until([&] { return Show::AllLoaded(back, 3); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(StackFiles(show, "S1"), (QStringList{"1: One", "3: Three", "5: Five"}));
+    const QStringList rows = Rows(back);
+    const QStringList asked = CloseAsked(show);
+    QVERIFY2(rows.contains(QStringLiteral("3: N6")) || !asked.isEmpty(),
+             qPrintable(QStringLiteral("rows: %1; told: %2").arg(rows.join(u'|'), told)));
+  }
+
   // A sheet of the cue or zone page answered before the window system has activated it (the user
   // quicker than the window system, or a test), its answer making the page change the show: once
   // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored. Or

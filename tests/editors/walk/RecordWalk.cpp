@@ -1128,12 +1128,10 @@ void RecordWalk::StepEnded() {
 }
 
 QString RecordWalk::Waiting() {
-  // A page gone with its section (a stack deleted) waits for nothing of its own.
-  if (!panel && !ended) return QStringLiteral("no page");
+  if (!panel) return QStringLiteral("no page");
   ShowEditorWindow* window = show.window;
   if (!window->Queue().idle()) return QStringLiteral("the queue runs");
   if (window->storesPending()) return QStringLiteral("a store is out");
-  if (!panel) return QString();
   // A row the page holds a record never stored in is not read: it has no file to read.
   return page.view.waiting(panel, [this](qint64 number) {
     const WalkModel::Rec* rec = model.At(number);

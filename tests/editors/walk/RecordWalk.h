@@ -88,8 +88,6 @@ struct RecordWalk {
   QString folder;
   // The page's item in the section list: the page's, or the name a rename gave its stack.
   QString item;
-  // A step ended the walk (the page's section went).
-  bool ended = false;
   // The page walks with a model of its own (WalkOwn): the shared one holds nothing of it.
   bool ownModel = false;
   // The page's sections of its kind (cue stacks) as the model has them.

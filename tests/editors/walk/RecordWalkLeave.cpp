@@ -260,7 +260,7 @@ QString RecordWalk::Describe() const {
 
 QString RecordWalk::Walk(const WalkRoad& road) {
   QString fault = road.check();
-  for (int step = 0; fault.isEmpty() && !ended && step < road.steps; ++step) {
+  for (int step = 0; fault.isEmpty() && step < road.steps; ++step) {
     if (!panel) {
       fault = QStringLiteral("the page went");
       break;

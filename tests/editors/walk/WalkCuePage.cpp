@@ -2,7 +2,7 @@
 // stores of cue 5, which has a file, and of cue 9 refused) beside the stack "Other" (cue 1
 // "Elsewhere"), its controls, and the steps only it has: a stack made, the stack shown renamed
 // onto a free name or onto the other stack's, another stack chosen and the page's again, the stack
-// shown deleted. A stack's folder changes as the window's change of it, by the records' rules:
+// shown deleted (the walk going on with another). A stack's folder changes as the window's change of it, by the records' rules:
 // never onto an existing name unasked (what is lost named), and a page whose stack is gone leaves
 // with it.
 #include <QApplication>
@@ -119,10 +119,16 @@ QString ApplyWhileMoving(RecordWalk& walk, int* refused) {
 QString RenameStack(RecordWalk& walk, bool taken, bool typing = false) {
   CuesEditorPanel* panel = CuePanel(walk.panel);
   const QString from = StackOf(walk.folder);
+  // Onto "Other" while the show holds it, else onto another stack the walk made.
+  QStringList others = walk.stacks;
+  others.removeAll(from);
+  if (taken && others.isEmpty()) return QStringLiteral("rename stack onto another's: no other");
   if (!panel || !ChooseExtra(panel, QStringLiteral("Rename"))) return QStringLiteral("rename stack: not offered");
   RenameCueStackWindow* sheet = OpenedSheet<RenameCueStackWindow>();
   if (!sheet) return QStringLiteral("FAULT: the rename sheet never opened");
-  const QString to = taken ? QStringLiteral("Other") : QStringLiteral("S%1").arg(++walk.names);
+  const QString to = !taken                                       ? QStringLiteral("S%1").arg(++walk.names)
+                     : others.contains(QStringLiteral("Other")) ? QStringLiteral("Other")
+                                                                 : others.constFirst();
   const qsizetype told = walk.show.presenter.shown.size();
   const RecordWalk::Button answer = walk.show.presenter.answer;
   sheet->NameField()->setFocus();
@@ -186,8 +192,8 @@ QString RenameStack(RecordWalk& walk, bool taken, bool typing = false) {
       return QStringLiteral("FAULT: ") + done + QStringLiteral(" replaced that stack, nothing asked");
     if (moved) {
       for (auto file = walk.others.begin(); file != walk.others.end();)
-        file = file.key().startsWith(QStringLiteral("cues/Other/")) ? walk.others.erase(file) : std::next(file);
-      walk.stacks.removeAll(QStringLiteral("Other"));
+        file = file.key().startsWith(toFolder) ? walk.others.erase(file) : std::next(file);
+      walk.stacks.removeAll(to);
     }
   }
   if (!moved) return done + (asked ? QStringLiteral(", asked and declined") : QStringLiteral(", not made"));
@@ -226,7 +232,44 @@ QString ChooseStack(RecordWalk& walk) {
   return walk.AwayAndBack(others.at(walk.random.bounded(int(others.size()))), walk.page.section);
 }
 
-// The stack shown deleted: its cues go with its folder, and its page with it. The walk ends.
+// The walk goes on with a stack the show holds (one made first when none is left), its cues as
+// the peer holds them and the refusals moved to its folder; the page shown with its rows read.
+QString GoOnWithAnotherStack(RecordWalk& walk) {
+  walk.panel = walk.show.window->currentPanel();
+  QString done;
+  if (walk.stacks.isEmpty()) {
+    done = NewStack(walk);
+    if (done.startsWith(QLatin1String("FAULT: "))) return done;
+    if (walk.stacks.isEmpty()) return QStringLiteral("FAULT: no stack is left to go on with (") + done + u')';
+    done = QStringLiteral(", ") + done;
+  }
+  const QString stack = walk.stacks.at(walk.random.bounded(int(walk.stacks.size())));
+  const QString folder = QStringLiteral("cues/") + stack + u'/';
+  QMap<qint64, QString> files;
+  for (const qint64 number : std::as_const(walk.page.numbers))
+    if (const auto file = walk.others.constFind(folder + walk.page.fileName(number)); file != walk.others.constEnd())
+      files.insert(number, walk.page.storedName(*file));
+  for (auto file = walk.others.begin(); file != walk.others.end();)
+    file = file.key().startsWith(folder) ? walk.others.erase(file) : std::next(file);
+  for (const qint64 number : std::as_const(walk.model.refusing))
+    if (!walk.show.Refuse(walk.Path(number), false) || !walk.show.Refuse(folder + walk.page.fileName(number), true))
+      return QStringLiteral("FAULT: a refusal would not be moved");
+  walk.folder = folder;
+  walk.item = stack;
+  walk.model.Start(files);
+  walk.show.window->SelectItemByName(stack, walk.page.section);
+  if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  if (!walk.RunUntil([&walk] { return !walk.show.window->leavingSection(); }))
+    return QStringLiteral("FAULT: the stack \"%1\" was never shown").arg(stack);
+  walk.panel = walk.show.window->currentPanel();
+  if (!walk.page.view.ours(walk.panel) || CuePanel(walk.panel)->stackName() != stack)
+    return QStringLiteral("FAULT: the stack \"%1\" was chosen and its page is not shown").arg(stack);
+  if (walk.page.view.count(walk.panel) > 0) walk.page.view.choose(walk.panel, 0);
+  if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  return done + QStringLiteral(", on with \"%1\"").arg(stack);
+}
+
+// The stack shown deleted: its cues go with its folder, and its page with it.
 QString DeleteStack(RecordWalk& walk) {
   CuesEditorPanel* panel = CuePanel(walk.panel);
   const QString stack = StackOf(walk.folder);
@@ -247,8 +290,7 @@ QString DeleteStack(RecordWalk& walk) {
   if (walk.show.window->currentPanel() == walk.panel.data() && walk.panel && CuePanel(walk.panel)->stackName() == stack)
     return QStringLiteral("FAULT: the stack \"%1\" was deleted and its page stays shown").arg(stack);
   walk.model.Start({});
-  walk.ended = true;
-  return QStringLiteral("delete stack \"%1\", its page gone").arg(stack);
+  return QStringLiteral("delete stack \"%1\", its page gone").arg(stack) + GoOnWithAnotherStack(walk);
 }
 
 // The section list lists the stacks the peer holds, which are those the model has.
