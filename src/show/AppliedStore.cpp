@@ -46,17 +46,20 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     if (!itsFileBefore || !itsFileBefore(other->applied->Path())) notItsFileBefore << other->applied->Path();
     // Stores of the record under the path it had before them (its replaced files hold that path
     // for each of them) may each have gone unanswered. Where the first of them found nothing of
-    // the record's there (a deletion ahead had emptied it), none of them may have written: what is
-    // there may be another's, made since, and is read before it goes, and deleted if it holds what
-    // any of them sent. Whether the path was emptied is that first store's to answer: a later one
-    // counts the earlier as having written there.
+    // the record's there (a deletion ahead had emptied it, or may have: it went unanswered), none
+    // of them may have written: what is there may be another's, made since, and is read before it
+    // goes, and deleted if it holds what any of them sent. Whether the path was emptied is that
+    // first store's to answer: a later one counts the earlier as having written there.
     if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive)) {
       const std::shared_ptr<AppliedStore> first = *std::find_if(
           replacing.cbegin(), replacing.cend(), [&path](const std::shared_ptr<AppliedStore>& earlier) {
             return earlier->applied && earlier->applied->Path().compare(path, Qt::CaseInsensitive) == 0;
           });
       store->sentThere << Sent{other->applied, other->pending,
-                               [first, path] { return first->claimed && first->claimed(path); }};
+                               [first, path] {
+                                 return (first->claimed && first->claimed(path)) ||
+                                        (first->unansweredBefore && first->unansweredBefore());
+                               }};
     }
   }
   for (const Sent& sent : std::as_const(sentEarlier))

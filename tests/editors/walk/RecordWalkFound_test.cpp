@@ -627,10 +627,13 @@ class RecordWalkFoundTest : public QObject {
   // again before the renumbering, two or three stores made and none answered in time. The other
   // client's file stays: the renumbering once took it for the record's own, which the store might
   // have written, and deleted it unread. The record's own file goes, whichever of the stores
-  // wrote it last.
+  // wrote it last. So too when the cut's deletion itself goes unanswered, the store refused after
+  // it (given up, or at once).
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime_data() {
     WalkRows::RecordPagesBy("store",
-                            {"refused, another's file made", "made", "made twice", "made three times"},
+                            {"refused, another's file made", "made", "made twice", "made three times",
+                             "deletion unanswered, refused, another's file made",
+                             "deletion unanswered, refused at once, another's file made"},
                             true);
   }
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime() {
