@@ -44,12 +44,23 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     // (another's it replaced, or none) may go unanswered: the file there is its own only if it
     // holds what one of its stores there sent. Back where its own file was, it is its own.
     if (!itsFileBefore || !itsFileBefore(other->applied->Path())) notItsFileBefore << other->applied->Path();
-    // One that wrote again where it found nothing of the record's (a deletion had emptied the
-    // path) and went unanswered may have written nothing: what is there then may be another's,
-    // made since, and is read before it goes.
-    if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive))
+    // Stores of the record under the path it had before them (its replaced files hold that path
+    // for each of them) may each have gone unanswered. Where the first of them found nothing of
+    // the record's there (a deletion ahead had emptied it, or may have: it went unanswered), none
+    // of them may have written: what is there may be another's, made since, and is read before it
+    // goes, and deleted if it holds what any of them sent. Whether the path was emptied is that
+    // first store's to answer: a later one counts the earlier as having written there.
+    if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive)) {
+      const std::shared_ptr<AppliedStore> first = *std::find_if(
+          replacing.cbegin(), replacing.cend(), [&path](const std::shared_ptr<AppliedStore>& earlier) {
+            return earlier->applied && earlier->applied->Path().compare(path, Qt::CaseInsensitive) == 0;
+          });
       store->sentThere << Sent{other->applied, other->pending,
-                               [other, path] { return other->claimed && other->claimed(path); }};
+                               [first, path] {
+                                 return (first->claimed && first->claimed(path)) ||
+                                        (first->unansweredBefore && first->unansweredBefore());
+                               }};
+    }
   }
   for (const Sent& sent : std::as_const(sentEarlier))
     if (notItsFileBefore.contains(sent.copy->Path(), Qt::CaseInsensitive)) store->sentThere << sent;

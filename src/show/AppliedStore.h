@@ -89,6 +89,9 @@ struct AppliedStore {
   // Set by the page when a deletion of the record's old file was on its way as the store began:
   // whether it emptied the path. The file was the record's before the store only if it did not.
   std::function<bool()> emptiedBefore;
+  // Set with it: whether that deletion went unanswered. The path may then hold the record's file
+  // as it was, or be emptied, and another's made there since.
+  std::function<bool()> unansweredBefore;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
   // wrote the old key's file while this store was out: stored, the store does not delete that file;
   // refused, it leaves it to the other record, whose it is now; unset again when a change of the

@@ -11,10 +11,12 @@ void RecordDeletions::Delete(EditorWindow& window, const std::shared_ptr<Resourc
                              std::function<bool()> nothingThere, const Done& done) {
   // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
   const auto emptied = std::make_shared<bool>(false);
-  mOut.append({record, record->Path(), emptied});
-  const auto finished = [self = std::weak_ptr<RecordDeletions*>(mSelf), emptied, done](const QString& path,
-                                                                                       qint64 result, bool sent) {
+  const auto unanswered = std::make_shared<bool>(false);
+  mOut.append({record, record->Path(), emptied, unanswered});
+  const auto finished = [self = std::weak_ptr<RecordDeletions*>(mSelf), emptied, unanswered,
+                         done](const QString& path, qint64 result, bool sent) {
     *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
+    *unanswered = result == ListenerErrors::kNoAnswer;
     if (const auto deletions = self.lock())
       (*deletions)->mOut.removeIf([&emptied](const OnItsWay& out) { return out.emptied == emptied; });
     done(path, result, sent);
@@ -46,10 +48,22 @@ bool RecordDeletions::Out(const std::shared_ptr<Resource>& record) const {
   return std::any_of(mOut.cbegin(), mOut.cend(), [&record](const OnItsWay& out) { return out.record == record; });
 }
 
-std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {
+const RecordDeletions::OnItsWay* RecordDeletions::Last(const std::shared_ptr<Resource>& record,
+                                                      const QString& path) const {
   // The last one asked runs last: what it leaves is what the path holds after them all.
   for (auto out = mOut.crbegin(); out != mOut.crend(); ++out)
-    if (out->record == record && out->path.compare(path, Qt::CaseInsensitive) == 0)
-      return [emptied = out->emptied] { return *emptied; };
+    if (out->record == record && out->path.compare(path, Qt::CaseInsensitive) == 0) return &*out;
   return nullptr;
+}
+
+std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const OnItsWay* out = Last(record, path);
+  if (!out) return nullptr;
+  return [emptied = out->emptied] { return *emptied; };
+}
+
+std::function<bool()> RecordDeletions::Unanswered(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const OnItsWay* out = Last(record, path);
+  if (!out) return nullptr;
+  return [unanswered = out->unanswered] { return *unanswered; };
 }

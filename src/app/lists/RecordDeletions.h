@@ -25,6 +25,8 @@ class RecordDeletions {
   // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
   // once it has been answered. None when none is out.
   std::function<bool()> Out(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // For the same: whether it went unanswered (it may have emptied the path, or left the file).
+  std::function<bool()> Unanswered(const std::shared_ptr<Resource>& record, const QString& path) const;
   // Whether a deletion of the record's file is on its way, at whichever path it was asked at.
   bool Out(const std::shared_ptr<Resource>& record) const;
 
@@ -33,7 +35,9 @@ class RecordDeletions {
     std::shared_ptr<Resource> record;
     QString path;
     std::shared_ptr<bool> emptied;
+    std::shared_ptr<bool> unanswered;
   };
+  const OnItsWay* Last(const std::shared_ptr<Resource>& record, const QString& path) const;
   QList<OnItsWay> mOut;
   // Answers reach the deletions only while they live.
   std::shared_ptr<RecordDeletions*> mSelf = std::make_shared<RecordDeletions*>(this);

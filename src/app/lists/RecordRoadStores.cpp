@@ -115,6 +115,15 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
       });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
+  store->unansweredBefore = mRows.DeletionUnanswered(record, store->oldPath);
+  // The first of the record's stores behind a deletion of its file that goes unanswered: the file
+  // there may be the record's as the row held it, or another's made once the deletion emptied the
+  // path. It is read before it goes, by whichever of the record's stores comes to delete it (the
+  // later ones take this one's copies in doubt).
+  if (store->unansweredBefore && store->previousCopy &&
+      std::none_of(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&record](const std::shared_ptr<AppliedStore>& out) { return out->record == record; }))
+    store->sentThere << AppliedStore::Sent{store->previousCopy, nullptr, store->unansweredBefore};
   // What the page still shows of a record a copy was made over moves without the copy's file.
   store->oldFileTaken = target != key && std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(),
                                                      [&record](const auto& over) { return over.lock() == record; });

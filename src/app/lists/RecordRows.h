@@ -193,6 +193,9 @@ class RecordRows {
   // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
   // once it has been answered. None when none is out.
   virtual std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& record, const QString& path) const = 0;
+  // For the same: whether it went unanswered (the path may be emptied, or hold the file still).
+  virtual std::function<bool()> DeletionUnanswered(const std::shared_ptr<Resource>& record,
+                                                   const QString& path) const = 0;
   // Whether a deletion of the record's file is on its way, at whichever path it was asked at (the
   // record may have gone back to another since: a renumbering ahead of it given up).
   virtual bool DeletionOut(const std::shared_ptr<Resource>& record) const = 0;

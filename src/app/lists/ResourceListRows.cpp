@@ -189,6 +189,11 @@ std::function<bool()> ResourceListRows::DeletionOut(const std::shared_ptr<Resour
 
 bool ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record) const { return mList.DeletionOut(record); }
 
+std::function<bool()> ResourceListRows::DeletionUnanswered(const std::shared_ptr<Resource>& record,
+                                                           const QString& path) const {
+  return mList.DeletionUnanswered(record, path);
+}
+
 std::optional<bool> ResourceListRows::AskToMove(const Resource& record, const QString& currentName,
                                                 const QString& newName) {
   return ModalAnswer::About(&mList, [&] { return mList.VerifyResourceMove(record, currentName, newName, QString()); });

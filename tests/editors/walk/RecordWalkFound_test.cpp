@@ -623,28 +623,51 @@ class RecordWalkFoundTest : public QObject {
 
   // The same, the store under the record's number not answered in time: the controller refused it
   // (it wrote nothing, and once the cut's deletion has emptied the number another client makes a
-  // file there before the renumbering's deletion comes), or made it. The other client's file
-  // stays: the renumbering once took it for the record's own, which the store might have written,
-  // and deleted it unread. The record's own file goes.
+  // file there before the renumbering's deletion comes), or made it; or the record applied there
+  // again before the renumbering, two or three stores made and none answered in time. The other
+  // client's file stays: the renumbering once took it for the record's own, which the store might
+  // have written, and deleted it unread. The record's own file goes, whichever of the stores
+  // wrote it last. So too when the cut's deletion itself goes unanswered, the store refused after
+  // it (given up, or at once).
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime_data() {
-    WalkRows::RecordPagesBy("store", {"refused, another's file made", "made"}, true);
+    WalkRows::RecordPagesBy("store",
+                            {"refused, another's file made", "made", "made twice", "made three times",
+                             "deletion unanswered, refused, another's file made",
+                             "deletion unanswered, refused at once, another's file made"},
+                            true);
   }
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime() {
     QFETCH(QString, store);
-    const bool refused = store.startsWith(QLatin1String("refused"));
+    const bool refused = store.contains(QLatin1String("refused"));
+    const bool deletionUnanswered = store.startsWith(QLatin1String("deletion unanswered"));
+    const int applied = store.endsWith(QLatin1String("three times")) ? 3 : store.endsWith(QLatin1String("twice")) ? 2 : 0;
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}},
                       refused ? QSet<qint64>{3} : QSet<qint64>{}));
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     walk.show.presenter.answer = RecordWalk::Button::Alternate;
     WALK_STEP(walk, walk.CopyOrCut(true));
-    walk.show.presenter.answer = RecordWalk::Button::Cancel;
-    WALK_STEP(walk, walk.TypeName(true));
+    // Applied where it was cut, each store behind the deletion; or declined, once.
+    walk.show.presenter.answer = applied > 0 ? RecordWalk::Button::Alternate : RecordWalk::Button::Cancel;
+    for (int n = 0; n < std::max(applied, 1); ++n) WALK_STEP(walk, walk.TypeName(true));
     walk.show.presenter.answer = RecordWalk::Button::Alternate;
     WALK_STEP(walk, walk.Renumber(4));
-    QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3)),
-             qPrintable(walk.Account(QStringLiteral("the store under 3 never went out: ") + walk.paceStop)));
-    WALK_STEP(walk, walk.TimeOut());
+    const QString put = QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3);
+    if (deletionUnanswered) {
+      QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")),
+               qPrintable(walk.Account(QStringLiteral("the cut's deletion never went out: ") + walk.paceStop)));
+      WALK_STEP(walk, walk.TimeOut());
+    }
+    for (int n = 0; n < std::max(applied, 1); ++n) {
+      QVERIFY2(walk.LetGoUntilAwaiting(put),
+               qPrintable(walk.Account(QStringLiteral("a store under 3 never went out: ") + walk.paceStop)));
+      if (store.contains(QLatin1String("at once"))) {
+        QVERIFY(walk.LetGoOldest());
+        walk.steps << QStringLiteral("controller: the store under 3 refused");
+      } else {
+        WALK_STEP(walk, walk.TimeOut());
+      }
+    }
     if (refused) {
       // Straight onto the controller's disk, the renumbering's reply still held.
       QVERIFY(walk.show.Change(walk.Path(3), walk.page.file(3, QStringLiteral("Other"))));
