@@ -87,13 +87,6 @@ QString StationStore::QueueNewStation(StationChange& queue, const std::shared_pt
   return buttonFolder;
 }
 
-void StationStore::QueueNewButton(StationChange& queue, const std::shared_ptr<TriggerResource>& button) {
-  queue.AddListing(button->directory);
-  queue.MakeOnlyWhatIsMissing(true);
-  queue.AddStoreResource(button);
-  queue.MakeOnlyWhatIsMissing(false);
-}
-
 std::optional<QString> StationStore::ChangeRefusal(const StationResource& stored, const StationResource& edited) {
   const bool wasBus = stored.driverID() == StationStyles::kBusDriver;
   const bool isBus = edited.driverID() == StationStyles::kBusDriver;

@@ -50,11 +50,6 @@ void QueueChangedStation(StationChange& queue, const std::shared_ptr<StationReso
 void QueueAddPages(StationChange& queue, const std::shared_ptr<StationResource>& station,
                    const QList<std::shared_ptr<TriggerResource>>& buttons);
 
-// A new button of a touchscreen page, blank, in its folder: stored only where the page's folder,
-// listed first, holds no file of its number, so that a button this page had not listed (made
-// elsewhere, or its listing failed) keeps its definition.
-void QueueNewButton(StationChange& queue, const std::shared_ptr<TriggerResource>& button);
-
 // A new page numbered `page`: its folder and record, one button per button the station has and
 // the station's blank layout. Answers the page record.
 std::shared_ptr<PageResource> QueueNewPage(StationChange& queue, const StationResource& station, qint64 page);

@@ -17,7 +17,6 @@
 #include "StationChange.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
-#include "StationStore.h"
 #include "StationStyles.h"
 #include "StationsEditorPanel.h"
 #include "TextResources.h"
@@ -65,7 +64,7 @@ void StationsEditorPanel::ShowLayoutEditor() {
       definition->resType = TriggerResource::kButton;
       definition->directory = mPagePath();
       const std::shared_ptr<StationChange> change = NewChange();
-      StationStore::QueueNewButton(*change, definition);
+      change->AddStoreResource(definition);
       change->AddCallback([this] { EnumerateButtonResources(); });
       change->AddReloadStations();
       StartChange(change);

@@ -188,7 +188,7 @@ void StationsEditorPanel::DoResourceAdd() {
   mNavigationList->RefreshRowWithResource(button, false);
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
-  StationStore::QueueNewButton(queue, button);
+  queue.AddStoreResource(button);
   queue.AddReloadStations();
   queue.AddCallback([this] { CheckForDirtyRows(); });
   const QString selection = QStringLiteral("%1/%2").arg(number).arg(mCurrentStationID());
@@ -201,9 +201,6 @@ void StationsEditorPanel::DoResourceAdd() {
     mLastRowData = mCurrentRowData();
     EnableResourceButtons();
   });
-  // Refused, the button is what the folder holds: a listing drops a row with no file (nothing
-  // typed into it) and reads one whose store was made though not answered.
-  change->OnFailed([this](qint64, const QString&, const QStringList&) { EnumerateButtonResources(); });
   StartChange(change);
 }
 

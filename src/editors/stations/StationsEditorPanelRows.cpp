@@ -704,12 +704,9 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
       while (row < mNavigationList->RowCount()) {
         const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
         if (!rd || !RowsIsButton(rd->res())) break;
-        // A button not stored yet (its store on its way, refused and kept, or shown with what was
-        // typed on it) is the user's work, no file of the folder: it stays, for Apply or the leave
-        // to store.
-        const bool typedOn = touched() && mNavigationList->selectedRow() == row;
-        if (!rd->visited() && !typedOn && !StoreOnItsWay(rd) &&
-            !(editorWindow() && editorWindow()->holdsKeptEditsOf(rd.get())))
+        // A button not stored yet (its store on its way, or refused and kept) is the user's work,
+        // no file of the folder: it stays, for Apply or the leave to store.
+        if (!rd->visited() && !StoreOnItsWay(rd) && !(editorWindow() && editorWindow()->holdsKeptEditsOf(rd.get())))
           mNavigationList->RemoveRow(row);
         else
           ++row;

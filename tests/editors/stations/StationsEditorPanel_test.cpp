@@ -4,7 +4,6 @@
 // controller's trigger notice.
 #include <QApplication>
 #include <QDir>
-#include <QJsonObject>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -701,68 +700,6 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists("stations/0/p1/5.button"));
     QTRY_VERIFY(!Show::Rows(panel).contains("Button 5"));
     QVERIFY(Show::Rows(panel).contains("Button 4: Stop"));
-  }
-
-  // A new button whose store the controller refuses is told, and its row goes: the page holds no
-  // button the folder lacks, and no row is left waiting to be read.
-  void refusedNewButtonLeavesNoRowToRead() {
-    Show show;
-    STATIONS_OPEN(show, panel,
-                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
-                   {"stations/0/p1/0.page", PageFile(1, "Main")},
-                   {"stations/0/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}},
-                  {{QByteArrayLiteral("PUT"), QStringLiteral("stations/0/p1/5.button")}});
-    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
-    QVERIFY(Show::Settled(panel));
-    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
-    QVERIFY(QueueRanEmpty(panel));
-    QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
-    // Once the page has nothing more under way (the listing the refusal brings has ended).
-    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
-    QVERIFY(!show.Exists("stations/0/p1/5.button"));
-    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
-                                             "-Button Definitions (Page 1)", "Button 4: Stop"}));
-    QCOMPARE(panel->HighestButtonID(), 4);
-    QVERIFY(Show::Settled(panel));
-  }
-
-  // A button the layout editor makes is stored blank only where the page's folder holds no file of
-  // its number: one this page did not list (made by another client since) keeps its definition.
-  void pageMadeButtonKeepsTheFileThere_data() {
-    QTest::addColumn<bool>("fileThere");
-    QTest::newRow("its number's file made since the listing") << true;
-    QTest::newRow("its number free") << false;
-  }
-  void pageMadeButtonKeepsTheFileThere() {
-    QFETCH(bool, fileThere);
-    Show show;
-    STATIONS_OPEN(show, panel,
-                  {{"stations/3/station.cfg", StationFile(3, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
-                   {"stations/3/p1/0.page", PageFile(1, "Main")},
-                   {"stations/3/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}});
-    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
-    QVERIFY(Show::Settled(panel));
-    const QString file = QStringLiteral("stations/3/p1/7.button");
-    if (fileThere) QVERIFY(show.apache.WriteFile(show.kShow + file, TriggerFile(7, TriggerResource::kButton, "Elsewhere")));
-    Show::Choose(panel, "Layout");
-    QVERIFY(panel->LayoutEditor()->Visible());
-    const quint64 started = panel->changesStarted();
-    // As the page asks for it.
-    panel->LayoutEditor()->HandleMessageFromWebLib(QStringLiteral("createButtonResource"),
-                                                   QJsonObject{{QStringLiteral("buttonID"), 7}});
-    QCOMPARE(panel->changesStarted(), started + 1);
-    // Stored (or not), the page's buttons are listed again.
-    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
-    QVERIFY(Show::Settled(panel));
-    QVERIFY(show.presenter.shown.isEmpty());
-    const auto stored = Decoded(show.File(file), std::make_shared<TriggerResource>(7));
-    QVERIFY(stored);
-    QCOMPARE(stored->name, fileThere ? QStringLiteral("Elsewhere") : QString());
-    QVERIFY2(Show::Rows(panel).contains(fileThere ? "Button 7: Elsewhere" : "Button 7"),
-             qPrintable(Show::Rows(panel).join(u'|')));
-    const auto other = Decoded(show.File("stations/3/p1/4.button"), std::make_shared<TriggerResource>(4));
-    QVERIFY(other);
-    QCOMPARE(other->name, QStringLiteral("Stop"));
   }
 
   // A button file whose name takes a number of any sign and length: one beyond the numbers a
