@@ -133,6 +133,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   }
   const auto out = std::make_shared<StoreOut>();
   out->previous = mOriginal;
+  if (mDoubted && mDoubted == mOriginal) out->doubted = mDoubted;
   // An earlier store still out may yet be refused and leave the file it was to replace.
   QList<QStringList> earlier;
   for (const std::shared_ptr<StoreOut>& other : mStoresOut) earlier << other->replaced;
@@ -171,8 +172,9 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           // may meet another client's file on a controller that tells case apart. Without a
           // snapshot what the file held holds is unknown (never read, or a store unanswered), so a
           // rename, of case too, leaves it in place.
-          const bool ontoHeld = held == path;
-          const bool unreadLeft = !out->previous && !ontoHeld;
+          // A file in doubt may be another client's by now: it is gone, or what was stored in it.
+          const bool ontoHeld = held == path && !out->doubted;
+          const bool unreadLeft = (!out->previous || out->doubted) && !ontoHeld;
           replaced.removeIf([&](const QString& file) {
             if (unreadLeft && isHeld(file)) return true;
             return out->unwritten.contains(file, Qt::CaseInsensitive) && !isHeld(file) &&
@@ -185,8 +187,9 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           replaced.removeIf([&](const QString& file) {
             return file.compare(path, Qt::CaseInsensitive) == 0 && !isHeld(file);
           });
-          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed,
-                                                  SentUnanswered::To(path, sentUnanswered)));
+          QList<std::shared_ptr<Resource>> sent = sentUnanswered;
+          if (out->doubted) sent << out->doubted;
+          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed, SentUnanswered::To(path, sent)));
         },
         QVariant());
   }));
@@ -224,8 +227,18 @@ void FunctionResource::Revert() {
 }
 
 void FunctionResource::FileTakenAway() {
-  Resource::FileTakenAway();
+  // A store out took the newest snapshot: what it held before is gone, and a refusal puts none back.
+  if (mStoresOut.isEmpty()) Resource::FileTakenAway();
+  for (const std::shared_ptr<StoreOut>& out : std::as_const(mStoresOut))
+    if (out->doubted) out->previous.reset();
+  FileInDoubt(false);
   mListedPath.clear();
+}
+
+void FunctionResource::FileInDoubt(bool inDoubt) {
+  mDoubted = inDoubt ? (mStoresOut.isEmpty() ? mOriginal : mStoresOut.constFirst()->previous) : nullptr;
+  for (const std::shared_ptr<StoreOut>& out : std::as_const(mStoresOut))
+    out->doubted = mDoubted && out->previous == mDoubted ? mDoubted : nullptr;
 }
 
 bool FunctionResource::TakeUntypedFrom(const Resource& before, const Resource& now) {

@@ -44,6 +44,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // Neither the snapshot nor the file a listing found it in is its own any more: stored, it is
   // stored as a new function, under a name its store checks first.
   void FileTakenAway() override;
+  // While in doubt its stores are checked as a new function's are, the file found under its name
+  // its own only where it holds what was stored in it.
+  void FileInDoubt(bool inDoubt) override;
   // Field by field.
   bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
@@ -126,6 +129,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
     std::shared_ptr<Resource> snapshot;
     QStringList made;
     QStringList unwritten;
+    // `previous` when its file was in doubt as the store was applied, until a listing tells.
+    std::shared_ptr<Resource> doubted;
   };
   // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
   // puts back what was stored.
@@ -143,6 +148,8 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // The file a listing found it in, which its Load read, or one a first store wrote or may have;
   // empty for one made here and not stored.
   QString mListedPath;
+  // The stored copy whose file may be gone (FileInDoubt); none while none is in doubt.
+  std::shared_ptr<Resource> mDoubted;
   // Queued loads reach the record only while it lives.
   std::shared_ptr<FunctionResource*> mSelf = std::make_shared<FunctionResource*>(this);
 };

@@ -133,6 +133,9 @@ class Resource {
   // time may have taken away): the record has no stored copy now, all of it edits. A kind that
   // remembers the file it was read from forgets it too.
   virtual void FileTakenAway() { mOriginal.reset(); }
+  // Whether its file may be gone (a change not answered in time) until a listing tells. A kind
+  // whose stores go onto the file they hold unchecked checks it first meanwhile.
+  virtual void FileInDoubt(bool inDoubt) { Q_UNUSED(inDoubt); }
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.
   virtual bool Touched() const;

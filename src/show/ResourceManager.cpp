@@ -386,6 +386,7 @@ void ResourceManager::DecideAtListingAfter(const std::shared_ptr<Resource>& reco
   if (!record) return;
   mUndecided.removeIf([&record](const Undecided& u) { return u.record.expired() || u.record.lock() == record; });
   mUndecided.append({record, record->mOriginal, mListing, std::move(gone)});
+  record->FileInDoubt(true);
   if (mListState == kListing) mListAgain = true;
 }
 
@@ -393,14 +394,18 @@ QList<std::function<void()>> ResourceManager::DecideFiles() {
   QList<std::function<void()>> goneTold;
   mUndecided.removeIf([&](const Undecided& u) {
     const std::shared_ptr<Resource> record = u.record.lock();
-    // Gone from the list, or stored since: nothing is left to decide.
-    if (!record || !mList.contains(record) || record->mOriginal != u.snapshot) return true;
-    if (u.askedAfter >= mListing) return false;
-    if (!record->visited) {
+    if (!record) return true;
+    const bool listed = mList.contains(record);
+    if (listed && u.askedAfter >= mListing) return false;
+    // Work left on it (what was typed, or a store applied since, checked at its turn while in
+    // doubt) stays where the file is gone; reverted, it is gone with its file.
+    if (listed && !record->visited && (record->Touched() || record->mOriginal != u.snapshot)) {
       record->FileTakenAway();
       mMadeHere.append(record);
       if (!mListUpdate.contains(record)) mListUpdate.append(record);
       if (u.gone) goneTold << [gone = u.gone, record] { gone(*record); };
+    } else {
+      record->FileInDoubt(false);
     }
     return true;
   });
@@ -408,6 +413,13 @@ QList<std::function<void()>> ResourceManager::DecideFiles() {
 }
 
 void ResourceManager::EnumerationFinishedCallback() {
+  // Edits held beside a record that ended untold: it is shown as it is now.
+  mUpdatesHeldBeside.removeIf([this](const std::weak_ptr<Resource>& r) {
+    const std::shared_ptr<Resource> each = r.lock();
+    if (each && HeldBeside(*each)) return false;
+    if (each && mList.contains(each) && !mListUpdate.contains(each)) mListUpdate.append(each);
+    return true;
+  });
   TakeRereads();
   const QList<std::function<void()>> goneTold = DecideFiles();
   // A record stays here once stored: a refusal of its first store takes its snapshot away again.

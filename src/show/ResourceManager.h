@@ -107,9 +107,13 @@ class ResourceManager {
   // given up, the record kept with its edits): only a listing asked after it tells what became of
   // the file. Listed, the record keeps its stored copy (read again under its edits where the file
   // changed); not listed, the file is gone and the record becomes one never stored, all of it
-  // edits (Resource::FileTakenAway): its subscribers hear so (kUpdated), then `gone` is told. A
-  // new snapshot meanwhile (a store of it) decides in its place. A listing running as this is
-  // asked was asked before it: another follows it.
+  // edits (Resource::FileTakenAway): its subscribers hear so (kUpdated), then `gone` is told;
+  // reverted meanwhile, nothing of it is kept. Until then its file is in doubt
+  // (Resource::FileInDoubt): a store of it is checked at its turn. A listing running as this is
+  // asked was asked before it: another follows it; one that fails leaves the doubt to the next.
+  // What a listing cannot know: a deletion that reaches the controller only after the listing
+  // read the folder. The file then counts as listed, the stored copy stays, and a later store
+  // goes onto that name unchecked, over whatever another client has made there since.
   using Gone = std::function<void(const Resource& record)>;
   void DecideAtListingAfter(const std::shared_ptr<Resource>& record, Gone gone);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
@@ -234,7 +238,8 @@ class ResourceManager {
     Gone gone;
   };
   QList<Undecided> mUndecided;
-  // Records that took a listing's change while a subscriber held edits beside them, untold.
+  // Records that took a listing's change while a subscriber held edits beside them, untold until
+  // EditsBesideEnded or, for a subscriber that never says, the next listing's end.
   QList<std::weak_ptr<Resource>> mUpdatesHeldBeside;
   // Decides the records whose file is in doubt that the ending listing can, and tells who hears
   // of a file gone (once the lists are told).

@@ -743,18 +743,33 @@ class FunctionRecordHistoriesTest : public QObject {
   // then is never written over by its Apply (it was stored onto that name unchecked, as if the
   // file were still its own). The file listed as it was, or changed by another client (its code
   // "THEIRS", its parameters "level", dated later), the function keeps its stored copy: Apply
-  // stores what was typed over it, the other client's parameters kept.
+  // stores what was typed over it, the other client's parameters kept. Applied before that
+  // listing ("apply"), the store is checked at its turn: it never goes over another client's file
+  // made under the name once the file was gone ("gone"), nor over one whose bytes are not what was
+  // stored (the file put back as it was, in another tool's layout): refused, the work is kept, and
+  // applied again once the listing has found the file its own it is stored. Reverted before it
+  // ("revert"), the file gone, nothing of the work comes back.
   void deletedNotAnsweredInTime_data() {
     QTest::addColumn<HistoryPage>("page");
     QTest::addColumn<QString>("left");
-    QTest::newRow("a function, gone") << FunctionsPage() << QStringLiteral("gone");
-    QTest::newRow("a handler, gone") << HandlersPage() << QStringLiteral("gone");
-    QTest::newRow("a function, listed as it was") << FunctionsPage() << QStringLiteral("as it was");
-    QTest::newRow("a function, listed changed") << FunctionsPage() << QStringLiteral("changed");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a function, gone") << FunctionsPage() << QStringLiteral("gone") << QString();
+    QTest::newRow("a handler, gone") << HandlersPage() << QStringLiteral("gone") << QString();
+    QTest::newRow("a function, listed as it was") << FunctionsPage() << QStringLiteral("as it was") << QString();
+    QTest::newRow("a function, listed changed") << FunctionsPage() << QStringLiteral("changed") << QString();
+    QTest::newRow("a function, gone, applied first")
+        << FunctionsPage() << QStringLiteral("gone") << QStringLiteral("apply");
+    QTest::newRow("a handler, gone, applied first")
+        << HandlersPage() << QStringLiteral("gone") << QStringLiteral("apply");
+    QTest::newRow("a function, listed as it was, applied first")
+        << FunctionsPage() << QStringLiteral("as it was") << QStringLiteral("apply");
+    QTest::newRow("a function, gone, reverted first")
+        << FunctionsPage() << QStringLiteral("gone") << QStringLiteral("revert");
   }
   void deletedNotAnsweredInTime() {
     QFETCH(HistoryPage, page);
     QFETCH(QString, left);
+    QFETCH(QString, before);
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
@@ -777,21 +792,53 @@ class FunctionRecordHistoriesTest : public QObject {
       QVERIFY(WriteBeside(show, page.file, stored));
       QVERIFY(WriteTheirsLater(show, page.file));
     }
+    const bool gone = left == QLatin1String("gone");
+    const QString className = page.eventMode ? QStringLiteral("Stage") : QString();
+    if (gone && before == QLatin1String("apply"))
+      QVERIFY(WriteBeside(show, page.file, FunctionFile(className, page.row, QStringLiteral("THEIRS"))));
     QVERIFY(TimeOut(show));
+    const QStringList asked{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
+                            page.named + QStringLiteral(" may not have been deleted.")};
+    if (!before.isEmpty()) {
+      // The listing the time-out asks for is still held.
+      QVERIFY(Choose(panel, page.row));
+      QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+      if (before == QLatin1String("revert")) {
+        QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+        QCOMPARE(panel->CodeField()->toPlainText(), page.code);
+        QVERIFY(show.Release());
+        QVERIFY(Settled(show, page.eventMode));
+        QCOMPARE(show.presenter.messages(), asked);
+        QVERIFY(!Choose(panel, page.row));
+        QVERIFY(!show.Exists(page.file));
+        return;
+      }
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(show.Release());
+      QVERIFY(Settled(show, page.eventMode));
+      QCOMPARE(show.presenter.messages(), QStringList(asked) << page.named + QStringLiteral(" could not be stored."));
+      QCOMPARE(Member(Now(show, page.file), "code"), gone ? QStringLiteral("THEIRS") : page.code);
+      QVERIFY(Choose(panel, page.row));
+      QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+      QVERIFY(panel->HasPendingEdits());
+      if (gone) return;
+      show.presenter.shown.clear();
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, page.eventMode));
+      QCOMPARE(show.presenter.messages(), QStringList{});
+      QCOMPARE(Member(Now(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+      QVERIFY(!panel->HasPendingEdits());
+      return;
+    }
     QVERIFY(show.Release());
     QVERIFY(Settled(show, page.eventMode));
-    const bool gone = left == QLatin1String("gone");
-    QStringList told{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
-                     page.named + QStringLiteral(" may not have been deleted.")};
+    QStringList told = asked;
     if (gone) told << page.named + QStringLiteral(" was deleted on the controller.");
     QCOMPARE(show.presenter.messages(), told);
     QVERIFY(Choose(panel, page.row));
     QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
     QVERIFY(panel->HasPendingEdits());
-    if (gone) {
-      const QString className = page.eventMode ? QStringLiteral("Stage") : QString();
-      QVERIFY(WriteBeside(show, page.file, FunctionFile(className, page.row, QStringLiteral("THEIRS"))));
-    }
+    if (gone) QVERIFY(WriteBeside(show, page.file, FunctionFile(className, page.row, QStringLiteral("THEIRS"))));
     show.presenter.shown.clear();
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, page.eventMode));
