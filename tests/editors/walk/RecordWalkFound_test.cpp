@@ -628,19 +628,24 @@ class RecordWalkFoundTest : public QObject {
   // client's file stays: the renumbering once took it for the record's own, which the store might
   // have written, and deleted it unread. The record's own file goes, whichever of the stores
   // wrote it last. So too when the cut's deletion itself goes unanswered, the store refused after
-  // it (given up, or at once).
+  // it (given up, or at once), or refused at once and the record applied there again, that store
+  // made: the file is read, and goes as the one store sent it.
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime_data() {
     WalkRows::RecordPagesBy("store",
                             {"refused, another's file made", "made", "made twice", "made three times",
                              "deletion unanswered, refused, another's file made",
-                             "deletion unanswered, refused at once, another's file made"},
+                             "deletion unanswered, refused at once, another's file made",
+                             "deletion unanswered, refused, then made"},
                             true);
   }
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime() {
     QFETCH(QString, store);
     const bool refused = store.contains(QLatin1String("refused"));
     const bool deletionUnanswered = store.startsWith(QLatin1String("deletion unanswered"));
-    const int applied = store.endsWith(QLatin1String("three times")) ? 3 : store.endsWith(QLatin1String("twice")) ? 2 : 0;
+    const bool thenMade = store.endsWith(QLatin1String("then made"));
+    const int applied = store.endsWith(QLatin1String("three times"))         ? 3
+                        : store.endsWith(QLatin1String("twice")) || thenMade ? 2
+                                                                             : 0;
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}},
                       refused ? QSet<qint64>{3} : QSet<qint64>{}));
@@ -661,14 +666,20 @@ class RecordWalkFoundTest : public QObject {
     for (int n = 0; n < std::max(applied, 1); ++n) {
       QVERIFY2(walk.LetGoUntilAwaiting(put),
                qPrintable(walk.Account(QStringLiteral("a store under 3 never went out: ") + walk.paceStop)));
-      if (store.contains(QLatin1String("at once"))) {
+      if (store.contains(QLatin1String("at once")) || (thenMade && n == 0)) {
         QVERIFY(walk.LetGoOldest());
         walk.steps << QStringLiteral("controller: the store under 3 refused");
       } else {
         WALK_STEP(walk, walk.TimeOut());
       }
+      if (thenMade && n == 0) {
+        // Let through from here, the next store's reply still held.
+        QVERIFY(walk.show.Refuse(walk.Path(3), false));
+        walk.model.refusing.remove(3);
+        walk.steps << QStringLiteral("controller: stores of 3 no longer refused");
+      }
     }
-    if (refused) {
+    if (refused && !thenMade) {
       // Straight onto the controller's disk, the renumbering's reply still held.
       QVERIFY(walk.show.Change(walk.Path(3), walk.page.file(3, QStringLiteral("Other"))));
       walk.model.Changed(3, QStringLiteral("Other"));
