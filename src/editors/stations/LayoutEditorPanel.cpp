@@ -68,7 +68,9 @@ void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
 
 void LayoutEditorPanel::setNextButtonID(qint64 id) {
   // A page still loading is told with the "editLayout" its load asks for.
-  if (mDocumentIsComplete) mStationView->SendMessage(QStringLiteral("nextButtonID"), {QJsonObject{{QStringLiteral("buttonID"), id}}.toVariantMap()});
+  if (mDocumentIsComplete)
+    mStationView->SendMessage(QStringLiteral("nextButtonID"),
+                              {QJsonObject{{QStringLiteral("buttonID"), id}}.toVariantMap()});
 }
 
 void LayoutEditorPanel::DoApply() {

@@ -2,9 +2,9 @@
 // stores of cue 5, which has a file, and of cue 9 refused) beside the stack "Other" (cue 1
 // "Elsewhere"), its controls, and the steps only it has: a stack made, the stack shown renamed
 // onto a free name or onto the other stack's, another stack chosen and the page's again, the stack
-// shown deleted (the walk going on with another). A stack's folder changes as the window's change of it, by the records' rules:
-// never onto an existing name unasked (what is lost named), and a page whose stack is gone leaves
-// with it.
+// shown deleted (the walk going on with another). A stack's folder changes as the window's
+// change of it, by the records' rules: never onto an existing name unasked (what is lost named),
+// and a page whose stack is gone leaves with it.
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>

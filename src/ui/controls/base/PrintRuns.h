@@ -49,7 +49,8 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // first label with no room beside its value is cut to its first letters, or left out. A warning
 // (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
 // in the mark " …", unless it is cut where the cell ends, or its first label, cut, has room for
-// a letter before its "…" beside its value only without the mark (the label says what the value is). `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
+// a letter before its "…" beside its value only without the mark (the label says what the value
+// is). `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
 Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
