@@ -142,7 +142,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   TakeSnapshot();
   out->snapshot = mOriginal;
   mStoresOut << out;
-  const std::shared_ptr<Resource> copy = Clone();
+  out->copy = Clone();
   const AsyncItem::StoreRecordDelegate ended = [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
                                                    const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
                                                    const QStringList& gone) {
@@ -159,11 +159,13 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   // function's file unasked, one the list does not show included (made beside the program since
   // it listed): a file of its new name is its own only where a store ahead may have made it, or
   // where one not answered in time did (read first: it holds what that store sent).
-  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, listed = mListedPath, sentUnanswered,
+  mEditorWindow->AsyncAdd(AsyncItem::Run([out, ended, listed = mListedPath, sentUnanswered,
                                           claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
                                              const AsyncItem::Then& then) {
     return AsyncItem::Callback(
-        [copy, out, ended, listed, claimed, sentUnanswered, then](const QVariant&) {
+        [out, ended, listed, claimed, sentUnanswered, then](const QVariant&) {
+          out->atTurn = true;
+          const std::shared_ptr<Resource>& copy = out->copy;
           const QString path = copy->Path();
           const QString held = out->previous ? out->previous->Path() : listed;
           const auto isHeld = [&held](const QString& file) { return file.compare(held, Qt::CaseInsensitive) == 0; };
@@ -233,6 +235,22 @@ void FunctionResource::FileTakenAway() {
     if (out->doubted) out->previous.reset();
   FileInDoubt(false);
   mListedPath.clear();
+}
+
+bool FunctionResource::TakeReadBehindStores(const std::shared_ptr<Resource>& before,
+                                            const std::shared_ptr<Resource>& now) {
+  const auto first = std::find_if(mStoresOut.cbegin(), mStoresOut.cend(),
+                                  [&before](const std::shared_ptr<StoreOut>& out) { return out->previous == before; });
+  if (!before || !now || first == mStoresOut.cend() || (*first)->atTurn) return false;
+  // The stores behind the first are applied on its snapshot, which takes the read in place.
+  for (auto out = first; out != mStoresOut.cend(); ++out) {
+    (*out)->snapshot->TakeUntypedFrom(*before, *now);
+    (*out)->copy->TakeUntypedFrom(*before, *now);
+  }
+  (*first)->previous = now;
+  if ((*first)->doubted) (*first)->doubted = now;
+  if (mDoubted == before) mDoubted = now;
+  return TakeUntypedFrom(*before, *now);
 }
 
 void FunctionResource::FileInDoubt(bool inDoubt) {

@@ -47,6 +47,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // While in doubt its stores are checked as a new function's are, the file found under its name
   // its own only where it holds what was stored in it.
   void FileInDoubt(bool inDoubt) override;
+  // Taken by the stores applied on `before` not yet at their turn; none taken once the first of
+  // them has gone out (it read nothing of `now`).
+  bool TakeReadBehindStores(const std::shared_ptr<Resource>& before, const std::shared_ptr<Resource>& now) override;
   // Field by field.
   bool TakeUntypedFrom(const Resource& before, const Resource& now) override;
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; new, or renamed
@@ -131,6 +134,9 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
     QStringList unwritten;
     // `previous` when its file was in doubt as the store was applied, until a listing tells.
     std::shared_ptr<Resource> doubted;
+    // What it sends, and whether its turn has come: until then a reread may still change it.
+    std::shared_ptr<Resource> copy;
+    bool atTurn = false;
   };
   // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
   // puts back what was stored.

@@ -136,6 +136,17 @@ class Resource {
   // Whether its file may be gone (a change not answered in time) until a listing tells. A kind
   // whose stores go onto the file they hold unchecked checks it first meanwhile.
   virtual void FileInDoubt(bool inDoubt) { Q_UNUSED(inDoubt); }
+  // A listing read the record's file again as `now` (its read's snapshot) under the snapshot
+  // `before`, which a store applied since replaced before the read was taken. A kind whose stores
+  // still to come carry every field takes `now` into the fields not typed since `before`, in the
+  // record and in those stores, and makes it what a refusal puts back, so that no store writes
+  // the older content over another client's change or deletes a file holding it. Whether a field
+  // of the record changed. The base takes nothing; the next listing reads the file again.
+  virtual bool TakeReadBehindStores(const std::shared_ptr<Resource>& before, const std::shared_ptr<Resource>& now) {
+    Q_UNUSED(before);
+    Q_UNUSED(now);
+    return false;
+  }
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.
   virtual bool Touched() const;

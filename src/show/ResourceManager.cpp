@@ -279,7 +279,11 @@ void ResourceManager::TakeRereads() {
     const std::shared_ptr<Resource> record = reread.record.lock();
     // A copy whose file could not be read has no snapshot: the record stays as it was read before.
     if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
-    if (record->mOriginal != reread.snapshot) continue;
+    if (record->mOriginal != reread.snapshot) {
+      // Stored since the read was asked: the stores still to come take what the file holds now.
+      if (!reread.moved && record->TakeReadBehindStores(reread.snapshot, reread.copy->mOriginal)) TellTaken(record);
+      continue;
+    }
     const bool made = SentUnanswered::Holds(*reread.copy, UnansweredSent(*record));
     if (reread.moved && !made) {
       // Another's file under the record's new name: listed as a record of its own (found); the
@@ -317,13 +321,7 @@ void ResourceManager::TakeRereads() {
       // wrote what was typed), which may count it as changed yet (it asks the record again) -
       // unless the page holds edits beside it (a cell being typed), which showing it anew would
       // lose.
-      if (taken || !record->Touched()) {
-        if (!HeldBeside(*record))
-          mListUpdate.append(record);
-        else if (std::none_of(mUpdatesHeldBeside.cbegin(), mUpdatesHeldBeside.cend(),
-                              [&record](const std::weak_ptr<Resource>& r) { return r.lock() == record; }))
-          mUpdatesHeldBeside.append(record);
-      }
+      if (taken || !record->Touched()) TellTaken(record);
       continue;
     }
     record->TakeReadCopy(*reread.copy);
@@ -331,6 +329,15 @@ void ResourceManager::TakeRereads() {
   }
   mRereads.clear();
   for (const std::function<void()>& tell : std::as_const(settledTold)) tell();
+}
+
+void ResourceManager::TellTaken(const std::shared_ptr<Resource>& record) {
+  if (!HeldBeside(*record)) {
+    if (!mListUpdate.contains(record)) mListUpdate.append(record);
+  } else if (std::none_of(mUpdatesHeldBeside.cbegin(), mUpdatesHeldBeside.cend(),
+                          [&record](const std::weak_ptr<Resource>& r) { return r.lock() == record; })) {
+    mUpdatesHeldBeside.append(record);
+  }
 }
 
 QList<std::shared_ptr<Resource>> ResourceManager::UnansweredSent(const Resource& record) const {
@@ -397,9 +404,10 @@ QList<std::function<void()>> ResourceManager::DecideFiles() {
     if (!record) return true;
     const bool listed = mList.contains(record);
     if (listed && u.askedAfter >= mListing) return false;
-    // Work left on it (what was typed, or a store applied since, checked at its turn while in
-    // doubt) stays where the file is gone; reverted, it is gone with its file.
-    if (listed && !record->visited && (record->Touched() || record->mOriginal != u.snapshot)) {
+    // Work left on it (what was typed, a cell being typed beside it, or a store applied since,
+    // checked at its turn while in doubt) stays where the file is gone; reverted, it is gone with
+    // its file.
+    if (listed && !record->visited && (HoldsEdits(*record) || record->mOriginal != u.snapshot)) {
       record->FileTakenAway();
       mMadeHere.append(record);
       if (!mListUpdate.contains(record)) mListUpdate.append(record);

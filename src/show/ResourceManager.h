@@ -5,9 +5,9 @@
 // and tells its subscribers. A missing directory is created once and listed again.
 //
 // A resource whose file changed (ListedFile) is read into a copy, never into the listed record:
-// the record takes the copy's content when the listing ends, unless it was stored meanwhile or
-// holds edits by then (typed on a page, kept by the window after a refused store, being typed in
-// a subscriber's field). Its own edits stay, over what the file holds now, which its fields not
+// the record takes the copy's content when the listing ends, unless it was stored meanwhile (a
+// store still to come may take it: Resource::TakeReadBehindStores) or holds edits by then (typed
+// on a page, kept by the window after a refused store, being typed in a subscriber's field). Its own edits stay, over what the file holds now, which its fields not
 // typed take and a Revert goes back to; one whose edits are held beside it keeps its time, and a
 // listing after they have gone reads it. A record is matched to the file it was read from or
 // stored to, whatever name it has been given since, and one with edits that the listing does not
@@ -180,6 +180,9 @@ class ResourceManager {
                  bool atOwnPath = false);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();
+  // A record took a reread into its fields: its page hears so at the listing's end, or once the
+  // edits a subscriber holds beside it have ended (showing it anew would lose them).
+  void TellTaken(const std::shared_ptr<Resource>& record);
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
   // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;

@@ -856,6 +856,52 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
   }
 
+  // A function typed on and deleted, the deletion not answered in time and its file gone; before
+  // the listing that decides, the user reverts it and types in its parameters cell, still open as
+  // that listing ends. What the cell holds is work on a function whose file is gone: it stays as
+  // a new function, told, whose store checks its name first, never writing unasked over the file
+  // another client makes under that name. (The cell's edits were not asked: the gone file's stored
+  // copy stayed, and the store went onto that name unchecked.)
+  void deletedNotAnsweredInTimeRevertedThenTyped() {
+    const HistoryPage page = FunctionsPage();
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
+    QVERIFY(TimeOut(show));
+    // The listing the time-out asks for is still held.
+    QVERIFY(Choose(panel, page.row));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code);
+    const QPointer<QLineEdit> cell = FunctionsEditorTest::OpenCell(panel, 1);
+    QVERIFY(cell);
+    QTest::keyClicks(cell, QStringLiteral("a"));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(),
+             (QStringList{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
+                          page.named + QStringLiteral(" may not have been deleted."),
+                          page.named + QStringLiteral(" was deleted on the controller.")}));
+    QVERIFY(cell);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!CellEditor(panel), 5000);
+    QCOMPARE(panel->shownFunction()->parameters, QStringLiteral("a"));
+    QVERIFY(WriteBeside(show, page.file, FunctionFile(QString(), page.row, QStringLiteral("THEIRS"))));
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" could not be stored.")});
+    QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(Member(Now(show, page.file), "params"), QString());
+    QVERIFY(panel->HasPendingEdits());
+  }
+
   // A file under a function's name that reads as no function (another tool's), listed from the
   // first listing: typed on and applied, it is never written over, and the user is told why, what
   // was typed kept; deleted and the deletion refused, the refusal is told as any function's.
@@ -939,6 +985,55 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(Member(Now(show, file), "code"), code);
     QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
+  }
+
+  // Another client changes a function's file (the code "THEIRS", the parameters "level"); a
+  // listing reads it again, and while that read is out the function is renamed and applied. The
+  // rename's store comes after the listing's end: it carries the change into the fields not
+  // typed, stored under the new name or, refused, kept as what Revert goes back to, so that no
+  // store writes the older code over the change or deletes the file that holds it. (The read was
+  // dropped for the store applied since: the rename wrote "GO" and deleted the other client's file.)
+  void changedWhileARenameIsApplied_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused, then applied again") << true;
+  }
+  void changedWhileARenameIsApplied() {
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("functions/fade.code");
+    const QString renamed = QStringLiteral("functions/dim.code");
+    const QString read = QStringLiteral("GET /sdcard/shows/Demo/") + file;
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(WriteTheirsLater(show, file));
+    if (refused) QVERIFY(RefuseStore(show, renamed));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    if (refused) {
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("THEIRS"));
+      QVERIFY(!Now(show, renamed));
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+      show.presenter.shown.clear();
+      QVERIFY(AllowStore(show, renamed));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+    }
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+    QVERIFY(!Now(show, file));
+    QCOMPARE(Member(Now(show, renamed), "name"), QStringLiteral("dim"));
+    QCOMPARE(Member(Now(show, renamed), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(Member(Now(show, renamed), "params"), QStringLiteral("level"));
   }
 
   // A listing that ends while a cell of the function shown is open takes another client's change
