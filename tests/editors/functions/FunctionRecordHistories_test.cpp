@@ -902,6 +902,47 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
   }
 
+  // A function typed on and deleted, the deletion not answered in time, and the listing that was
+  // to tell what became of its file refused: its file stays in doubt. Another client writes that
+  // file; Apply is refused, told why in words of its own (not that the name is another's, which
+  // it never was), and the folder is listed again, which settles the doubt: Revert then shows what
+  // the file holds, and what was typed stays. (The refusal said to choose another name, and no
+  // listing came until the user asked for one.)
+  void storeInDoubtRefused() {
+    const HistoryPage page = FunctionsPage();
+    const QString listing = QStringLiteral("functions/ HTTP");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + listing, QStringLiteral("REFUSING")));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + listing, QStringLiteral("ALLOWED")));
+    QVERIFY(WriteBeside(show, page.file, FunctionFile(QString(), page.row, QStringLiteral("THEIRS"))));
+    QVERIFY(Choose(panel, page.row));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" could not be stored.")});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QStringLiteral("was not answered in time")), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
+    QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+  }
+
   // A file under a function's name that reads as no function (another tool's), listed from the
   // first listing: typed on and applied, it is never written over, and the user is told why, what
   // was typed kept; deleted and the deletion refused, the refusal is told as any function's.
