@@ -306,29 +306,34 @@ void ResourceManager::TakeRereads() {
         };
       mReadAgain.removeIf([&record](const ToRead& r) { return r.record.expired() || r.record.lock() == record; });
     }
-    if (HoldsEdits(*record)) {
-      // Held beside the record only, it is left as read before, with its time.
-      if (!reread.underEdits && !record->Touched()) continue;
-      // What the file holds now is what a Revert goes back to and what a store compares with: it
-      // goes into every field not typed, so that a store writes only what was typed, never back
-      // the older content of what another client changed; what was typed stays.
-      const bool taken = record->TakeUntypedFrom(*reread.snapshot, *reread.copy);
-      record->mOriginal = reread.copy->mOriginal;
-      record->resModified = reread.copy->resModified;
-      record->resSize = reread.copy->resSize;
-      // Its page hears so when that changed what it shows, or when the record is settled (the file
-      // holds just what is in it: a store not answered in time did its work, or another client
-      // wrote what was typed), which may count it as changed yet (it asks the record again) -
-      // unless the page holds edits beside it (a cell being typed), which showing it anew would
-      // lose.
-      if (taken || !record->Touched()) TellTaken(record);
-      continue;
-    }
-    record->TakeReadCopy(*reread.copy);
-    mListUpdate.append(record);
+    TakeRead(record, *reread.snapshot, *reread.copy, reread.underEdits);
   }
   mRereads.clear();
   for (const std::function<void()>& tell : std::as_const(settledTold)) tell();
+}
+
+void ResourceManager::TakeRead(const std::shared_ptr<Resource>& record, const Resource& before, Resource& read,
+                               bool underEdits) {
+  if (HoldsEdits(*record)) {
+    // Held beside the record only, it is left as read before, with its time.
+    if (!underEdits && !record->Touched()) return;
+    // What the file holds now is what a Revert goes back to and what a store compares with: it
+    // goes into every field not typed, so that a store writes only what was typed, never back
+    // the older content of what another client changed; what was typed stays.
+    const bool taken = record->TakeUntypedFrom(before, read);
+    record->mOriginal = read.mOriginal;
+    record->resModified = read.resModified;
+    record->resSize = read.resSize;
+    // Its page hears so when that changed what it shows, or when the record is settled (the file
+    // holds just what is in it: a store not answered in time did its work, or another client
+    // wrote what was typed), which may count it as changed yet (it asks the record again) -
+    // unless the page holds edits beside it (a cell being typed), which showing it anew would
+    // lose.
+    if (taken || !record->Touched()) TellTaken(record);
+    return;
+  }
+  record->TakeReadCopy(read);
+  mListUpdate.append(record);
 }
 
 void ResourceManager::TellTaken(const std::shared_ptr<Resource>& record) {
@@ -436,15 +441,25 @@ void ResourceManager::EnumerationFinishedCallback() {
   // with them, as a reread leaves them. So does one whose snapshot was replaced since the ask: a
   // store may have made its file after the folder was read. Not every new snapshot is such a store;
   // the next listing ends the row of any whose file is not there.
+  // A path listed before AddResource put a resource of its own there is not added twice. Nor is
+  // a file whose record moved away from it as the folder was read and back before its read (a
+  // rename applied then, and refused): what was read there is the record's own file read again.
+  mListAdd.erase(std::remove_if(mListAdd.begin(), mListAdd.end(),
+                                [this](const std::shared_ptr<Resource>& added) {
+                                  const auto listed = FindListed(ListedPath(*added));
+                                  if (listed == mList.cend()) return false;
+                                  const std::shared_ptr<Resource>& record = *listed;
+                                  if (!record->visited && record->mOriginal && added->mOriginal &&
+                                      !StoredSinceAsked(*record)) {
+                                    record->visited = true;
+                                    TakeRead(record, *record->mOriginal, *added, false);
+                                  }
+                                  return true;
+                                }),
+                 mListAdd.end());
   for (const std::shared_ptr<Resource>& resource : mList)
     if (!resource->visited && !HoldsEdits(*resource) && !StoredSinceAsked(*resource)) mListRemove.append(resource);
   mSnapshotsAsked.clear();
-  // A path listed before AddResource put a resource of its own there is not added twice.
-  mListAdd.erase(std::remove_if(mListAdd.begin(), mListAdd.end(),
-                                [this](const std::shared_ptr<Resource>& added) {
-                                  return FindListed(ListedPath(*added)) != mList.cend();
-                                }),
-                 mListAdd.end());
   Sort(mListAdd);
   mList.append(mListAdd);
   Sort(mList);

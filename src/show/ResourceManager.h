@@ -180,6 +180,9 @@ class ResourceManager {
                  bool atOwnPath = false);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();
+  // The record takes `read`, its file read again under the snapshot `before`: whole, or under
+  // its edits (`underEdits`: a change not answered in time; else only where it was typed on).
+  void TakeRead(const std::shared_ptr<Resource>& record, const Resource& before, Resource& read, bool underEdits);
   // A record took a reread into its fields: its page hears so at the listing's end, or once the
   // edits a subscriber holds beside it have ended (showing it anew would lose them).
   void TellTaken(const std::shared_ptr<Resource>& record);

@@ -902,6 +902,51 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
   }
 
+  // A function typed on and deleted, the deletion not answered in time and its file gone; its
+  // Apply is queued behind another function's store, whose answer is held, and another client
+  // makes a file of that name meanwhile. Its file still in doubt at its turn, the store checks
+  // what the file holds and is refused, told why (not that the name is another's); the other
+  // client's file stays, the other function is stored, and what was typed stays on the page.
+  void storeInDoubtBehindAnother() {
+    const HistoryPage page = FunctionsPage();
+    const QString ahead = QStringLiteral("PUT /sdcard/shows/Demo/functions/level.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
+    QVERIFY(TimeOut(show));
+    // The listing the time-out asks for is still held; the other function's store, and this
+    // one's behind it, are queued after it.
+    QVERIFY(Choose(panel, page.other));
+    TypeCode(panel, QStringLiteral(" 3"));
+    QVERIFY(Choose(panel, page.row));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + ahead, QStringLiteral("HOLDING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("release PROPFIND"), QStringLiteral("RELEASED")));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, ahead));
+    QVERIFY(WriteBeside(show, page.file, FunctionFile(QString(), page.row, QStringLiteral("THEIRS"))));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(),
+             (QStringList{QStringLiteral("Are you sure you want to remove the function \"%1\"?").arg(page.row),
+                          page.named + QStringLiteral(" may not have been deleted."),
+                          page.named + QStringLiteral(" could not be stored."),
+                          page.named + QStringLiteral(" was deleted on the controller.")}));
+    const QString why = show.presenter.explanations().value(2);
+    QVERIFY2(why.contains(QStringLiteral("was not answered in time")), qPrintable(why));
+    QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/level.code")), "code"), QStringLiteral("UP 3"));
+    QVERIFY(Choose(panel, page.row));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(panel->HasPendingEdits());
+  }
+
   // A function typed on and deleted, the deletion not answered in time, and the listing that was
   // to tell what became of its file refused: its file stays in doubt. Another client writes that
   // file; Apply is refused, told why in words of its own (not that the name is another's, which
@@ -1029,21 +1074,25 @@ class FunctionRecordHistoriesTest : public QObject {
   }
 
   // Another client changes a function's file (the code "THEIRS", the parameters "level"); a
-  // listing reads it again, and while that read is out the function is renamed and applied. The
-  // rename's store comes after the listing's end: it carries the change into the fields not
-  // typed, stored under the new name or, refused, kept as what Revert goes back to, so that no
-  // store writes the older code over the change or deletes the file that holds it. (The read was
-  // dropped for the store applied since: the rename wrote "GO" and deleted the other client's file.)
+  // listing reads it again, and while that read (or the folder's) is out the function is renamed
+  // and applied. The change goes into the fields not typed: the rename's store, coming after the
+  // listing's end, carries it under the new name; refused, the change is what Revert goes back to
+  // and what the rename applied again carries. No store writes the older code over the change or
+  // deletes the file that holds it. (The read was dropped for the store applied since: the
+  // rename wrote "GO" and deleted the other client's file.)
   void changedWhileARenameIsApplied_data() {
+    QTest::addColumn<QString>("held");  // the reply held as the rename is applied
     QTest::addColumn<bool>("refused");
-    QTest::newRow("stored") << false;
-    QTest::newRow("refused, then applied again") << true;
+    const QString read = QStringLiteral("GET /sdcard/shows/Demo/functions/fade.code");
+    QTest::newRow("file read, stored") << read << false;
+    QTest::newRow("file read, refused, then applied again") << read << true;
+    QTest::newRow("folder read, refused, then applied again") << QStringLiteral("functions/ HTTP") << true;
   }
   void changedWhileARenameIsApplied() {
+    QFETCH(QString, held);
     QFETCH(bool, refused);
     const QString file = QStringLiteral("functions/fade.code");
     const QString renamed = QStringLiteral("functions/dim.code");
-    const QString read = QStringLiteral("GET /sdcard/shows/Demo/") + file;
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     FunctionsEditorPanel* panel = OpenPage(show, false);
@@ -1051,9 +1100,9 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(Choose(panel, QStringLiteral("fade")));
     QVERIFY(WriteTheirsLater(show, file));
     if (refused) QVERIFY(RefuseStore(show, renamed));
-    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + held, QStringLiteral("HOLDING")));
     QVERIFY(Refresh(panel));
-    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, held));
     QVERIFY(TypeName(panel, QStringLiteral("dim")));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(show.Release());
