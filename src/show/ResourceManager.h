@@ -7,9 +7,10 @@
 // A resource whose file changed (ListedFile) is read into a copy, never into the listed record:
 // the record takes the copy's content when the listing ends, unless it was stored meanwhile (a
 // store still to come may take it: Resource::TakeReadBehindStores) or holds edits by then (typed
-// on a page, kept by the window after a refused store, being typed in a subscriber's field). Its own edits stay, over what the file holds now, which its fields not
-// typed take and a Revert goes back to; one whose edits are held beside it keeps its time, and a
-// listing after they have gone reads it. A record is matched to the file it was read from or
+// on a page, kept by the window after a refused store, being typed in a subscriber's field). Its
+// own edits stay, over what the file holds now, which its fields not typed take and a Revert goes
+// back to; one whose edits are held beside it keeps its time, and a listing after they have gone
+// reads it. A record is matched to the file it was read from or
 // stored to, whatever name it has been given since, and one with edits that the listing does not
 // find (never stored, or its file gone) stays listed with them. So does one whose snapshot was
 // replaced since the listing was asked for: a store may have made its file after the folder was
