@@ -50,9 +50,11 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
 // in the mark " …", unless it is cut where the cell ends, or its first label, cut, has room for
 // a letter before its "…" beside its value only without the mark (the label says what the value
-// is). `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
+// is). Where the cell has room for more lines than the runs have (`lines`), a first label with no
+// letter of room beside its value takes a line of its own above it rather than be left out.
+// `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
-Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
+Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr, int lines = 0) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
   QFont boldFont = font;
   boldFont.setBold(true);
@@ -70,18 +72,35 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
   QString label;  // the line's first run whole, where it is a label its value may cut
   int used = 0;
   bool dropped = false, lost = false;
+  // The lines the cell has beyond those of the runs.
+  int spareLines = lines;
+  for (const auto& run : runs) spareLines -= int(run.text.count(PrintLineEnd()));
+  spareLines = std::max(0, spareLines - 1);
   // The line's first label gives way to the value after it (and what else needs `beside`): what
-  // letters of it fit go before the value, or the value shows alone.
-  const auto cutLabel = [&](int beside) {
+  // letters of it fit go before the value, or it goes on a spare line above the value, or the
+  // value shows alone. Answers whether the label stands whole on a line of its own.
+  const auto cutLabel = [&](int beside, bool ownLine) {
+    bool whole = false;
     const QString letters =
         plain.elidedText(label.trimmed(), Qt::ElideRight, room - beside - plain.horizontalAdvance(u' ') - 1);
-    if (letters.isEmpty() || letters == QStringLiteral("…")) {
+    if ((letters.isEmpty() || letters == QStringLiteral("…")) && ownLine && spareLines > 0) {
+      --spareLines;
+      Run own = line.front();
+      own.text = label.trimmed();
+      // Shown whole where the line holds it, cut where the cell ends otherwise.
+      whole = widthOf(own) < room;
+      lost = lost || !whole;
+      kept.push_back(own);
+      kept.back().text += PrintLineEnd();
+      line.erase(line.begin());
+    } else if (letters.isEmpty() || letters == QStringLiteral("…")) {
       line.erase(line.begin());
     } else {
       line.front().text = letters + u' ';
     }
     used = 0;
     for (const Run& run : line) used += widthOf(run);
+    return whole;
   };
   const auto endLine = [&] {
     // A value already cut where the cell ends shows its "…" there (a warning keeps the mark after it).
@@ -101,12 +120,12 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
       bool labelMarks = false;
       if (head == 2 && line.size() == 2 && used + markWidth >= room) {
         const Run first = line.front();
-        cutLabel(widthOf(line.back()) + markWidth);
+        cutLabel(widthOf(line.back()) + markWidth, false);
         // No letter of the label left beside the value and the mark: the label cut beside the
         // value alone says both what the value is and, with its "…", that the line is cut.
         if (line.size() == 1) {
           line.insert(line.begin(), first);
-          cutLabel(widthOf(line.back()));
+          cutLabel(widthOf(line.back()), true);
           labelMarks = line.size() == 2 && line.front().text.contains(u'…');
           if (!labelMarks && line.size() == 2) {
             line.erase(line.begin());
@@ -146,10 +165,10 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
         // The value shows whole: a value cut could be another number. One wider than the room is
         // cut where the cell ends whatever its label does, so its label stays to say what it is.
         line.push_back(run);
-        if (width < room)
-          cutLabel(width);
-        else
+        if (width >= room)
           used += width;
+        else if (cutLabel(width, true))
+          continue;
         lost = true;
       } else {
         if (!dropped && named && !warns(line.back())) {
