@@ -69,6 +69,8 @@ QString UniverseRangeText(qint64 first, qint64 channels) {
 }
 // What a line in the name tile keeps clear of the tile's edges.
 constexpr int kUniverseNamePadding = 6;
+// The lines of text a row's tiles have room for.
+constexpr int kUniverseTileLines = 3;
 // Beyond a heading's text: the heading row shares its width out a little short of the columns'.
 constexpr int kUniverseHeadingPadding = 6;
 
@@ -179,7 +181,7 @@ void DMXUniversesEditorPanel::FitToFont() {
   // Two lines in each heading and three in each tile, whatever the font.
   const QFontMetrics metrics(font());
   for (HeadingLabel* heading : std::as_const(mHeadings)) heading->setMinimumHeight(metrics.height() * 2 + 2);
-  mList->SetDefaultRowHeight(std::max(48, 3 * metrics.lineSpacing() + 10));
+  mList->SetDefaultRowHeight(std::max(48, kUniverseTileLines * metrics.lineSpacing() + 10));
 }
 
 void DMXUniversesEditorPanel::changeEvent(QEvent* event) {
@@ -476,8 +478,8 @@ void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row
   // Where the tile is narrow, a line keeps what shows whole (a value cut to its "…" says nothing)
   // and marks what it leaves out; the row's tooltip has the whole text. Measured in the list's
   // font, as the column's need is: the painter's is whatever the last run printed in.
-  const UniverseTileRuns runs =
-      RunsThatFit(output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row), font(), int(width) - 10);
+  const UniverseTileRuns runs = RunsThatFit(output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row),
+                                            font(), int(width) - 10, nullptr, kUniverseTileLines);
   g.setFont(font());
   if (protocol == DMXKeys::kOff) DrawFullyCenteredString(g, QStringLiteral("Off"), x + width / 2, yMid);
   for (const UniverseTileRun& run : runs) {
@@ -497,7 +499,7 @@ void DMXUniversesEditorPanel::UpdateTileToolTips() {
     QStringList whole;
     const auto tile = [&](const QString& heading, const UniverseTileRuns& runs, qint64 width) {
       bool cut = false;
-      GraphicsExtensions::RunsThatFit(runs, font(), int(width) - 10, &cut);
+      GraphicsExtensions::RunsThatFit(runs, font(), int(width) - 10, &cut, kUniverseTileLines);
       if (cut) whole << heading + GraphicsExtensions::RunsPlainText(runs);
     };
     if (Position(*tree, row).channels > 0) tile(QStringLiteral("Input: "), UniverseInputRuns(*tree, row), rxColumnWidth);

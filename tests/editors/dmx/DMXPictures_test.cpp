@@ -127,6 +127,9 @@ class DMXPicturesTest : public QObject {
     // letters say what the value is, and their "…" that the line is cut.
     QTest::newRow("a cut label marks its line")
         << smallest << 12.0 << 3 << false << QStringList{"U", "… Any"} << "Input: KiNET v2\nUniv";
+    // A label with no room beside its value takes the tile's spare line above it.
+    QTest::newRow("a label over its value")
+        << smallest << 12.0 << 2 << false << QStringList{"Art-Net", "Address:", "12:3:4"} << QString();
     QTest::newRow("labels cut before their values") << smallest << 12.0 << 0 << true
                                                     << QStringList{"sACN", "U", "11", "P", "120"}
                                                     << "Output: sACN\nUniverse: 11\nPriority: 120";

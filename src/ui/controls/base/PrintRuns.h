@@ -2,7 +2,8 @@
 // Runs of plain and bold text a cell prints one after the other with the print cursor
 // (GraphicsExtensions::Print and PrintBold), the two characters backslash and "n" ending a line
 // anywhere in a run: how wide their lines are, and which of them show whole in a cell's room.
-// A run is any type with a QString `text` and a bool `bold`; what else it carries is kept.
+// A run is any type with a QString `text` and a bool `bold` (a value); a bool `italic`, where it
+// has one, draws a value in italics. What else it carries is kept.
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
@@ -29,15 +30,18 @@ QString RunsPlainText(const Runs& runs) {
 // The width of the widest line of the runs in the font and its bold.
 template <class Runs>
 int RunsWidestLine(const Runs& runs, const QFont& font) {
-  QFont boldFont = font;
+  QFont boldFont = font, italicFont = font;
   boldFont.setBold(true);
-  const QFontMetrics plain(font), bold(boldFont);
+  italicFont.setItalic(true);
+  const QFontMetrics plain(font), bold(boldFont), italic(italicFont);
   int widest = 0, line = 0;
   for (const auto& run : runs) {
     const QStringList pieces = run.text.split(PrintLineEnd());
+    bool slanted = false;
+    if constexpr (requires { run.italic; }) slanted = run.italic;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
       if (i > 0) line = 0;
-      line += (run.bold ? bold : plain).horizontalAdvance(pieces[i]);
+      line += (slanted ? italic : run.bold ? bold : plain).horizontalAdvance(pieces[i]);
       widest = std::max(widest, line);
     }
   }
@@ -50,14 +54,25 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // (a run whose `warning` is set) always shows, cut if it must be. A line that leaves runs out ends
 // in the mark " …", unless it is cut where the cell ends, or its first label, cut, has room for
 // a letter before its "…" beside its value only without the mark (the label says what the value
-// is). `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
+// is). Where the cell has room for more lines than the runs have (`lines`), a first label with no
+// letter of room beside its value takes a line of its own above it rather than be left out. With
+// `laterLabelsCut` (a line with room for more than a few words), a later label with no room
+// beside its value whole is cut to its first letters rather than left out with the value.
+// `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
-Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr) {
+Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr, int lines = 0,
+                 bool laterLabelsCut = false) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
-  QFont boldFont = font;
+  QFont boldFont = font, italicFont = font;
   boldFont.setBold(true);
-  const QFontMetrics plain(font), bold(boldFont);
-  const auto widthOf = [&](const Run& run) { return (run.bold ? bold : plain).horizontalAdvance(run.text); };
+  italicFont.setItalic(true);
+  const QFontMetrics plain(font), bold(boldFont), italic(italicFont);
+  // A run may be italic (a value that reads "None"), measured in its own face.
+  const auto widthOf = [&](const Run& run) {
+    if constexpr (requires { run.italic; })
+      if (run.italic) return italic.horizontalAdvance(run.text);
+    return (run.bold ? bold : plain).horizontalAdvance(run.text);
+  };
   const auto warns = [](const Run& run) {
     if constexpr (requires { run.warning; })
       return bool(run.warning);
@@ -70,18 +85,56 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
   QString label;  // the line's first run whole, where it is a label its value may cut
   int used = 0;
   bool dropped = false, lost = false;
+  // The lines the cell has beyond those of the runs.
+  int spareLines = lines;
+  for (const auto& run : runs) spareLines -= int(run.text.count(PrintLineEnd()));
+  spareLines = std::max(0, spareLines - 1);
   // The line's first label gives way to the value after it (and what else needs `beside`): what
-  // letters of it fit go before the value, or the value shows alone.
-  const auto cutLabel = [&](int beside) {
+  // letters of it fit go before the value, or it goes on a spare line above the value, or the
+  // value shows alone. Answers whether the label stands whole on a line of its own.
+  const auto cutLabel = [&](int beside, bool ownLine) {
+    bool whole = false;
     const QString letters =
         plain.elidedText(label.trimmed(), Qt::ElideRight, room - beside - plain.horizontalAdvance(u' ') - 1);
-    if (letters.isEmpty() || letters == QStringLiteral("…")) {
+    if ((letters.isEmpty() || letters == QStringLiteral("…")) && ownLine && spareLines > 0) {
+      --spareLines;
+      Run own = line.front();
+      own.text = label.trimmed();
+      // Shown whole where the line holds it, cut where the cell ends otherwise.
+      whole = widthOf(own) < room;
+      lost = lost || !whole;
+      kept.push_back(own);
+      kept.back().text += PrintLineEnd();
+      line.erase(line.begin());
+    } else if (letters.isEmpty() || letters == QStringLiteral("…")) {
       line.erase(line.begin());
     } else {
       line.front().text = letters + u' ';
     }
     used = 0;
     for (const Run& run : line) used += widthOf(run);
+    return whole;
+  };
+  // A later label cut to its first letters, what comes before it kept, lets its value show whole
+  // where there is room beside them for the line's mark (with `laterLabelsCut`). Answers whether
+  // the two were put on the line.
+  const auto cutLaterLabel = [&](Run label, const Run& value) {
+    if (!laterLabelsCut) return false;
+    // What goes before the label's first letter (", ") stays whole.
+    const auto first =
+        std::find_if(label.text.cbegin(), label.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    const QString lead = label.text.left(first - label.text.cbegin());
+    const int beside =
+        used + plain.horizontalAdvance(lead) + widthOf(value) + plain.horizontalAdvance(u' ') + markWidth;
+    const QString letters =
+        plain.elidedText(label.text.mid(lead.size()).trimmed(), Qt::ElideRight, room - beside - 1);
+    if (letters.size() < 2 || !letters.endsWith(u'…')) return false;
+    label.text = lead + letters + u' ';
+    line.push_back(label);
+    line.push_back(value);
+    used += widthOf(label) + widthOf(value);
+    lost = true;
+    return true;
   };
   const auto endLine = [&] {
     // A value already cut where the cell ends shows its "…" there (a warning keeps the mark after it).
@@ -91,22 +144,24 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
       const decltype(line.size()) head = line.size() > 1 && !line.front().bold && line[1].bold ? 2 : 1;
       while (line.size() > head && !warns(line.back()) && used + markWidth >= room) {
         used -= widthOf(line.back());
-        const bool value = line.back().bold;
+        const Run value = line.back();
         line.pop_back();
-        if (value && line.size() > head && !line.back().bold && !warns(line.back())) {
+        if (value.bold && line.size() > head && !line.back().bold && !warns(line.back())) {
           used -= widthOf(line.back());
+          const Run label = line.back();
           line.pop_back();
+          if (cutLaterLabel(label, value)) break;
         }
       }
       bool labelMarks = false;
       if (head == 2 && line.size() == 2 && used + markWidth >= room) {
         const Run first = line.front();
-        cutLabel(widthOf(line.back()) + markWidth);
+        cutLabel(widthOf(line.back()) + markWidth, false);
         // No letter of the label left beside the value and the mark: the label cut beside the
         // value alone says both what the value is and, with its "…", that the line is cut.
         if (line.size() == 1) {
           line.insert(line.begin(), first);
-          cutLabel(widthOf(line.back()));
+          cutLabel(widthOf(line.back()), true);
           labelMarks = line.size() == 2 && line.front().text.contains(u'…');
           if (!labelMarks && line.size() == 2) {
             line.erase(line.begin());
@@ -118,6 +173,7 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
         Run end = line.back();
         end.text = mark;
         end.bold = false;
+        if constexpr (requires { end.italic; }) end.italic = false;
         if constexpr (requires { end.warning; }) end.warning = false;
         line.push_back(end);
       }
@@ -146,15 +202,17 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
         // The value shows whole: a value cut could be another number. One wider than the room is
         // cut where the cell ends whatever its label does, so its label stays to say what it is.
         line.push_back(run);
-        if (width < room)
-          cutLabel(width);
-        else
+        if (width >= room)
           used += width;
+        else if (cutLabel(width, true))
+          continue;
         lost = true;
       } else {
         if (!dropped && named && !warns(line.back())) {
           used -= widthOf(line.back());
+          const Run later = line.back();
           line.pop_back();
+          if (cutLaterLabel(later, run)) continue;
         }
         dropped = true;
       }
