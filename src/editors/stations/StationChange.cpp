@@ -393,8 +393,9 @@ void StationChange::Fail(qint64 code) {
   if (kept) store->setRecord(*kept);
   QString detail = FailureDetail(step, done);
   if (!taken.isEmpty())
-    detail = QStringLiteral("%1 is there already: another client made it since the folder was listed. Nothing was "
-                            "stored over it; what you typed is kept. Give the new one another number, or revert it.")
+    detail = QStringLiteral(
+                 "%1 is there already: another client made it since the folder was listed. Nothing was "
+                 "stored over it; what you typed is kept. Give the new one another number, or revert it.")
                  .arg(taken) +
              QStringLiteral("\n\n") + detail;
   qint64 answer = code;

@@ -402,10 +402,9 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       const auto any = [&before](const auto& test) { return std::any_of(before.cbegin(), before.cend(), test); };
       const bool reached = any([&folder](const auto& out) { return out.first->Reached(folder); });
       const bool inDoubt = any([&folder](const auto& out) { return out.first->InDoubt(folder); });
-      const StationStore::EarlierCreation made =
-          guard                 ? NewCreationOut(change.shared_from_this(), earlier)
-          : reached || inDoubt ? StationStore::EarlierCreation{earlier, !reached}
-                               : StationStore::EarlierCreation{};
+      const StationStore::EarlierCreation made = guard ? NewCreationOut(change.shared_from_this(), earlier)
+                                                 : reached || inDoubt ? StationStore::EarlierCreation{earlier, !reached}
+                                                                      : StationStore::EarlierCreation{};
       StationStore::QueueNewStation(change, station, true, made);
     } else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},

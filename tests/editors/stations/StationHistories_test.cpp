@@ -1727,7 +1727,8 @@ class StationHistoriesTest : public QObject {
       QVERIFY(TimeOut(show));
       QVERIFY(show.Release());
       QVERIFY(Settled(show, panel));
-      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations may not have been made.")});
+      QCOMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The change to the stations may not have been made.")});
       QVERIFY(show.proxy.Command(QStringLiteral("allow ") + making, QStringLiteral("ALLOWED")));
       show.presenter.shown.clear();
     }
@@ -2462,8 +2463,8 @@ class StationHistoriesTest : public QObject {
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
     const QStringList rows = StationsEditorTest::Show::Rows(panel);
     QVERIFY2(rows.contains(QStringLiteral("Button 1: Foyer")), qPrintable(rows.join(u'|')));
-    const auto first = StationsEditorTest::Decoded(Now(show, file(1)).value_or(QByteArray()),
-                                                   std::make_shared<TriggerResource>(1));
+    const auto first =
+        StationsEditorTest::Decoded(Now(show, file(1)).value_or(QByteArray()), std::make_shared<TriggerResource>(1));
     QVERIFY2(first, qPrintable(file(1) + QStringLiteral(" holds no button")));
     QCOMPARE(first->name, QStringLiteral("Foyer"));
     QVERIFY(show.Exists(file(2)));

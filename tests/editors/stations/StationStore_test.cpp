@@ -111,12 +111,15 @@ class StationStoreTest : public QObject {
                                                              "store stations/3/1.output",
                                                              "store stations/3/2.output"}
                                               << "stations/3/p1/";
-    QTest::newRow("I/O interface has no layout")
-        << int(StationStyles::TypeTag::DX5)
-        << QStringList{"mkdir stations/",      "list stations/",         "list stations/3/",
-                       "mkdir stations/3/",    "mkdir stations/3/html/", "store stations/3/station.cfg",
-                       "store stations/3/html/0.layout"}
-        << "stations/3/";
+    QTest::newRow("I/O interface has no layout") << int(StationStyles::TypeTag::DX5)
+                                                 << QStringList{"mkdir stations/",
+                                                                "list stations/",
+                                                                "list stations/3/",
+                                                                "mkdir stations/3/",
+                                                                "mkdir stations/3/html/",
+                                                                "store stations/3/station.cfg",
+                                                                "store stations/3/html/0.layout"}
+                                                 << "stations/3/";
   }
   void newStation() {
     QFETCH(int, type);
