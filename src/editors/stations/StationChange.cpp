@@ -63,8 +63,16 @@ void StationChange::TakeCopy(Step& step) {
   step.description = QStringLiteral("Store ") + step.path;
 }
 
-void StationChange::AddCreateDirectory(const QString& path) {
-  Add({Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}, {}});
+void StationChange::AddCreateDirectory(const QString& path, const QString& takenWith) {
+  Step step{Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}, {}};
+  step.takenWith = takenWith;
+  Add(std::move(step));
+}
+
+bool StationChange::ListedInside(const QString& folder) const {
+  const QString inside = folder.toLower();
+  return std::any_of(mListed.cbegin(), mListed.cend(),
+                     [&inside](const QString& path) { return path.size() > inside.size() && path.startsWith(inside); });
 }
 
 void StationChange::AddDelete(const QString& path) {
@@ -184,6 +192,12 @@ std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
   if (step.ifMissing && mListed.contains(step.path.toLower()))
     return AsyncItem::Callback([self](const QVariant&) { self->StepEnded(AsyncItem::kResultSuccess, QString()); },
                                QVariant());
+  // Seen taken by a listing of this change, a folder that must be new is another's: refused as
+  // the controller refuses the making of a folder that is there.
+  if (!step.takenWith.isEmpty() && mListed.contains(step.takenWith.toLower()))
+    return AsyncItem::Callback(
+        [self, path = step.path](const QVariant&) { self->StepEnded(ListenerErrors::kMethodNotAllowed, path); },
+        QVariant());
   switch (step.kind) {
     case Kind::CreateFolder:
       return AsyncItem::CreateDirectory(
@@ -338,7 +352,7 @@ std::shared_ptr<AsyncItem> StationChange::Listing(const Step& step) {
 bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
   switch (mSteps.at(mNext).kind) {
     case Kind::CreateFolder:
-      return code == ListenerErrors::kMethodNotAllowed;
+      return code == ListenerErrors::kMethodNotAllowed && mSteps.at(mNext).takenWith.isEmpty();
     case Kind::Delete:
       return code == ListenerErrors::kNotFound;
     case Kind::Move:
@@ -351,12 +365,16 @@ bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
 
 void StationChange::Fail(qint64 code) {
   const QString step = mSteps.at(mNext).description;
-  // A move read still at its source was not made: neither folder holds what it was to move.
-  if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
-    const Step& out = mSteps.at(mNext);
+  const Step& out = mSteps.at(mNext);
+  if (code == ListenerErrors::kNoAnswer && out.kind == Kind::CreateFolder) {
+    // Made or not, and by whom, is for a listing to say.
+    mInDoubt << out.path.toLower();
+  } else if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
+    // A move read still at its source was not made: neither folder holds what it was to move.
     mReached << out.path.toLower();
     if (!out.target.isEmpty()) mReached << out.target.toLower();
   }
+  const QString taken = !out.takenWith.isEmpty() && code == ListenerErrors::kMethodNotAllowed ? out.path : QString();
   QStringList done;
   for (const QString& description : std::as_const(mDone))
     if (!description.isEmpty()) done << description;
@@ -374,6 +392,12 @@ void StationChange::Fail(qint64 code) {
   if (!store) return;
   if (kept) store->setRecord(*kept);
   QString detail = FailureDetail(step, done);
+  if (!taken.isEmpty())
+    detail = QStringLiteral(
+                 "%1 is there already: another client made it since the folder was listed. Nothing was "
+                 "stored over it; what you typed is kept. Give the new one another number, or revert it.")
+                 .arg(taken) +
+             QStringLiteral("\n\n") + detail;
   qint64 answer = code;
   if (!mNumberPutBack.isEmpty()) {
     // A move not answered in time puts the number back only once its folder was read still in

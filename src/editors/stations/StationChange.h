@@ -48,8 +48,11 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   StationChange(const StationChange&) = delete;
   StationChange& operator=(const StationChange&) = delete;
 
-  // Paths are relative to the show. Nothing runs before Start.
-  void AddCreateDirectory(const QString& path);
+  // Paths are relative to the show. Nothing runs before Start. `takenWith` (a file in the folder):
+  // the folder must be new; the controller's answer that it is there, or a listing of this change
+  // that saw that file in it, says it is another's (a station another client made since the
+  // listing), and the change fails, told so. A project's folders give no such answer.
+  void AddCreateDirectory(const QString& path, const QString& takenWith = QString());
   void AddDelete(const QString& path);
   void AddMove(const QString& srcPath, const QString& dstPath);
   void AddStoreFile(const QString& path, const QByteArray& data);
@@ -71,6 +74,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   void MakeOnlyWhatIsMissing(bool on) { mOnlyMissing = on; }
   // Whether a listing of this change, already run, saw the path (a folder with its final "/").
   bool Listed(const QString& path) const { return mListed.contains(path.toLower()); }
+  // Whether a listing of this change saw anything inside `folder` (with its final "/").
+  bool ListedInside(const QString& folder) const;
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);
@@ -109,6 +114,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // answered that it was there already), or was out when the change failed not answered in time
   // (a move not read still at its source): what it made or moved may be there.
   bool Reached(const QString& path) const { return mReached.contains(path.toLower()); }
+  // A folder whose making was out when the change failed not answered in time: it may be there,
+  // made by this change (empty) or by another client; only a listing can say.
+  bool InDoubt(const QString& path) const { return mInDoubt.contains(path.toLower()); }
   // The error of the step that failed (none before a failure): heard by `keptEdits` too.
   qint64 failure() const { return mFailure; }
   FileQueueProgressWindow* progressWindow() const;
@@ -152,6 +160,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
     std::function<void(StationChange&)> choose;
     // Skipped when a listing saw its file.
     bool ifMissing = false;
+    // A folder to make that must not be there already, and the file a listing finds it taken by.
+    QString takenWith;
   };
   explicit StationChange(QWidget* editor);
   void Add(Step step);
@@ -206,6 +216,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // The paths of those steps (a move's target), and of the step out when the change was not
   // answered in time, lower case.
   QSet<QString> mReached;
+  // The folder whose making was out when the change was not answered in time, lower case.
+  QSet<QString> mInDoubt;
   QString mProgressTitle;
   QPointer<FileQueueProgressWindow> mProgressWindow;
   QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;

@@ -48,19 +48,28 @@ QString StationStore::LayoutPath(const QString& stationFolder, qint64 page) {
 }
 
 QString StationStore::QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
-                                      bool againOverWhatIsThere, qint64 madeUnder) {
+                                      bool againOverWhatIsThere, EarlierCreation earlier) {
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
-  if (againOverWhatIsThere && madeUnder >= 0 && madeUnder != station->resID) {
-    const QString from = StationFolder(madeUnder);
-    queue.AddListing(QStringLiteral("stations/"));
-    queue.AddChoice([from, folder](StationChange& then) {
-      if (then.Listed(from)) then.AddMove(from, folder);
-    });
-  }
   // A show made without stations has no "stations/" folder; WebDAV makes no missing parents.
   queue.AddCreateDirectory(QStringLiteral("stations/"));
-  queue.AddCreateDirectory(folder);
+  // The number was free in the menu's listing: a station there now that no earlier creation made
+  // is another client's.
+  const QString settings = folder + QStringLiteral("station.cfg");
+  queue.AddListing(QStringLiteral("stations/"));
+  queue.AddListing(folder);
+  if (againOverWhatIsThere && earlier.madeUnder >= 0) {
+    const QString from = StationFolder(earlier.madeUnder);
+    if (earlier.inDoubt && from != folder) queue.AddListing(from);
+    queue.AddChoice([from, folder, settings, inDoubt = earlier.inDoubt](StationChange& then) {
+      // What an unanswered making left is the station's own only while it is empty.
+      const bool own = then.Listed(from) && !(inDoubt && then.ListedInside(from));
+      if (own && from != folder) then.AddMove(from, folder);
+      then.AddCreateDirectory(folder, own ? QString() : settings);
+    });
+  } else {
+    queue.AddCreateDirectory(folder, settings);
+  }
   StationStoreLayoutFolder(queue, folder);
   if (againOverWhatIsThere) {
     queue.AddListing(folder);

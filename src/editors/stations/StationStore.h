@@ -22,17 +22,27 @@ QString StationFolder(qint64 station);
 // The layout of page n (0: a station without pages) in the station folder: "html/n.layout".
 QString LayoutPath(const QString& stationFolder, qint64 page);
 
+// What the earlier creations of a new station left: the number whose folder holds what they made
+// (-1: none made anything), and whether the making of that folder went unanswered (then it is the
+// station's own only when a listing finds it empty: anything in it is another client's).
+struct EarlierCreation {
+  qint64 madeUnder = -1;
+  bool inDoubt = false;
+};
+
 // A new station: the record's number picks its folder (the record's folder is set to it). Sets
 // the style's defaults (the viewport of "Custom" is the user's), `hasPages` for the styles that
 // start paged and buttons -1 for a touchscreen station; the record is stored as it is when the
 // change starts. Answers the folder its buttons live in. `againOverWhatIsThere`: an earlier
 // creation of it may have made files (refused half-way, or not answered in time): its folders
 // are listed first, and only its record and what is missing are stored (a layout or a definition
-// stored since, outside the queue, stays). `madeUnder`: the number that earlier creation went out
-// under, when the station was renumbered since: what it left there (any of it, or all when it
-// landed unanswered) is moved to the new number first, when the listing finds it.
+// stored since, outside the queue, stays). `earlier`: the folder that earlier creation made, when
+// the station was renumbered since: what it left there (any of it, or all when it landed
+// unanswered) is moved to the new number first, when the listing finds it. The station's folder
+// must be new unless an earlier creation made it: one there already is another client's station,
+// made since the stations were listed, and the change fails without storing over it.
 QString QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
-                        bool againOverWhatIsThere = false, qint64 madeUnder = -1);
+                        bool againOverWhatIsThere = false, EarlierCreation earlier = {});
 
 // Why a stored station cannot become the edited one: a button station's driver cannot be changed
 // to a touchscreen's or back. None when it can.

@@ -29,6 +29,7 @@
 #include "PendingStore.h"
 #include "PortPropertiesPanel.h"
 #include "StationPropertiesPanel.h"
+#include "StationStore.h"
 #include "TriggerPropertiesPanel.h"
 #include "controller/WebSocketObserver.h"
 #include "lists/VSResourceListRowData.h"
@@ -123,12 +124,12 @@ class StationsEditorPanel : public VSEditorPanel,
   // edits kept): it is work the controller or the window holds, left as a stored station is. Until
   // then it is the page's alone, and always the station shown (left, it is dropped).
   bool mNewResourceSent = false;
-  // The creations of the station being created: the last one started, and the number whose folder
-  // holds what those before it made (-1: none made anything there). A station made again moves
-  // that folder only, never one another client made since at a number no creation of it reached.
+  // The creations of the station being created: the last one started, and the folder that those
+  // before it made. A station made again moves that folder only, never one another client made
+  // since at a number no creation of it reached.
   struct NewCreations {
     std::shared_ptr<const StationChange> last;
-    qint64 madeUnder = -1;
+    StationStore::EarlierCreation earlier;
   };
   NewCreations mNewCreations;
   qint64 mRevertStationID = 0;
@@ -345,7 +346,7 @@ class StationsEditorPanel : public VSEditorPanel,
   // `change` creates the station being created, the creation before it (if any) having gone out
   // under the number `earlier`: answers the number whose folder holds what the creations before it
   // made, for it to move (-1: none).
-  qint64 NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier);
+  StationStore::EarlierCreation NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier);
   // New Station once the row's last store on its way went through; false when none is out.
   bool NewStationBehindStore(const VSResourceListRowDataPtr& row);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);

@@ -77,7 +77,9 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   }
   // Until its first read has come, a record holds only what was typed: stored, it would blank
   // every other setting in the file. The edits stay on the page, to be applied once it is read.
-  if (ApplyAwaitsFirstRead(*rowData)) {
+  // One whose whole record is on its way to be stored (a new button) awaits no read: the store
+  // ahead writes all the file will hold.
+  if (ApplyAwaitsFirstRead(*rowData) && !StoreOnItsWay(rowData)) {
     const std::shared_ptr<Resource>& record = rowData->res();
     const QString what = std::dynamic_pointer_cast<StationResource>(record) ? QStringLiteral("Station %1").arg(record->resID)
                          : std::dynamic_pointer_cast<PageResource>(record) ? QStringLiteral("Page %1").arg(record->resID)
@@ -139,13 +141,19 @@ void StationsEditorPanel::AddNewStationStep(StationChange& change) {
   change.AddCallback([this] { DoNewStation(); });
 }
 
-qint64 StationsEditorPanel::NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier) {
+StationStore::EarlierCreation StationsEditorPanel::NewCreationOut(const std::shared_ptr<const StationChange>& change,
+                                                                  qint64 earlier) {
   // Only a folder the last creation reached holds what it made; else what those before it made
-  // stays where they left it, whatever another client made since under the number it went to.
-  if (mNewCreations.last && mNewCreations.last->Reached(StationStore::StationFolder(earlier)))
-    mNewCreations.madeUnder = earlier;
+  // stays where they left it, whatever another client made since under the number it went to. A
+  // folder whose making went unanswered may be another's: a listing decides.
+  const QString folder = StationStore::StationFolder(earlier);
+  StationStore::EarlierCreation& made = mNewCreations.earlier;
+  if (mNewCreations.last && mNewCreations.last->Reached(folder))
+    made = {earlier, false};
+  else if (mNewCreations.last && mNewCreations.last->InDoubt(folder) && made.madeUnder != earlier)
+    made = {earlier, true};
   mNewCreations.last = change;
-  return mNewCreations.madeUnder;
+  return made;
 }
 
 std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResource& before,
@@ -216,10 +224,10 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     mNewResource = station->resID;
     // Made again after a creation that failed: what that one made may have been changed since.
     const bool again = std::exchange(mNewResourceSent, true);
-    const qint64 madeUnder = NewCreationOut(change, earlier);
+    const StationStore::EarlierCreation made = NewCreationOut(change, earlier);
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    StationStore::QueueNewStation(queue, station, again, madeUnder);
+    StationStore::QueueNewStation(queue, station, again, made);
     AddStationStoredSteps(queue, rowData, station->hasPages(), again);
     if (newStationAfterApply) AddNewStationStep(queue);
     queue.ShowProgress(QStringLiteral("Creating new Station…"));
@@ -390,11 +398,14 @@ void StationsEditorPanel::QueueStoreBehindCreation(StationChange& queue, const V
       // The creation before it went out under `earlier`. The page gone, only a folder one of the
       // stores out before reached is known to hold what they made.
       const qint64 earlier = renumberedFrom >= 0 ? renumberedFrom : station->resID;
-      const bool reached = std::any_of(before.cbegin(), before.cend(), [earlier](const auto& out) {
-        return out.first->Reached(StationStore::StationFolder(earlier));
-      });
-      const qint64 madeUnder = guard ? NewCreationOut(change.shared_from_this(), earlier) : reached ? earlier : -1;
-      StationStore::QueueNewStation(change, station, true, madeUnder);
+      const QString folder = StationStore::StationFolder(earlier);
+      const auto any = [&before](const auto& test) { return std::any_of(before.cbegin(), before.cend(), test); };
+      const bool reached = any([&folder](const auto& out) { return out.first->Reached(folder); });
+      const bool inDoubt = any([&folder](const auto& out) { return out.first->InDoubt(folder); });
+      const StationStore::EarlierCreation made = guard ? NewCreationOut(change.shared_from_this(), earlier)
+                                                 : reached || inDoubt ? StationStore::EarlierCreation{earlier, !reached}
+                                                                      : StationStore::EarlierCreation{};
+      StationStore::QueueNewStation(change, station, true, made);
     } else
       StationStore::QueueChangedStation(change, station, *stored, stored->hasPages() ? QList<qint64>{1} : QList<qint64>{},
                                         renumberedFrom);

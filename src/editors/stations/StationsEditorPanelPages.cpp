@@ -167,8 +167,13 @@ void StationsEditorPanel::DoResourceAdd() {
     SystemBeep::Beep();
     return;
   }
+  if (!editorWindow()) return;
+  // The new button takes the page off the record shown (a new button named while its store is
+  // out, too): what was typed there is stored first, as when another row is chosen; no button is
+  // made when that store does not go. The rows are looked at once it has gone out.
+  if (!LeaveStores()) return;
   const qint64 heading = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
-  if (heading < 0 || !editorWindow()) return;
+  if (heading < 0 || !mIsVariableButtonStation()) return;
   const qint64 number = HighestButtonID() + 1;
   qint64 row = heading + 1;
   for (; row < mNavigationList->RowCount(); ++row) {
@@ -189,6 +194,8 @@ void StationsEditorPanel::DoResourceAdd() {
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
   queue.AddStoreResource(button);
+  // The row's record goes out whole: what is typed on it meanwhile is stored behind it.
+  HandOver(rd, queue);
   queue.AddReloadStations();
   queue.AddCallback([this] { CheckForDirtyRows(); });
   const QString selection = QStringLiteral("%1/%2").arg(number).arg(mCurrentStationID());

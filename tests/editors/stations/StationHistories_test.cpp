@@ -1690,6 +1690,80 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(panel->mCurrentStationID(), 9);
   }
 
+  // New Station 6 named "Front" and applied after another client made station 6 "Theirs" since the
+  // stations were listed (online and offline), or once the making of its folder was not answered
+  // in time and another client then wrote its station there, or nobody did (online): their file
+  // is never written over, the user is told that the folder is another's and that the typing is
+  // kept (the page still shows it), and the station made again as 9 lands there whole. A folder the unanswered
+  // making left empty is the station's own, and the station made again is made there. (A first
+  // creation took "already exists" as done and wrote its settings over theirs; an unanswered
+  // making counted its folder as made, so the creation made again wrote over the station there.)
+  void newStationOverAFolderMadeSinceTheListing_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<bool>("theirs");
+    QTest::addRow("online, theirs made first") << false << false << true;
+    QTest::addRow("offline, theirs made first") << true << false << true;
+    QTest::addRow("online, its making not answered, theirs written") << false << true << true;
+    QTest::addRow("online, its making not answered, left empty") << false << true << false;
+  }
+  void newStationOverAFolderMadeSinceTheListing() {
+    QFETCH(bool, offline);
+    QFETCH(bool, timedOut);
+    QFETCH(bool, theirs);
+    const QString was = QStringLiteral("stations/6/");
+    const QString theirsAt = was + QStringLiteral("station.cfg");
+    const QByteArray theirFile = StationFile(6, "Theirs", "Selvane", 1, 1);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    if (timedOut) {
+      const QString making = QStringLiteral("MKCOL /sdcard/") + show.kShow + was + QStringLiteral(" ");
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + making, QStringLiteral("HOLDING")));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(ReplyHeldAtProxy(show.proxy, making));
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+      QVERIFY(Settled(show, panel));
+      QCOMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The change to the stations may not have been made.")});
+      QVERIFY(show.proxy.Command(QStringLiteral("allow ") + making, QStringLiteral("ALLOWED")));
+      show.presenter.shown.clear();
+    }
+    if (theirs) QVERIFY(WriteBeside(show, theirsAt, theirFile));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    if (!theirs) {
+      // Left empty by its own making: made there.
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+      QCOMPARE(StoredName(Now(show, theirsAt), false), QStringLiteral("Front"));
+      for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(was + made), qPrintable(made));
+      QCOMPARE(CloseAsked(show), QStringList{});
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    const QString told = show.presenter.explanations().join(u'\n');
+    QVERIFY2(told.contains(was + QStringLiteral(" is there already")) && told.contains(QStringLiteral("is kept")),
+             qPrintable(told));
+    QCOMPARE(Now(show, theirsAt), std::optional<QByteArray>(theirFile));
+    QVERIFY(!show.Exists(was + QStringLiteral("html/")));
+    QCOMPARE(panel->mCurrentStationID(), 6);
+    QCOMPARE(NameField(panel, false)->text(), QStringLiteral("Front"));
+    show.presenter.shown.clear();
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("9"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    QCOMPARE(Now(show, theirsAt), std::optional<QByteArray>(theirFile));
+    const QString folder = QStringLiteral("stations/9/");
+    QCOMPARE(StoredName(Now(show, folder + QStringLiteral("station.cfg")), false), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(folder + made), qPrintable(made));
+    QVERIFY(!show.Exists(was + QStringLiteral("html/")));
+    QCOMPARE(panel->mCurrentStationID(), 9);
+  }
+
   // Station 3's settings file (or page 2's of station 5) holds what this program does not
   // understand, or the controller refuses to read the page's: choosing the station or page tells it, as a
   // failed read is told; left untyped, Close asks nothing and writes nothing; its name typed on,
@@ -2351,6 +2425,50 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(buttonRows(), stored);
     for (const qint64 number : {3, 4})
       QCOMPARE(show.Exists(folder + QStringLiteral("%1.button").arg(number)), stored.contains(number));
+  }
+
+  // New Button on station 5's page 1, the new button 1 chosen and named key by key while its
+  // store is out or once it is in, then New Button again: the name is stored in button 1's file
+  // before the page goes on to button 2, told nothing, and Close asks nothing. (The second New
+  // took the page off button 1 without its store: the row showed the typing, the file stayed
+  // blank and Close asked nothing.)
+  void typedOnANewButtonThenNewAgain_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addRow("its store out") << true;
+    QTest::addRow("its store in") << false;
+  }
+  void typedOnANewButtonThenNewAgain() {
+    QFETCH(bool, held);
+    const QString folder = QStringLiteral("stations/5/p1/");
+    const auto file = [&folder](qint64 number) { return folder + QStringLiteral("%1.button").arg(number); };
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file(1), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    if (held)
+      QVERIFY(ReplyHeldAtProxy(show.proxy, file(1)));
+    else
+      QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("p1/1.button")));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    const QStringList rows = StationsEditorTest::Show::Rows(panel);
+    QVERIFY2(rows.contains(QStringLiteral("Button 1: Foyer")), qPrintable(rows.join(u'|')));
+    const auto first =
+        StationsEditorTest::Decoded(Now(show, file(1)).value_or(QByteArray()), std::make_shared<TriggerResource>(1));
+    QVERIFY2(first, qPrintable(file(1) + QStringLiteral(" holds no button")));
+    QCOMPARE(first->name, QStringLiteral("Foyer"));
+    QVERIFY(show.Exists(file(2)));
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // Buttons 1 and 9 of station 5's page 1 listed anew by the page, that listing's reply held, a

@@ -87,6 +87,8 @@ class StationStoreTest : public QObject {
     QTest::addColumn<QString>("buttonFolder");
     QTest::newRow("button station") << int(StationStyles::TypeTag::Selvane)
                                     << QStringList{"mkdir stations/",
+                                                   "list stations/",
+                                                   "list stations/3/",
                                                    "mkdir stations/3/",
                                                    "mkdir stations/3/html/",
                                                    "store stations/3/station.cfg",
@@ -96,6 +98,8 @@ class StationStoreTest : public QObject {
                                     << "stations/3/";
     QTest::newRow("touchscreen starts paged") << int(StationStyles::TypeTag::Tarbel)
                                               << QStringList{"mkdir stations/",
+                                                             "list stations/",
+                                                             "list stations/3/",
                                                              "mkdir stations/3/",
                                                              "mkdir stations/3/html/",
                                                              "store stations/3/station.cfg",
@@ -107,11 +111,15 @@ class StationStoreTest : public QObject {
                                                              "store stations/3/1.output",
                                                              "store stations/3/2.output"}
                                               << "stations/3/p1/";
-    QTest::newRow("I/O interface has no layout")
-        << int(StationStyles::TypeTag::DX5)
-        << QStringList{"mkdir stations/", "mkdir stations/3/", "mkdir stations/3/html/", "store stations/3/station.cfg",
-                       "store stations/3/html/0.layout"}
-        << "stations/3/";
+    QTest::newRow("I/O interface has no layout") << int(StationStyles::TypeTag::DX5)
+                                                 << QStringList{"mkdir stations/",
+                                                                "list stations/",
+                                                                "list stations/3/",
+                                                                "mkdir stations/3/",
+                                                                "mkdir stations/3/html/",
+                                                                "store stations/3/station.cfg",
+                                                                "store stations/3/html/0.layout"}
+                                                 << "stations/3/";
   }
   void newStation() {
     QFETCH(int, type);
@@ -354,7 +362,8 @@ class StationStoreTest : public QObject {
     presenter.shown.clear();
     station = Station(6, StationStyles::TypeTag::Selvane, 2);
     station->setName(QStringLiteral("Foyer"));
-    StationStore::QueueNewStation(*changes.change, station);
+    // Made again over the folder the first try made.
+    StationStore::QueueNewStation(*changes.change, station, true, {6, false});
     QVERIFY(run());
     QCOMPARE(changes.failed.size(), 1);
     QCOMPARE(changes.finished, 3);
@@ -363,7 +372,9 @@ class StationStoreTest : public QObject {
     QVERIFY(ReadConfig(apache, root + "stations/6/station.cfg", config));
     QCOMPARE(int(config.lookup("buttons")), 2);
     QCOMPARE(std::string(config.lookup("name").c_str()), std::string("Foyer"));
-    QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
+    // Made only where missing: the layout the first try stored stays.
+    QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"),
+             StationStyles::CreateBlankLayoutTemplate(*Station(6, StationStyles::TypeTag::Selvane, 3)));
   }
 
   // A show made without stations has no "stations/" folder: the first station makes it.
