@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AsyncItem.h"
+#include "DeletionAnswer.h"
 #include "EditorWindow.h"
 #include "PendingStore.h"
 #include "Resource.h"
@@ -33,6 +34,20 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   // them, read first where what it was to read is in doubt. Its old file may be where a store of
   // the record, ended since, was to write over another's, and only that store's answer told it.
   QList<std::shared_ptr<AppliedStore>> replacing;
+  // Of the record's stores under a path, the one that answers whether the path was emptied: the
+  // first behind the last deletion of its file there (which undid what the stores ahead of it
+  // wrote), or the first of them all.
+  const auto firstAt = [&out, &record](const QString& path) {
+    std::shared_ptr<AppliedStore> first;
+    for (const std::shared_ptr<AppliedStore>& other : out) {
+      if (other->record != record || !other->applied ||
+          other->applied->Path().compare(path, Qt::CaseInsensitive) != 0)
+        continue;
+      const bool behindDeletion = other->deletionBefore && other->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+      if (!first || (behindDeletion && other->deletionBefore != first->deletionBefore)) first = other;
+    }
+    return first;
+  };
   for (const std::shared_ptr<AppliedStore>& other : out) {
     if (other->record != record) continue;
     earlier << other->replacedFiles;
@@ -49,16 +64,11 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     // the record's there (a deletion ahead had emptied it, or may have: it went unanswered), none
     // of them may have written: what is there may be another's, made since, and is read before it
     // goes, and deleted if it holds what any of them sent. Whether the path was emptied is that
-    // first store's to answer: a later one counts the earlier as having written there.
+    // first store's to answer (firstAt): a later one counts the earlier as having written there.
     if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive)) {
-      const std::shared_ptr<AppliedStore> first = *std::find_if(
-          replacing.cbegin(), replacing.cend(), [&path](const std::shared_ptr<AppliedStore>& earlier) {
-            return earlier->applied && earlier->applied->Path().compare(path, Qt::CaseInsensitive) == 0;
-          });
-      store->sentThere << Sent{other->applied, other->pending,
-                               [first, path] {
+      store->sentThere << Sent{other->applied, other->pending, [first = firstAt(path), path] {
                                  return (first->claimed && first->claimed(path)) ||
-                                        (first->unansweredBefore && first->unansweredBefore());
+                                        (first->deletionBefore && first->deletionBefore->unanswered);
                                }};
     }
   }

@@ -15,6 +15,7 @@
 
 class EditorWindow;
 class PendingStore;
+struct DeletionAnswer;
 class QObject;
 class Resource;
 
@@ -87,11 +88,9 @@ struct AppliedStore {
   QList<std::shared_ptr<Resource>> SentInDoubt() const;
   std::shared_ptr<Resource> previousCopy;
   // Set by the page when a deletion of the record's old file was on its way as the store began:
-  // whether it emptied the path. The file was the record's before the store only if it did not.
-  std::function<bool()> emptiedBefore;
-  // Set with it: whether that deletion went unanswered. The path may then hold the record's file
-  // as it was, or be emptied, and another's made there since.
-  std::function<bool()> unansweredBefore;
+  // its answer. Emptied, the file was not the record's before the store; unanswered, the path may
+  // hold the record's file as it was, or be emptied and another's made there since.
+  std::shared_ptr<const DeletionAnswer> deletionBefore;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
   // wrote the old key's file while this store was out: stored, the store does not delete that file;
   // refused, it leaves it to the other record, whose it is now; unset again when a change of the

@@ -9,16 +9,15 @@
 
 void RecordDeletions::Delete(EditorWindow& window, const std::shared_ptr<Resource>& record,
                              std::function<bool()> nothingThere, const Done& done) {
-  // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
-  const auto emptied = std::make_shared<bool>(false);
-  const auto unanswered = std::make_shared<bool>(false);
-  mOut.append({record, record->Path(), emptied, unanswered});
-  const auto finished = [self = std::weak_ptr<RecordDeletions*>(mSelf), emptied, unanswered,
-                         done](const QString& path, qint64 result, bool sent) {
-    *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
-    *unanswered = result == ListenerErrors::kNoAnswer;
+  // What this deletion left at the path, for what of the record's is asked there meanwhile.
+  const auto answer = std::make_shared<DeletionAnswer>();
+  mOut.append({record, record->Path(), answer});
+  const auto finished = [self = std::weak_ptr<RecordDeletions*>(mSelf), answer, done](const QString& path,
+                                                                                      qint64 result, bool sent) {
+    answer->emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
+    answer->unanswered = result == ListenerErrors::kNoAnswer;
     if (const auto deletions = self.lock())
-      (*deletions)->mOut.removeIf([&emptied](const OnItsWay& out) { return out.emptied == emptied; });
+      (*deletions)->mOut.removeIf([&answer](const OnItsWay& out) { return out.answer == answer; });
     done(path, result, sent);
   };
   const auto answered = [finished](const QString& path, qint64 result, const QVariant&) {
@@ -56,14 +55,8 @@ const RecordDeletions::OnItsWay* RecordDeletions::Last(const std::shared_ptr<Res
   return nullptr;
 }
 
-std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {
+std::shared_ptr<const DeletionAnswer> RecordDeletions::Out(const std::shared_ptr<Resource>& record,
+                                                           const QString& path) const {
   const OnItsWay* out = Last(record, path);
-  if (!out) return nullptr;
-  return [emptied = out->emptied] { return *emptied; };
-}
-
-std::function<bool()> RecordDeletions::Unanswered(const std::shared_ptr<Resource>& record, const QString& path) const {
-  const OnItsWay* out = Last(record, path);
-  if (!out) return nullptr;
-  return [unanswered = out->unanswered] { return *unanswered; };
+  return out ? out->answer : nullptr;
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "DeletionAnswer.h"
+
 class EditorWindow;
 class Resource;
 
@@ -22,11 +24,9 @@ class RecordDeletions {
   // deletion was sent).
   void Delete(EditorWindow& window, const std::shared_ptr<Resource>& record, std::function<bool()> nothingThere,
               const Done& done);
-  // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
-  // once it has been answered. None when none is out.
-  std::function<bool()> Out(const std::shared_ptr<Resource>& record, const QString& path) const;
-  // For the same: whether it went unanswered (it may have emptied the path, or left the file).
-  std::function<bool()> Unanswered(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // For a deletion of the record's file at `path` on its way: its answer, read once it has come.
+  // None when none is out.
+  std::shared_ptr<const DeletionAnswer> Out(const std::shared_ptr<Resource>& record, const QString& path) const;
   // Whether a deletion of the record's file is on its way, at whichever path it was asked at.
   bool Out(const std::shared_ptr<Resource>& record) const;
 
@@ -34,8 +34,7 @@ class RecordDeletions {
   struct OnItsWay {
     std::shared_ptr<Resource> record;
     QString path;
-    std::shared_ptr<bool> emptied;
-    std::shared_ptr<bool> unanswered;
+    std::shared_ptr<DeletionAnswer> answer;
   };
   const OnItsWay* Last(const std::shared_ptr<Resource>& record, const QString& path) const;
   QList<OnItsWay> mOut;

@@ -485,7 +485,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   struct BeforeStores {
     QString path;
     bool itsFile = false;
-    std::function<bool()> emptied;
+    std::shared_ptr<const DeletionAnswer> deletion;
   };
   BeforeStores BeforeStoresOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was

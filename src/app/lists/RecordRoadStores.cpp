@@ -8,6 +8,7 @@
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
+#include "DeletionAnswer.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
@@ -114,16 +115,16 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
         return before.itsFile && before.path.compare(path, Qt::CaseInsensitive) == 0;
       });
   store->pending->setRecord(KeptRecord(record));
-  store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
-  store->unansweredBefore = mRows.DeletionUnanswered(record, store->oldPath);
+  store->deletionBefore = mRows.DeletionOut(record, store->oldPath);
   // The first of the record's stores behind a deletion of its file that goes unanswered: the file
   // there may be the record's as the row held it, or another's made once the deletion emptied the
   // path. It is read before it goes, by whichever of the record's stores comes to delete it (the
   // later ones take this one's copies in doubt).
-  if (store->unansweredBefore && store->previousCopy &&
+  if (store->deletionBefore && store->previousCopy &&
       std::none_of(mPendingStores.cbegin(), mPendingStores.cend(),
                    [&record](const std::shared_ptr<AppliedStore>& out) { return out->record == record; }))
-    store->sentThere << AppliedStore::Sent{store->previousCopy, nullptr, store->unansweredBefore};
+    store->sentThere << AppliedStore::Sent{store->previousCopy, nullptr,
+                                           [deletion = store->deletionBefore] { return deletion->unanswered; }};
   // What the page still shows of a record a copy was made over moves without the copy's file.
   store->oldFileTaken = target != key && std::any_of(mCopiedOverUnread.cbegin(), mCopiedOverUnread.cend(),
                                                      [&record](const auto& over) { return over.lock() == record; });
@@ -886,7 +887,7 @@ RecordRoad::BeforeStores RecordRoad::BeforeStoresOut(const std::shared_ptr<Resou
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     // A record refused since its first store here went out (a paste over it) has no file there.
     if (store->record == record)
-      return {store->oldPath, !store->wasNew && !NeverStored(record), store->emptiedBefore};
+      return {store->oldPath, !store->wasNew && !NeverStored(record), store->deletionBefore};
   return {record->Path(), !NeverStored(record), nullptr};
 }
 
@@ -894,13 +895,13 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
   const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
   // A deletion of it there on its way, and nothing of it since: what that deletion leaves is no
   // file of the record's (a folder put in its place meanwhile is another's).
-  if (std::function<bool()> emptied = mRows.DeletionOut(record, path);
-      emptied && !Storing(record.get()) && !mRows.PasteOut(record))
-    return emptied;
+  if (std::shared_ptr<const DeletionAnswer> deletion = mRows.DeletionOut(record, path);
+      deletion && !Storing(record.get()) && !mRows.PasteOut(record))
+    return [deletion] { return deletion->emptied; };
   const BeforeStores was = BeforeStoresOut(record);
   const QString& before = was.path;
   const bool itsFile = was.itsFile;
-  const std::function<bool()>& emptiedBefore = was.emptied;
+  const std::shared_ptr<const DeletionAnswer>& deletionBefore = was.deletion;
   QList<std::shared_ptr<const PendingStore>> under;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     if (store->record == record && store->applied && at(store->applied->Path())) under << store->pending;
@@ -913,7 +914,7 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
     };
   // Its file there before them is its own still, unless a deletion of it ahead of them emptied it.
   const bool itsFileBefore = at(before) && itsFile && !putRefused;
-  if (itsFileBefore && !emptiedBefore) return nullptr;
+  if (itsFileBefore && !deletionBefore) return nullptr;
   if (!itsFileBefore && under.isEmpty() && !putRefused) {
     // No file of its own there before them (never stored, or deleted), and no store of it on its
     // way puts it there: an earlier one answered since left nothing there, unless it was not
@@ -922,8 +923,8 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
     return [] { return true; };
   }
   // One not answered in time may have been stored all the same.
-  return [under, putRefused, emptied = itsFileBefore ? emptiedBefore : nullptr] {
-    return (!putRefused || putRefused()) && (!emptied || emptied()) &&
+  return [under, putRefused, deletion = itsFileBefore ? deletionBefore : nullptr] {
+    return (!putRefused || putRefused()) && (!deletion || deletion->emptied) &&
            std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
              return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
            });

@@ -24,6 +24,7 @@
 
 class EditorWindow;
 class PendingStore;
+struct DeletionAnswer;
 class QObject;
 class Resource;
 class VSWebDAVListener;
@@ -190,12 +191,10 @@ class RecordRows {
   // (path, 0 or error, whether a deletion was sent). See RecordDeletions.
   virtual void DeleteRecordFile(const std::shared_ptr<Resource>& record,
                                 const std::function<void(const QString& path, qint64 result, bool sent)>& done) = 0;
-  // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
-  // once it has been answered. None when none is out.
-  virtual std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& record, const QString& path) const = 0;
-  // For the same: whether it went unanswered (the path may be emptied, or hold the file still).
-  virtual std::function<bool()> DeletionUnanswered(const std::shared_ptr<Resource>& record,
-                                                   const QString& path) const = 0;
+  // For a deletion of the record's file at `path` on its way: its answer, read once it has come.
+  // None when none is out.
+  virtual std::shared_ptr<const DeletionAnswer> DeletionOut(const std::shared_ptr<Resource>& record,
+                                                            const QString& path) const = 0;
   // Whether a deletion of the record's file is on its way, at whichever path it was asked at (the
   // record may have gone back to another since: a renumbering ahead of it given up).
   virtual bool DeletionOut(const std::shared_ptr<Resource>& record) const = 0;

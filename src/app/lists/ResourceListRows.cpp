@@ -182,17 +182,12 @@ void ResourceListRows::DeleteRecordFile(const std::shared_ptr<Resource>& record,
   mList.DeleteRecordFile(record, done);
 }
 
-std::function<bool()> ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record,
-                                                    const QString& path) const {
+std::shared_ptr<const DeletionAnswer> ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record,
+                                                                    const QString& path) const {
   return mList.DeletionOut(record, path);
 }
 
 bool ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record) const { return mList.DeletionOut(record); }
-
-std::function<bool()> ResourceListRows::DeletionUnanswered(const std::shared_ptr<Resource>& record,
-                                                           const QString& path) const {
-  return mList.DeletionUnanswered(record, path);
-}
 
 std::optional<bool> ResourceListRows::AskToMove(const Resource& record, const QString& currentName,
                                                 const QString& newName) {

@@ -58,9 +58,8 @@ class ResourceListRows : public QObject, public RecordRows {
   std::function<bool()> PasteRefused(const std::shared_ptr<Resource>& record) const override;
   void DeleteRecordFile(const std::shared_ptr<Resource>& record,
                         const std::function<void(const QString& path, qint64 result, bool sent)>& done) override;
-  std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& record, const QString& path) const override;
-  std::function<bool()> DeletionUnanswered(const std::shared_ptr<Resource>& record,
-                                           const QString& path) const override;
+  std::shared_ptr<const DeletionAnswer> DeletionOut(const std::shared_ptr<Resource>& record,
+                                                    const QString& path) const override;
   bool DeletionOut(const std::shared_ptr<Resource>& record) const override;
 
   std::optional<bool> AskToMove(const Resource& record, const QString& currentName, const QString& newName) override;

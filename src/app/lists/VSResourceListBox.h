@@ -268,13 +268,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // there meanwhile stays.
   void DeleteRecordFile(const std::shared_ptr<Resource>& res,
                         const std::function<void(const QString& path, qint64 result, bool sent)>& done);
-  // For a deletion of the record's file at `path` still out (a cut's, a delete's): whether it left
-  // nothing there, asked once it has been answered. None when no deletion of it there is out.
-  std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const;
-  // For the same: whether it went unanswered, asked once it has ended.
-  std::function<bool()> DeletionUnanswered(const std::shared_ptr<Resource>& res, const QString& path) const {
-    return mDeletions.Unanswered(res, path);
-  }
+  // For a deletion of the record's file at `path` still out (a cut's, a delete's): its answer,
+  // read once it has come. None when no deletion of it there is out.
+  std::shared_ptr<const DeletionAnswer> DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const;
   // Whether a deletion of the record's file is on its way, wherever it was.
   bool DeletionOut(const std::shared_ptr<Resource>& res) const { return mDeletions.Out(res); }
   // Sets the Edit menu's Cut, Copy and Paste items for the list.

@@ -164,7 +164,8 @@ void VSResourceListBox::DeleteRecordFile(
   mDeletions.Delete(*mEditorWindow, res, NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res), done);
 }
 
-std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const {
+std::shared_ptr<const DeletionAnswer> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res,
+                                                                     const QString& path) const {
   return mDeletions.Out(res, path);
 }
 

@@ -629,27 +629,35 @@ class RecordWalkFoundTest : public QObject {
   // have written, and deleted it unread. The record's own file goes, whichever of the stores
   // wrote it last. So too when the cut's deletion itself goes unanswered, the store refused after
   // it (given up, or at once), or refused at once and the record applied there again, that store
-  // made: the file is read, and goes as the one store sent it.
+  // made: the file is read, and goes as the one store sent it. So too when a store of the record
+  // was already out as it was cut, it and the deletion not answered in time: the store behind the
+  // deletion is the first that may have found the number emptied, and the other client's file
+  // once went unread, the doubt asked of the store ahead of the cut.
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime_data() {
     WalkRows::RecordPagesBy("store",
                             {"refused, another's file made", "made", "made twice", "made three times",
                              "deletion unanswered, refused, another's file made",
                              "deletion unanswered, refused at once, another's file made",
-                             "deletion unanswered, refused, then made"},
+                             "deletion unanswered, refused, then made",
+                             "stored before the cut, deletion unanswered, refused, another's file made"},
                             true);
   }
   void renumberedBehindItsCutPastAStoreNotAnsweredInTime() {
     QFETCH(QString, store);
     const bool refused = store.contains(QLatin1String("refused"));
-    const bool deletionUnanswered = store.startsWith(QLatin1String("deletion unanswered"));
+    const bool before = store.startsWith(QLatin1String("stored before the cut"));
+    const bool deletionUnanswered = store.contains(QLatin1String("deletion unanswered"));
     const bool thenMade = store.endsWith(QLatin1String("then made"));
     const int applied = store.endsWith(QLatin1String("three times"))         ? 3
                         : store.endsWith(QLatin1String("twice")) || thenMade ? 2
+                        : before                                             ? 1
                                                                              : 0;
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}},
                       refused ? QSet<qint64>{3} : QSet<qint64>{}));
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    // Applied and its reply held: the store is out as the record is cut.
+    if (before) WALK_STEP(walk, walk.TypeName(true));
     walk.show.presenter.answer = RecordWalk::Button::Alternate;
     WALK_STEP(walk, walk.CopyOrCut(true));
     // Applied where it was cut, each store behind the deletion; or declined, once.
@@ -658,6 +666,11 @@ class RecordWalkFoundTest : public QObject {
     walk.show.presenter.answer = RecordWalk::Button::Alternate;
     WALK_STEP(walk, walk.Renumber(4));
     const QString put = QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3);
+    if (before) {
+      QVERIFY2(walk.LetGoUntilAwaiting(put),
+               qPrintable(walk.Account(QStringLiteral("the store before the cut never went out: ") + walk.paceStop)));
+      WALK_STEP(walk, walk.TimeOut());
+    }
     if (deletionUnanswered) {
       QVERIFY2(walk.LetGoUntilAwaiting(QStringLiteral("DELETE")),
                qPrintable(walk.Account(QStringLiteral("the cut's deletion never went out: ") + walk.paceStop)));
