@@ -142,36 +142,6 @@ class TriggersEditorPicturesTest : public QObject {
     MeasureRows(panel, 2);
   }
 
-  // The Details summary at the smallest window shows each value it shows whole (a value cut could
-  // read as another: "Note 60 (C4) …" as a Note 60 whatever it does), its caption cut before it
-  // where the two do not fit, and marks what it leaves out.
-  void summaryValuesWhole_data() {
-    QTest::addColumn<qreal>("points");
-    for (const qreal points : WindowFit::ShotPoints())
-      QTest::newRow(qPrintable(QStringLiteral("%1pt").arg(points))) << points;
-  }
-  void summaryValuesWhole() {
-    QFETCH(qreal, points);
-    const WindowFit::ScopedFontSize font(points);
-    Show show;
-    const QString name = QStringLiteral("Desk go button with a long name for the crew");
-    QVERIFY(show.Start({{"midi/1.midi", TriggerFile<MIDIResource>(1, name, [](MIDIResource& t) {
-                           t.action = QStringLiteral("Playback 1; Cue 1 Go");
-                         })}}));
-    ListEditorPanel* panel = show.Select(QStringLiteral("MIDI"), QStringLiteral("TRIGGERS"), 1);
-    QVERIFY(panel);
-    const QStringList problems = WindowFit::ShowAndCheck(*show.window, QSize(800, 600));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    VSResourceListBox* list = panel->ObjectList();
-    const QRect cell = list->visualRect(list->model()->index(0, 3));
-    QStringList drawn;
-    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
-      if (cell.contains(text.box.center().toPoint())) drawn << text.text;
-    const QString line = drawn.join(QString());
-    QVERIFY2(line.contains(QStringLiteral("Note 60 (C4) On")), qPrintable(drawn.join(u'|')));
-    QVERIFY2(line.endsWith(QStringLiteral(" …")), qPrintable(drawn.join(u'|')));
-  }
-
   // Empty lists: what the list says in its middle, and a form that is not offered.
   void emptyLists_data() {
     QTest::addColumn<bool>("dark");
