@@ -135,10 +135,24 @@ class TriggersEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord() == panel->ObjectList()->rowData(0)->res());
+    // Beside a long name, the MIDI summary's command (what tells one event from another) still
+    // shows whole: the name gives way first.
+    QStringList commandsCut;
+    const auto commandWhole = [&](const QImage&, const QString& shot) {
+      if (item != QStringLiteral("MIDI")) return;
+      VSResourceListBox* list = panel->ObjectList();
+      const QRect cell = list->visualRect(list->model()->index(0, 3));
+      QStringList drawn;
+      for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
+        if (cell.contains(text.box.center().toPoint())) drawn << text.text;
+      if (!drawn.contains(QStringLiteral("Note 60 (C4) On")))
+        commandsCut << shot + QStringLiteral(": ") + drawn.join(u'|');
+    };
     const QStringList problems = WindowFit::Shoot(
-        *show.window,
-        QString(item).remove(u' ') + QStringLiteral("Editor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+        *show.window, QString(item).remove(u' ') + QStringLiteral("Editor-") + DesktopAppearance::Name(dark),
+        QSize(1000, 760), commandWhole);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(commandsCut.isEmpty(), qPrintable(commandsCut.join(QLatin1Char('\n'))));
     MeasureRows(panel, 2);
   }
 
