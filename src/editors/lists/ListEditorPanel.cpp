@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
-#include <vector>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -23,7 +22,6 @@
 #include "StringHelpers.h"
 #include "base/BackdropCanvas.h"
 #include "base/GraphicsExtensions.h"
-#include "base/PrintRuns.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
@@ -397,30 +395,16 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
     GraphicsExtensions::PrintItalic(g, kListEditorUnreadable);
     return true;
   }
-  qint64 room = SuperListBox::CellTextRoom(g, x);
   if (SummaryMarked(record)) {
     g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
     GraphicsExtensions::PrintSpace(g, kListEditorMarkWidth);
-    room -= kListEditorMarkWidth;
   }
-  // A value shows whole or not at all (a value cut could read as another), its caption with it,
-  // and a summary that leaves some out ends in the mark; the rest is in the properties below.
-  struct Run {
-    QString text;
-    bool bold = false;  // a value, bold or italic
-    bool italic = false;
-  };
-  std::vector<Run> runs;
-  for (const SummaryPiece& piece : Summary(record))
-    runs.push_back({piece.text, piece.style != SummaryPiece::Plain, piece.style == SummaryPiece::Italic});
-  const int shown = int(std::max<qint64>(1, room));
-  for (const Run& run : GraphicsExtensions::RunsThatFit(runs, g.font(), shown, nullptr, 0, true)) {
-    if (run.italic)
-      GraphicsExtensions::PrintItalic(g, run.text);
-    else if (run.bold)
-      GraphicsExtensions::PrintBold(g, run.text);
-    else
-      GraphicsExtensions::Print(g, run.text);
+  for (const SummaryPiece& piece : Summary(record)) {
+    switch (piece.style) {
+      case SummaryPiece::Plain: GraphicsExtensions::Print(g, piece.text); break;
+      case SummaryPiece::Bold: GraphicsExtensions::PrintBold(g, piece.text); break;
+      case SummaryPiece::Italic: GraphicsExtensions::PrintItalic(g, piece.text); break;
+    }
   }
   return true;
 }

@@ -16,7 +16,9 @@ ListEditorPanel::Kind MIDIKind() {
   kind.extension = QStringLiteral("midi");
   kind.className = QStringLiteral("MIDIResource");
   kind.resourceName = QStringLiteral("MIDI Event");
-  kind.columnWidths = QStringLiteral("0,74,30%");
+  // The summary's command is what tells one event from another, so a long name gives way to it
+  // first where both are cut.
+  kind.columnWidths = QStringLiteral("0,74,25%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonMIDI");
   kind.caption = {ListWords::Empty(QStringLiteral("MIDI Events"), QStringLiteral("Event")), QStringLiteral(" MIDI Event"),

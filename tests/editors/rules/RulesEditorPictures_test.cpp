@@ -19,6 +19,7 @@
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
 #include "WindowFit.h"
+#include "base/GraphicsExtensions.h"
 #include "base/SuperTextField.h"
 #include "lists/VSResourceListBox.h"
 #include "model/VSRulePhrase.h"
@@ -133,18 +134,13 @@ class RulesEditorPicturesTest : public QObject {
     // The selected row's own-drawn number and details read on the selection as its name does.
     CheckRowText(panel, 1, 1);
     CheckRowText(panel, 1, 3);
-    // A summary longer than its cell ends in "…"; one that fits is whole.
+    // A summary longer than its cell ends in "…" at the cell's edge; one that fits is whole.
     for (const int cellWidth : {160, 2000}) {
-      bool painted = false;
-      QString drawn;
-      for (const WindowFit::DrawnText& text :
-           WindowFit::DrawnTexts(*panel->ObjectList(), QSize(cellWidth, 20), [&](QPainter& g) {
-             g.setClipRect(QRect(0, 0, cellWidth, 20));
-             painted = panel->ObjectList()->PaintCellText(g, 1, 3, 4, 14, false);
-           }))
-        drawn += text.text;
-      QVERIFY(painted);
-      QVERIFY2(drawn.endsWith(QChar(0x2026)) == (cellWidth == 160), qPrintable(drawn));
+      QImage cell(cellWidth, 20, QImage::Format_ARGB32);
+      QPainter g(&cell);
+      g.setClipRect(QRect(0, 0, cellWidth, 20));
+      QVERIFY(panel->ObjectList()->PaintCellText(g, 1, 3, 4, 14, false));
+      QCOMPARE(GraphicsExtensions::Cursor().truncated, cellWidth == 160);
     }
     if (timers) {
       auto* t = static_cast<TimersEditorPanel*>(panel);

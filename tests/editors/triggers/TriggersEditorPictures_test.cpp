@@ -135,41 +135,25 @@ class TriggersEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord() == panel->ObjectList()->rowData(0)->res());
+    // Beside a long name, the MIDI summary's command (what tells one event from another) still
+    // shows whole: the name gives way first.
+    QStringList commandsCut;
+    const auto commandWhole = [&](const QImage&, const QString& shot) {
+      if (item != QStringLiteral("MIDI")) return;
+      VSResourceListBox* list = panel->ObjectList();
+      const QRect cell = list->visualRect(list->model()->index(0, 3));
+      QStringList drawn;
+      for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
+        if (cell.contains(text.box.center().toPoint())) drawn << text.text;
+      if (!drawn.contains(QStringLiteral("Note 60 (C4) On")))
+        commandsCut << shot + QStringLiteral(": ") + drawn.join(u'|');
+    };
     const QStringList problems = WindowFit::Shoot(
-        *show.window,
-        QString(item).remove(u' ') + QStringLiteral("Editor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+        *show.window, QString(item).remove(u' ') + QStringLiteral("Editor-") + DesktopAppearance::Name(dark),
+        QSize(1000, 760), commandWhole);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(commandsCut.isEmpty(), qPrintable(commandsCut.join(QLatin1Char('\n'))));
     MeasureRows(panel, 2);
-  }
-
-  // The Details summary at the smallest window shows each value it shows whole (a value cut could
-  // read as another: "Note 60 (C4) …" as a Note 60 whatever it does), its caption cut before it
-  // where the two do not fit, and marks what it leaves out.
-  void summaryValuesWhole_data() {
-    QTest::addColumn<qreal>("points");
-    for (const qreal points : WindowFit::ShotPoints())
-      QTest::newRow(qPrintable(QStringLiteral("%1pt").arg(points))) << points;
-  }
-  void summaryValuesWhole() {
-    QFETCH(qreal, points);
-    const WindowFit::ScopedFontSize font(points);
-    Show show;
-    const QString name = QStringLiteral("Desk go button with a long name for the crew");
-    QVERIFY(show.Start({{"midi/1.midi", TriggerFile<MIDIResource>(1, name, [](MIDIResource& t) {
-                           t.action = QStringLiteral("Playback 1; Cue 1 Go");
-                         })}}));
-    ListEditorPanel* panel = show.Select(QStringLiteral("MIDI"), QStringLiteral("TRIGGERS"), 1);
-    QVERIFY(panel);
-    const QStringList problems = WindowFit::ShowAndCheck(*show.window, QSize(800, 600));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    VSResourceListBox* list = panel->ObjectList();
-    const QRect cell = list->visualRect(list->model()->index(0, 3));
-    QStringList drawn;
-    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
-      if (cell.contains(text.box.center().toPoint())) drawn << text.text;
-    const QString line = drawn.join(QString());
-    QVERIFY2(line.contains(QStringLiteral("Note 60 (C4) On")), qPrintable(drawn.join(u'|')));
-    QVERIFY2(line.endsWith(QStringLiteral(" …")), qPrintable(drawn.join(u'|')));
   }
 
   // Empty lists: what the list says in its middle, and a form that is not offered.

@@ -3,7 +3,6 @@
 // leaves runs out; and how wide the widest line of runs is, a line break falling anywhere in a run.
 #include <QApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -17,19 +16,15 @@ struct TextRun {
   QString text;
   bool bold = false;
   bool warning = false;
-  bool italic = false;
 };
 using TextRuns = std::vector<TextRun>;
 
-// Runs written as "*value" (bold), "_value" (italic), "!warning" (bold, in the warning's colour)
-// or "label" (plain).
+// Runs written as "*value" (bold), "!warning" (bold, in the warning's colour) or "label" (plain).
 TextRuns ParseRuns(const QStringList& written) {
   TextRuns runs;
   for (const QString& text : written) {
     if (text.startsWith(u'*'))
       runs.push_back({text.mid(1), true});
-    else if (text.startsWith(u'_'))
-      runs.push_back({text.mid(1), true, false, true});
     else if (text.startsWith(u'!'))
       runs.push_back({text.mid(1), true, true});
     else
@@ -40,8 +35,7 @@ TextRuns ParseRuns(const QStringList& written) {
 
 QStringList WrittenRuns(const TextRuns& runs) {
   QStringList written;
-  for (const TextRun& run : runs)
-    written << QString(run.warning ? "!" : run.italic ? "_" : run.bold ? "*" : "") + run.text;
+  for (const TextRun& run : runs) written << QString(run.warning ? "!" : run.bold ? "*" : "") + run.text;
   return written;
 }
 
@@ -60,102 +54,65 @@ class PrintRunsTest : public QObject {
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("cut");
     QTest::addColumn<int>("lines");  // the lines the cell has room for; 0: those of the runs
-    QTest::addColumn<bool>("laterLabelsCut");
     const QStringList sacn = {"*sACN", "\\nUniverse: ", "*11", "\\nPriority: ", "*120"};
     QTest::newRow("nothing left out where it fits")
         << sacn << RunsLineWidth(sacn) + 1 << QStringList{"*sACN\\n", "Universe: ", "*11\\n", "Priority: ", "*120"}
-        << false << 0 << false;
+        << false << 0;
     QTest::newRow("a line's first run shows cut")
         << QStringList{"*Stage left and right wash"} << RunsLineWidth({"*Stage"})
-        << QStringList{"*Stage left and right wash"} << true << 0 << false;
+        << QStringList{"*Stage left and right wash"} << true << 0;
     const QStringList chan = {"Chan: ", "*1-170", ", Port: ", "*3", ", ", "*Chromasic"};
     QTest::newRow("a later run only whole, and the mark of what is left out")
         << chan << RunsLineWidth({"Chan: ", "*1-170", ", Port: ", "*3", " …"}) + 1
-        << QStringList{"Chan: ", "*1-170", ", Port: ", "*3", " …"} << true << 0 << false;
+        << QStringList{"Chan: ", "*1-170", ", Port: ", "*3", " …"} << true << 0;
     QTest::newRow("a label goes with its value") << chan << RunsLineWidth({"Chan: ", "*1-170", ", Port: ", " …"}) + 1
-                                                 << QStringList{"Chan: ", "*1-170", " …"} << true << 0 << false;
+                                                 << QStringList{"Chan: ", "*1-170", " …"} << true << 0;
     QTest::newRow("later runs give way to the mark")
         << chan << RunsLineWidth({"Chan: ", "*1-170", ", Port: ", "*3"}) + 1 << QStringList{"Chan: ", "*1-170", " …"}
-        << true << 0 << false;
+        << true << 0;
     QTest::newRow("a first label cut for its value and the mark")
         << QStringList{"Universe: ", "*Any", ", Port: ", "*2"} << RunsLineWidth({"Univ… ", "*Any", " …"}) + 1
-        << QStringList{"Univ… ", "*Any", " …"} << true << 0 << false;
+        << QStringList{"Univ… ", "*Any", " …"} << true << 0;
     QTest::newRow("a first label cut marks its line where the mark would leave it no letter")
         << QStringList{"Universe: ", "*Any", ", Port: ", "*2"} << RunsLineWidth({"U… ", "*Any"}) + 1
-        << QStringList{"U… ", "*Any"} << true << 0 << false;
+        << QStringList{"U… ", "*Any"} << true << 0;
     QTest::newRow("a label cut beside its value")
         << QStringList{"Universe: ", "*11"} << RunsLineWidth({"Uni… ", "*11"}) + 1 << QStringList{"Uni… ", "*11"}
-        << true << 0 << false;
+        << true << 0;
     QTest::newRow("a value alone where its label leaves it no room")
-        << QStringList{"Universe: ", "*11"} << RunsLineWidth({"*11"}) + 2 << QStringList{"*11"} << true << 0 << false;
+        << QStringList{"Universe: ", "*11"} << RunsLineWidth({"*11"}) + 2 << QStringList{"*11"} << true << 0;
     QTest::newRow("a value wider than the room keeps its label")
         << QStringList{"IP: ", "*Directed Broadcast", ", ", "*Sync"} << RunsLineWidth({"*Directed Broadcast"}) - 4
-        << QStringList{"IP: ", "*Directed Broadcast"} << true << 0 << false;
+        << QStringList{"IP: ", "*Directed Broadcast"} << true << 0;
     QTest::newRow("a line break inside a run")
         << QStringList{"*Art-Net", ", limited to the nodes of its subnet\\nAddress: ", "*1:2:3"}
-        << RunsLineWidth({"Address: ", "*1:2:3"}) + 1 << QStringList{"*Art-Net", " …\\n", "Address: ", "*1:2:3"}
-        << true << 0 << false;
+        << RunsLineWidth({"Address: ", "*1:2:3"}) + 1 << QStringList{"*Art-Net", " …\\n", "Address: ", "*1:2:3"} << true
+        << 0;
     QTest::newRow("a warning always shows")
         << QStringList{"*KiNET v2", "!  (update required)", ", ", "*Sync"} << RunsLineWidth({"*KiNET v2"}) + 4
-        << QStringList{"*KiNET v2", "!  (update required)", " …"} << true << 0 << false;
+        << QStringList{"*KiNET v2", "!  (update required)", " …"} << true << 0;
     // A label with not a letter of room beside its value stands over it where the cell has a line
     // to spare, and is left out where it has none.
     const QStringList artNet = {"*Art-Net", "\\nAddress: ", "*12:3:4"};
     const int value = std::max(RunsLineWidth({"*12:3:4"}) + 2, RunsLineWidth({"Address:"}) + 1);
     QTest::newRow("a label over its value on a spare line")
-        << artNet << value << QStringList{"*Art-Net\\n", "Address:\\n", "*12:3:4"} << false << 3 << false;
+        << artNet << value << QStringList{"*Art-Net\\n", "Address:\\n", "*12:3:4"} << false << 3;
     QTest::newRow("a label left out where no line is spare")
-        << artNet << value << QStringList{"*Art-Net\\n", "*12:3:4"} << true << 2 << false;
+        << artNet << value << QStringList{"*Art-Net\\n", "*12:3:4"} << true << 2;
     QTest::newRow("a label cut over its value where the cell is narrower")
         << QStringList{"*sACN", "\\nUniverse: ", "*11"} << RunsLineWidth({"*11"}) + 2
-        << QStringList{"*sACN\\n", "Universe:\\n", "*11"} << true << 3 << false;
+        << QStringList{"*sACN\\n", "Universe:\\n", "*11"} << true << 3;
     QTest::newRow("one spare line for the first label that needs it")
         << QStringList{"*Art-Net", "\\nAddress: ", "*12:3:4", "\\nAddress: ", "*12:3:5"} << value
-        << QStringList{"*Art-Net\\n", "Address:\\n", "*12:3:4\\n", "*12:3:5"} << true << 4 << false;
+        << QStringList{"*Art-Net\\n", "Address:\\n", "*12:3:4\\n", "*12:3:5"} << true << 4;
   }
-  // A line with room for more than a few words: a later label gives way to its value, cut to its
-  // first letters, where the value and the line's mark fit beside them.
-  void laterLabelsCut_data() {
-    QTest::addColumn<QStringList>("runs");
-    QTest::addColumn<int>("room");
-    // The runs shown, written and joined with "|"; "%" stands for any letters.
-    QTest::addColumn<QString>("shown");
-    const QStringList midi = {"Channel: ", "*Any", ", Command: ", "*Note 60 (C4) On", ", Action: ", "*Button 1 On"};
-    QTest::newRow("the value whole beside its label cut")
-        << midi << RunsLineWidth({"Channel: ", "*Any", ", Comm… ", "*Note 60 (C4) On", " …"}) + 1
-        << "Channel: |*Any|, Co%… |*Note 60 (C4) On| …";
-    // The pair fits whole, the mark after it does not.
-    QTest::newRow("the label cut for the mark")
-        << midi << RunsLineWidth({"Channel: ", "*Any", ", Command: ", "*Note 60 (C4) On"}) + 1
-        << "Channel: |*Any|, Co%… |*Note 60 (C4) On| …";
-    QTest::newRow("the pair left out where no letter of the label fits")
-        << midi << RunsLineWidth({"Channel: ", "*Any", ", …", "*Note 60 (C4) On", " …"})
-        << "Channel: |*Any| …";
-    // Measured in bold, "None" would seem wider than the room left it.
-    QTest::newRow("an italic value measured in its face")
-        << QStringList{"Channel: ", "*Any", ", Action: ", "_None"}
-        << RunsLineWidth({"Channel: ", "*Any", ", Action: ", "_None"}) + 1 << "Channel: |*Any|, Action: |_None";
-  }
-  void laterLabelsCut() {
-    QFETCH(QStringList, runs);
-    QFETCH(int, room);
-    QFETCH(QString, shown);
-    const QString written =
-        WrittenRuns(GraphicsExtensions::RunsThatFit(ParseRuns(runs), QFont(), room, nullptr, 0, true)).join(u'|');
-    const QString pattern = QRegularExpression::escape(shown).replace(QStringLiteral("\\%"), QStringLiteral("[a-z]*"));
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(written).hasMatch(),
-             qPrintable(written));
-  }
-
   void runsThatFit() {
     QFETCH(QStringList, runs);
     QFETCH(int, room);
     QFETCH(bool, cut);
     QFETCH(int, lines);
-    QFETCH(bool, laterLabelsCut);
     bool seen = !cut;
-    const TextRuns shown =
-        GraphicsExtensions::RunsThatFit(ParseRuns(runs), QFont(), room, &seen, lines, laterLabelsCut);
+    const TextRuns shown = GraphicsExtensions::RunsThatFit(ParseRuns(runs), QFont(), room, &seen, lines);
     QTEST(WrittenRuns(shown), "shown");
     QCOMPARE(seen, cut);
   }

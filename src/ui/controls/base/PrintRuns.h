@@ -2,8 +2,7 @@
 // Runs of plain and bold text a cell prints one after the other with the print cursor
 // (GraphicsExtensions::Print and PrintBold), the two characters backslash and "n" ending a line
 // anywhere in a run: how wide their lines are, and which of them show whole in a cell's room.
-// A run is any type with a QString `text` and a bool `bold` (a value); a bool `italic`, where it
-// has one, draws a value in italics. What else it carries is kept.
+// A run is any type with a QString `text` and a bool `bold`; what else it carries is kept.
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
@@ -30,18 +29,15 @@ QString RunsPlainText(const Runs& runs) {
 // The width of the widest line of the runs in the font and its bold.
 template <class Runs>
 int RunsWidestLine(const Runs& runs, const QFont& font) {
-  QFont boldFont = font, italicFont = font;
+  QFont boldFont = font;
   boldFont.setBold(true);
-  italicFont.setItalic(true);
-  const QFontMetrics plain(font), bold(boldFont), italic(italicFont);
+  const QFontMetrics plain(font), bold(boldFont);
   int widest = 0, line = 0;
   for (const auto& run : runs) {
     const QStringList pieces = run.text.split(PrintLineEnd());
-    bool slanted = false;
-    if constexpr (requires { run.italic; }) slanted = run.italic;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
       if (i > 0) line = 0;
-      line += (slanted ? italic : run.bold ? bold : plain).horizontalAdvance(pieces[i]);
+      line += (run.bold ? bold : plain).horizontalAdvance(pieces[i]);
       widest = std::max(widest, line);
     }
   }
@@ -55,24 +51,15 @@ int RunsWidestLine(const Runs& runs, const QFont& font) {
 // in the mark " …", unless it is cut where the cell ends, or its first label, cut, has room for
 // a letter before its "…" beside its value only without the mark (the label says what the value
 // is). Where the cell has room for more lines than the runs have (`lines`), a first label with no
-// letter of room beside its value takes a line of its own above it rather than be left out. With
-// `laterLabelsCut` (a line with room for more than a few words), a later label with no room
-// beside its value whole is cut to its first letters rather than left out with the value.
+// letter of room beside its value takes a line of its own above it rather than be left out.
 // `cut`, where given, tells that something was left out or cut, for the cell's tooltip.
 template <class Runs>
-Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr, int lines = 0,
-                 bool laterLabelsCut = false) {
+Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = nullptr, int lines = 0) {
   using Run = std::decay_t<decltype(*std::begin(runs))>;
-  QFont boldFont = font, italicFont = font;
+  QFont boldFont = font;
   boldFont.setBold(true);
-  italicFont.setItalic(true);
-  const QFontMetrics plain(font), bold(boldFont), italic(italicFont);
-  // A run may be italic (a value that reads "None"), measured in its own face.
-  const auto widthOf = [&](const Run& run) {
-    if constexpr (requires { run.italic; })
-      if (run.italic) return italic.horizontalAdvance(run.text);
-    return (run.bold ? bold : plain).horizontalAdvance(run.text);
-  };
+  const QFontMetrics plain(font), bold(boldFont);
+  const auto widthOf = [&](const Run& run) { return (run.bold ? bold : plain).horizontalAdvance(run.text); };
   const auto warns = [](const Run& run) {
     if constexpr (requires { run.warning; })
       return bool(run.warning);
@@ -115,27 +102,6 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
     for (const Run& run : line) used += widthOf(run);
     return whole;
   };
-  // A later label cut to its first letters, what comes before it kept, lets its value show whole
-  // where there is room beside them for the line's mark (with `laterLabelsCut`). Answers whether
-  // the two were put on the line.
-  const auto cutLaterLabel = [&](Run label, const Run& value) {
-    if (!laterLabelsCut) return false;
-    // What goes before the label's first letter (", ") stays whole.
-    const auto first =
-        std::find_if(label.text.cbegin(), label.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    const QString lead = label.text.left(first - label.text.cbegin());
-    const int beside =
-        used + plain.horizontalAdvance(lead) + widthOf(value) + plain.horizontalAdvance(u' ') + markWidth;
-    const QString letters =
-        plain.elidedText(label.text.mid(lead.size()).trimmed(), Qt::ElideRight, room - beside - 1);
-    if (letters.size() < 2 || !letters.endsWith(u'…')) return false;
-    label.text = lead + letters + u' ';
-    line.push_back(label);
-    line.push_back(value);
-    used += widthOf(label) + widthOf(value);
-    lost = true;
-    return true;
-  };
   const auto endLine = [&] {
     // A value already cut where the cell ends shows its "…" there (a warning keeps the mark after it).
     if (dropped && (used < room || warns(line.back()))) {
@@ -144,13 +110,11 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
       const decltype(line.size()) head = line.size() > 1 && !line.front().bold && line[1].bold ? 2 : 1;
       while (line.size() > head && !warns(line.back()) && used + markWidth >= room) {
         used -= widthOf(line.back());
-        const Run value = line.back();
+        const bool value = line.back().bold;
         line.pop_back();
-        if (value.bold && line.size() > head && !line.back().bold && !warns(line.back())) {
+        if (value && line.size() > head && !line.back().bold && !warns(line.back())) {
           used -= widthOf(line.back());
-          const Run label = line.back();
           line.pop_back();
-          if (cutLaterLabel(label, value)) break;
         }
       }
       bool labelMarks = false;
@@ -173,7 +137,6 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
         Run end = line.back();
         end.text = mark;
         end.bold = false;
-        if constexpr (requires { end.italic; }) end.italic = false;
         if constexpr (requires { end.warning; }) end.warning = false;
         line.push_back(end);
       }
@@ -210,9 +173,7 @@ Runs RunsThatFit(const Runs& runs, const QFont& font, int room, bool* cut = null
       } else {
         if (!dropped && named && !warns(line.back())) {
           used -= widthOf(line.back());
-          const Run later = line.back();
           line.pop_back();
-          if (cutLaterLabel(later, run)) continue;
         }
         dropped = true;
       }
