@@ -1126,6 +1126,45 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, renamed), "params"), QStringLiteral("level"));
   }
 
+  // Another client changes a function's file (code "THEIRS", parameters "level"); while the
+  // listing's read of it is out the code is typed on and applied, and then typed back to what it
+  // was ("GO"), left so or applied again. Typed back, the code is the user's, not a field to take
+  // the other client's code into: the page keeps "GO", and the controller ends with "GO" beside
+  // the other client's parameters.
+  void typedBackWhileAStoreIsOut_data() {
+    QTest::addColumn<bool>("applied");  // the code typed back is applied before the read ends
+    QTest::newRow("left typed") << false;
+    QTest::newRow("applied again") << true;
+  }
+  void typedBackWhileAStoreIsOut() {
+    QFETCH(bool, applied);
+    const QString file = QStringLiteral("functions/fade.code");
+    const QString read = QStringLiteral("GET /sdcard/shows/Demo/functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(WriteTheirsLater(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    if (applied) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    // Left typed, it is stored behind the first store, as what is typed meanwhile is.
+    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("GO"));
+    QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // A listing that ends while a cell of the function shown is open takes another client's change
   // (the code "THEIRS", the parameters "level") into every field not typed, leaving the page as it
   // was while the cell is open; once it closes the page shows the change, so that neither a key
