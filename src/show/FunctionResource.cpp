@@ -242,15 +242,22 @@ bool FunctionResource::TakeReadBehindStores(const std::shared_ptr<Resource>& bef
   const auto first = std::find_if(mStoresOut.cbegin(), mStoresOut.cend(),
                                   [&before](const std::shared_ptr<StoreOut>& out) { return out->previous == before; });
   if (!before || !now || first == mStoresOut.cend() || (*first)->atTurn) return false;
-  // The stores behind the first are applied on its snapshot, which takes the read in place.
+  // Each store behind the first was applied on the snapshot ahead of it: a field it holds as that
+  // snapshot held it was not typed there, and takes what that snapshot takes; one typed back to
+  // an older value stays typed. The snapshots take the read in place.
+  std::shared_ptr<Resource> was = before;
+  std::shared_ptr<Resource> is = now;
   for (auto out = first; out != mStoresOut.cend(); ++out) {
-    (*out)->snapshot->TakeUntypedFrom(*before, *now);
-    (*out)->copy->TakeUntypedFrom(*before, *now);
+    const std::shared_ptr<Resource> applied = (*out)->snapshot->Clone();
+    (*out)->snapshot->TakeUntypedFrom(*was, *is);
+    (*out)->copy->TakeUntypedFrom(*was, *is);
+    was = applied;
+    is = (*out)->snapshot;
   }
   (*first)->previous = now;
   if ((*first)->doubted) (*first)->doubted = now;
   if (mDoubted == before) mDoubted = now;
-  return TakeUntypedFrom(*before, *now);
+  return TakeUntypedFrom(*was, *is);
 }
 
 void FunctionResource::FileInDoubt(bool inDoubt) {

@@ -525,13 +525,11 @@ QString FunctionsEditorPanel::NameCheckRefusal(bool eventMode, qint64 result) {
   return QStringLiteral("The show already holds a function of that name: choose another name.");
 }
 
-QString FunctionsEditorPanel::InDoubtRefusal(FunctionResourceManager* manager) {
-  // Only a listing tells whether the file is still the one stored; none is on its way after one
-  // that failed, so the folder is listed again.
-  if (manager && !manager->Listing()) manager->Refresh();
-  return QStringLiteral("A change of it was not answered in time, and its file no longer holds what was stored there "
-                        "(another client may have written it), so it is not written over. The folder is being listed "
-                        "again to tell what became of the file.");
+QString FunctionsEditorPanel::InDoubtRefusal() {
+  return QStringLiteral("Its deletion was refused or not answered in time, and its file no longer holds what was "
+                        "stored there (another client may have written it), so it is not written over. The folder is "
+                        "being listed again to tell what became of the file; should that listing fail, the file stays "
+                        "in doubt until the folder is listed (Refresh).");
 }
 
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
@@ -622,8 +620,14 @@ void FunctionsEditorPanel::ApplyChanges() {
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
-          else if (result == ListenerErrors::kNameTaken && before && before->Path() == sent->Path())
-            detail = InDoubtRefusal(ManagerOf(target ? &target->window() : nullptr, eventMode));
+          else if (result == ListenerErrors::kNameTaken && before && before->Path() == sent->Path()) {
+            // Only a listing tells whether the file is still the one stored; none is on its way
+            // after one that failed, so the folder is listed again.
+            if (FunctionResourceManager* manager = ManagerOf(target ? &target->window() : nullptr, eventMode);
+                manager && !manager->Listing())
+              manager->Refresh();
+            detail = InDoubtRefusal();
+          }
           else
             detail = NameCheckRefusal(eventMode, result);
           refused(result, detail);

@@ -179,9 +179,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // refusal (the window tells a check whose listing failed by its number).
   static QString NameCheckRefusal(bool eventMode, qint64 result);
   // Why a store onto the file the function holds was refused while that file was in doubt (a
-  // change not answered in time): the file holds something else now. Asks for a listing when
-  // none is on its way.
-  static QString InDoubtRefusal(FunctionResourceManager* manager);
+  // deletion of it refused or not answered in time): the file holds something else now.
+  static QString InDoubtRefusal();
   // A store of the page (an Apply's, a copy's) has been answered as stored: edits typed on the
   // function shown while it was on its way are stored behind it, as on every record page, unless
   // the function was never stored (its Save is the user's) or its name cell is still being typed

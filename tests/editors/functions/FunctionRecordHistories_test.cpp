@@ -208,6 +208,24 @@ bool RemoveBeside(EditorWayOut::Show& show, const QString& path) {
 // The controller stops answering (see TimeOutRequestsOf).
 bool TimeOut(EditorWayOut::Show& show) { return TimeOutRequestsOf(show.device.get()); }
 
+// The page's function, its code typed on (" 2"), deleted, the user agreeing: the controller's
+// answer held (the file gone once the deletion reached it), or where the relay is to refuse some
+// requests from the deletion on (`refused`, each a request's opening), their answers told. The page,
+// or none where a step failed.
+FunctionsEditorPanel* TypedOnAndDeleted(EditorWayOut::Show& show, const HistoryPage& page,
+                                        const QStringList& refused = {}) {
+  FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+  if (!panel || !Choose(panel, page.row)) return nullptr;
+  TypeCode(panel, QStringLiteral(" 2"));
+  for (const QString& request : refused)
+    if (!show.proxy.Command(QStringLiteral("refuse ") + request, QStringLiteral("REFUSING"))) return nullptr;
+  if (refused.isEmpty() && !show.Hold()) return nullptr;
+  show.presenter.answer = Button::Action;
+  QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+  if (!refused.isEmpty()) return panel;
+  return EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000) ? panel : nullptr;
+}
+
 // The command lines the controller was told since the last call, everything the window sent until
 // it came to rest included.
 QStringList Told(EditorWayOut::Show& show) {
@@ -866,14 +884,8 @@ class FunctionRecordHistoriesTest : public QObject {
     const HistoryPage page = FunctionsPage();
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
-    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    FunctionsEditorPanel* panel = TypedOnAndDeleted(show, page);
     QVERIFY(panel);
-    QVERIFY(Choose(panel, page.row));
-    TypeCode(panel, QStringLiteral(" 2"));
-    QVERIFY(show.Hold());
-    show.presenter.answer = Button::Action;
-    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
     QVERIFY(TimeOut(show));
     // The listing the time-out asks for is still held.
     QVERIFY(Choose(panel, page.row));
@@ -905,21 +917,16 @@ class FunctionRecordHistoriesTest : public QObject {
   // A function typed on and deleted, the deletion not answered in time and its file gone; its
   // Apply is queued behind another function's store, whose answer is held, and another client
   // makes a file of that name meanwhile. Its file still in doubt at its turn, the store checks
-  // what the file holds and is refused, told why (not that the name is another's); the other
-  // client's file stays, the other function is stored, and what was typed stays on the page.
-  void storeInDoubtBehindAnother() {
+  // what the file holds and is refused; the other client's file stays, the other function is
+  // stored, and what was typed stays on the page. What this row shows beyond what the program did
+  // already is only the words the refusal is told in (not that the name is another's).
+  void storeInDoubtBehindAnotherToldWhy() {
     const HistoryPage page = FunctionsPage();
     const QString ahead = QStringLiteral("PUT /sdcard/shows/Demo/functions/level.code");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
-    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    FunctionsEditorPanel* panel = TypedOnAndDeleted(show, page);
     QVERIFY(panel);
-    QVERIFY(Choose(panel, page.row));
-    TypeCode(panel, QStringLiteral(" 2"));
-    QVERIFY(show.Hold());
-    show.presenter.answer = Button::Action;
-    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
     QVERIFY(TimeOut(show));
     // The listing the time-out asks for is still held; the other function's store, and this
     // one's behind it, are queued after it.
@@ -939,7 +946,7 @@ class FunctionRecordHistoriesTest : public QObject {
                           page.named + QStringLiteral(" could not be stored."),
                           page.named + QStringLiteral(" was deleted on the controller.")}));
     const QString why = show.presenter.explanations().value(2);
-    QVERIFY2(why.contains(QStringLiteral("was not answered in time")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("Its deletion was refused or not answered in time")), qPrintable(why));
     QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/level.code")), "code"), QStringLiteral("UP 3"));
     QVERIFY(Choose(panel, page.row));
@@ -947,28 +954,33 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
   }
 
-  // A function typed on and deleted, the deletion not answered in time, and the listing that was
-  // to tell what became of its file refused: its file stays in doubt. Another client writes that
-  // file; Apply is refused, told why in words of its own (not that the name is another's, which
-  // it never was), and the folder is listed again, which settles the doubt: Revert then shows what
-  // the file holds, and what was typed stays. (The refusal said to choose another name, and no
-  // listing came until the user asked for one.)
+  // A function typed on and deleted, the deletion not answered in time or refused, and the listing
+  // that was to tell what became of its file refused: its file stays in doubt. Another client
+  // writes that file; Apply is refused, told why in words of its own that fit either cause (not
+  // that the name is another's, which it never was) and say what a failed listing leaves, and the
+  // folder is listed again, which settles the doubt: Revert then shows what the file holds, and
+  // what was typed stays. (The refusal said to choose another name, then that a change was not
+  // answered in time after a deletion refused, and promised a listing's outcome however it ended.)
+  void storeInDoubtRefused_data() {
+    QTest::addColumn<bool>("timedOut");  // the deletion not answered in time, else refused
+    QTest::newRow("not answered in time") << true;
+    QTest::newRow("refused") << false;
+  }
   void storeInDoubtRefused() {
+    QFETCH(bool, timedOut);
     const HistoryPage page = FunctionsPage();
     const QString listing = QStringLiteral("functions/ HTTP");
     EditorWayOut::Show show(false);
+    const QString deletion = QStringLiteral("DELETE /sdcard/") + show.kShow + page.file + u' ';
     QVERIFY(show.Start(HistoryFiles()));
-    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    FunctionsEditorPanel* panel =
+        TypedOnAndDeleted(show, page, timedOut ? QStringList() : QStringList{deletion, listing});
     QVERIFY(panel);
-    QVERIFY(Choose(panel, page.row));
-    TypeCode(panel, QStringLiteral(" 2"));
-    QVERIFY(show.Hold());
-    show.presenter.answer = Button::Action;
-    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(page.file); }, 10000));
-    QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + listing, QStringLiteral("REFUSING")));
-    QVERIFY(TimeOut(show));
-    QVERIFY(show.Release());
+    if (timedOut) {
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + listing, QStringLiteral("REFUSING")));
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+    }
     QVERIFY(Settled(show, page.eventMode));
     QVERIFY(show.proxy.Command(QStringLiteral("allow ") + listing, QStringLiteral("ALLOWED")));
     QVERIFY(WriteBeside(show, page.file, FunctionFile(QString(), page.row, QStringLiteral("THEIRS"))));
@@ -979,7 +991,10 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(Settled(show, page.eventMode));
     QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" could not be stored.")});
     const QString why = show.presenter.explanations().join(u'\n');
-    QVERIFY2(why.contains(QStringLiteral("was not answered in time")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("Its deletion was refused or not answered in time")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("should that listing fail, the file stays in doubt until the folder is "
+                                         "listed (Refresh)")),
+             qPrintable(why));
     QVERIFY2(!why.contains(QStringLiteral("choose another name")), qPrintable(why));
     QCOMPARE(Member(Now(show, page.file), "code"), QStringLiteral("THEIRS"));
     QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
@@ -1124,6 +1139,45 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, renamed), "name"), QStringLiteral("dim"));
     QCOMPARE(Member(Now(show, renamed), "code"), QStringLiteral("THEIRS"));
     QCOMPARE(Member(Now(show, renamed), "params"), QStringLiteral("level"));
+  }
+
+  // Another client changes a function's file (code "THEIRS", parameters "level"); while the
+  // listing's read of it is out the code is typed on and applied, and then typed back to what it
+  // was ("GO"), left so or applied again. Typed back, the code is the user's, not a field to take
+  // the other client's code into: the page keeps "GO", and the controller ends with "GO" beside
+  // the other client's parameters.
+  void typedBackWhileAStoreIsOut_data() {
+    QTest::addColumn<bool>("applied");  // the code typed back is applied before the read ends
+    QTest::newRow("left typed") << false;
+    QTest::newRow("applied again") << true;
+  }
+  void typedBackWhileAStoreIsOut() {
+    QFETCH(bool, applied);
+    const QString file = QStringLiteral("functions/fade.code");
+    const QString read = QStringLiteral("GET /sdcard/shows/Demo/functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(WriteTheirsLater(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + read, QStringLiteral("HOLDING")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    if (applied) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    // Left typed, it is stored behind the first store, as what is typed meanwhile is.
+    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("GO"));
+    QCOMPARE(Member(Now(show, file), "params"), QStringLiteral("level"));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    QVERIFY(!panel->HasPendingEdits());
   }
 
   // A listing that ends while a cell of the function shown is open takes another client's change
