@@ -369,7 +369,7 @@ void StationChange::Fail(qint64 code) {
   if (code == ListenerErrors::kNoAnswer && out.kind == Kind::CreateFolder) {
     // Made or not, and by whom, is for a listing to say.
     mInDoubt << out.path.toLower();
-  } else if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
+  } else if (code == ListenerErrors::kNoAnswer && !mMoveNotMade && out.kind != Kind::Listing) {
     // A move read still at its source was not made: neither folder holds what it was to move.
     mReached << out.path.toLower();
     if (!out.target.isEmpty()) mReached << out.target.toLower();
