@@ -2588,8 +2588,8 @@ class StationHistoriesTest : public QObject {
     QVERIFY(EditorTest::WaitIdle(show.window));
     qWarning() << "told:" << show.presenter.messages() << "rows:" << StationsEditorTest::Show::Rows(panel);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
-    const auto first = StationsEditorTest::Decoded(Now(show, folder + QStringLiteral("1.button")).value_or(QByteArray()),
-                                                   std::make_shared<TriggerResource>(1));
+    const auto first = StationsEditorTest::Decoded(
+        Now(show, folder + QStringLiteral("1.button")).value_or(QByteArray()), std::make_shared<TriggerResource>(1));
     QVERIFY(first);
     QCOMPARE(first->name, QStringLiteral("Foyer"));
   }
