@@ -64,9 +64,20 @@ void StationChange::TakeCopy(Step& step) {
 }
 
 void StationChange::AddCreateDirectory(const QString& path, const QString& takenWith) {
+  AddFolder(path, takenWith, false);
+}
+
+void StationChange::AddFolder(const QString& path, const QString& takenWith, bool own) {
   Step step{Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}, {}};
   step.takenWith = takenWith;
+  step.own = own;
   Add(std::move(step));
+}
+
+void StationChange::AddOwnFolder(const QString& path) { AddFolder(path, QString(), true); }
+
+bool StationChange::OnFiles(Kind kind) {
+  return kind != Kind::Callback && kind != Kind::Choice && kind != Kind::Listing && kind != Kind::Other;
 }
 
 bool StationChange::ListedInside(const QString& folder) const {
@@ -274,15 +285,15 @@ void StationChange::StepEnded(qint64 result, const QString& path) {
     Fail(result);
     return;
   }
-  // A folder found made already is another client's, or an earlier change's: not reached here.
-  StepDone(result == AsyncItem::kResultSuccess);
+  // A folder found made already is another client's, or an earlier change's: not reached here,
+  // unless it is this record's own.
+  StepDone(result == AsyncItem::kResultSuccess || step.own);
 }
 
 void StationChange::StepDone(bool reached) {
   const Step& step = mSteps.at(mNext);
   const bool skipped = step.ifMissing && mListed.contains(step.path.toLower());
-  const bool onFiles = step.kind != Kind::Callback && step.kind != Kind::Choice && step.kind != Kind::Listing &&
-                       step.kind != Kind::Other;
+  const bool onFiles = OnFiles(step.kind);
   mChangedFiles = mChangedFiles || (onFiles && !skipped);
   if (onFiles && !skipped && reached) mReached << (step.kind == Kind::Move ? step.target : step.path).toLower();
   mDone << step.description;
@@ -369,7 +380,7 @@ void StationChange::Fail(qint64 code) {
   if (code == ListenerErrors::kNoAnswer && out.kind == Kind::CreateFolder) {
     // Made or not, and by whom, is for a listing to say.
     mInDoubt << out.path.toLower();
-  } else if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) {
+  } else if (code == ListenerErrors::kNoAnswer && !mMoveNotMade && OnFiles(out.kind)) {
     // A move read still at its source was not made: neither folder holds what it was to move.
     mReached << out.path.toLower();
     if (!out.target.isEmpty()) mReached << out.target.toLower();

@@ -53,6 +53,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // that saw that file in it, says it is another's (a station another client made since the
   // listing), and the change fails, told so. A project's folders give no such answer.
   void AddCreateDirectory(const QString& path, const QString& takenWith = QString());
+  // A folder an earlier creation of the same record made and left as its own: found there, it
+  // counts as reached by this change, so a later try does not take it for another's.
+  void AddOwnFolder(const QString& path);
   void AddDelete(const QString& path);
   void AddMove(const QString& srcPath, const QString& dstPath);
   void AddStoreFile(const QString& path, const QByteArray& data);
@@ -162,9 +165,14 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
     bool ifMissing = false;
     // A folder to make that must not be there already, and the file a listing finds it taken by.
     QString takenWith;
+    // A folder this record's creations made: reached whether made now or found there.
+    bool own = false;
   };
   explicit StationChange(QWidget* editor);
   void Add(Step step);
+  void AddFolder(const QString& path, const QString& takenWith, bool own);
+  // Whether the step writes to the show's files (a listing, a callback or a command makes nothing).
+  static bool OnFiles(Kind kind);
   // A record's step takes its copy of the record, and its name from it.
   static void TakeCopy(Step& step);
   // The choice out has its steps added after it.

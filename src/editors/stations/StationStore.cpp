@@ -65,7 +65,10 @@ QString StationStore::QueueNewStation(StationChange& queue, const std::shared_pt
       // What an unanswered making left is the station's own only while it is empty.
       const bool own = then.Listed(from) && !(inDoubt && then.ListedInside(from));
       if (own && from != folder) then.AddMove(from, folder);
-      then.AddCreateDirectory(folder, own ? QString() : settings);
+      if (own)
+        then.AddOwnFolder(folder);
+      else
+        then.AddCreateDirectory(folder, settings);
     });
   } else {
     queue.AddCreateDirectory(folder, settings);

@@ -345,7 +345,8 @@ class StationsEditorPanel : public VSEditorPanel,
   void AddNewStationStep(StationChange& change);
   // `change` creates the station being created, the creation before it (if any) having gone out
   // under the number `earlier`: answers the number whose folder holds what the creations before it
-  // made, for it to move (-1: none).
+  // made, for it to take as its own or move (-1: none), and whether that folder's making went
+  // unanswered (then a listing decides whether it is still theirs).
   StationStore::EarlierCreation NewCreationOut(const std::shared_ptr<const StationChange>& change, qint64 earlier);
   // New Station once the row's last store on its way went through; false when none is out.
   bool NewStationBehindStore(const VSResourceListRowDataPtr& row);

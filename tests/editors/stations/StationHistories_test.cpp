@@ -1764,6 +1764,67 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(panel->mCurrentStationID(), 9);
   }
 
+  // Review row: New Station 6 "Front" applied, the creation's listing of stations/6/ not answered
+  // in time (nothing made there), then another client makes station 6 "Theirs" and the user
+  // applies again: their file is never written over.
+  void newStationListingNotAnsweredThenTheirs() {
+    const QString was = QStringLiteral("stations/6/");
+    const QString theirsAt = was + QStringLiteral("station.cfg");
+    const QByteArray theirFile = StationFile(6, "Theirs", "Selvane", 1, 1);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    const QString listing = QStringLiteral("PROPFIND /sdcard/") + show.kShow + was + QStringLiteral(" ");
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + listing, QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, listing));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + listing, QStringLiteral("ALLOWED")));
+    QVERIFY(!show.Exists(was));
+    show.presenter.shown.clear();
+    QVERIFY(WriteBeside(show, theirsAt, theirFile));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Now(show, theirsAt), std::optional<QByteArray>(theirFile));
+  }
+
+  // Review row: New Station 6 "Front", the making of its folder not answered in time (left empty),
+  // applied again and refused at its third button, then applied a third time: the folder holds
+  // only what this station's own creations made, so the third try finishes it there.
+  void newStationInDoubtThenRefusedThenAgain() {
+    const QString was = QStringLiteral("stations/6/");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(NewStationTyped(show, panel, QStringLiteral("Front"), false));
+    const QString making = QStringLiteral("MKCOL /sdcard/") + show.kShow + was + QStringLiteral(" ");
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + making, QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, making));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.proxy.Command(QStringLiteral("allow ") + making, QStringLiteral("ALLOWED")));
+    show.presenter.shown.clear();
+    QVERIFY(RefusedOnce(show, was + QStringLiteral("3.button")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    QVERIFY(show.Exists(was + QStringLiteral("station.cfg")));
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.explanations().join(u'|')));
+    QCOMPARE(StoredName(Now(show, was + QStringLiteral("station.cfg")), false), QStringLiteral("Front"));
+    for (const QString& made : CreatedFiles(false)) QVERIFY2(show.Exists(was + made), qPrintable(made));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // Station 3's settings file (or page 2's of station 5) holds what this program does not
   // understand, or the controller refuses to read the page's: choosing the station or page tells it, as a
   // failed read is told; left untyped, Close asks nothing and writes nothing; its name typed on,
@@ -2469,6 +2530,82 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(first->name, QStringLiteral("Foyer"));
     QVERIFY(show.Exists(file(2)));
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Review row: button 1 of station 5's page 1 named key by key, its store refused, and New
+  // Button pressed: the refusal is told, the file is not written, and the typing is not lost
+  // without a word (Close asks about it).
+  void newButtonAfterTheShownStoreIsRefused() {
+    const QString folder = QStringLiteral("stations/5/p1/");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    const std::optional<QByteArray> blank = Now(show, folder + QStringLiteral("1.button"));
+    QVERIFY(blank);
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("p1/1.button")));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QVERIFY(RefusedOnce(show, folder + QStringLiteral("1.button")));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(show.presenter.messages().contains(kNotMade));
+    QCOMPARE(Now(show, folder + QStringLiteral("1.button")), blank);
+    QVERIFY(!CloseAsked(show).isEmpty());
+  }
+
+  // Review row: New Button on station 5's page 1, the new button's store refused; button 1 then
+  // named key by key and New Button pressed again: the page does not claim button 1 is being
+  // read, and the name reaches button 1's file.
+  void newButtonRefusedThenTypedThenNewAgain() {
+    const QString folder = QStringLiteral("stations/5/p1/");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, true, 1));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(RefusedOnce(show, folder + QStringLiteral("1.button")));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    // The page itself never settles here (its refused row stays unread): the window's idle is waited.
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    show.presenter.shown.clear();
+    QVERIFY(ChooseDefinition(panel, QStringLiteral("p1/1.button")));
+    QVERIFY(Type(DefinitionNameField(panel), QStringLiteral("Foyer"), true));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    // Still so: once the refused store is dropped from those handed over, the row waits for a first
+    // read again, so New is refused with "still being read" and the name never reaches the file.
+    QEXPECT_FAIL("", "a refused new button's row waits for a read that never comes", Abort);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'|')));
+    const auto first = StationsEditorTest::Decoded(
+        Now(show, folder + QStringLiteral("1.button")).value_or(QByteArray()), std::make_shared<TriggerResource>(1));
+    QVERIFY(first);
+    QCOMPARE(first->name, QStringLiteral("Foyer"));
+  }
+
+  // Review row: station 5's number typed as 7 on its settings and New Button pressed: the station
+  // is renumbered and its new button lands in the renumbered station's folder, none in the old.
+  void newButtonAfterARenumberTyped() {
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, {false, 5, {}, {}, 0, {}}));
+    QVERIFY(Type(NumberField(panel, false), QStringLiteral("7"), true));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(!show.Exists(QStringLiteral("stations/5/")));
+    QVERIFY(show.Exists(QStringLiteral("stations/7/station.cfg")));
+    QVERIFY(show.Exists(QStringLiteral("stations/7/p1/1.button")));
   }
 
   // Buttons 1 and 9 of station 5's page 1 listed anew by the page, that listing's reply held, a

@@ -372,9 +372,33 @@ class StationStoreTest : public QObject {
     QVERIFY(ReadConfig(apache, root + "stations/6/station.cfg", config));
     QCOMPARE(int(config.lookup("buttons")), 2);
     QCOMPARE(std::string(config.lookup("name").c_str()), std::string("Foyer"));
-    // Made only where missing: the layout the first try stored stays.
-    QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"),
-             StationStyles::CreateBlankLayoutTemplate(*Station(6, StationStyles::TypeTag::Selvane, 3)));
+  }
+
+  // Review row: the first try of new station 6 with 3 buttons stops at its third; the user lowers
+  // the count to 1 and the creation is made again over what the first try made: the folder holds
+  // no button the station no longer has, and its layout is a 1-button station's.
+  void madeAgainWithFewerButtons() {
+    RecordingPresenter presenter;
+    StationTest::ControllerShow show;
+    show.apache.Refuse("PUT", "shows/Demo/stations/6/3.button");
+    STATION_SHOW_START(show);
+    ApachePeer& apache = show.apache;
+    ShowEditorWindow* window = show.window;
+    const QString root = QStringLiteral("shows/Demo/");
+    ChangeRunner changes(*window, window);
+    auto station = Station(6, StationStyles::TypeTag::Selvane, 3);
+    StationStore::QueueNewStation(*changes.change, station);
+    QVERIFY(changes.Run());
+    QCOMPARE(changes.failed, QStringList{QStringLiteral("Store stations/6/3.button")});
+    QVERIFY(apache.Exists(root + "stations/6/2.button"));
+    station = Station(6, StationStyles::TypeTag::Selvane, 1);
+    StationStore::QueueNewStation(*changes.change, station, true, {6, false});
+    QVERIFY(changes.Run());
+    QVERIFY(apache.Exists(root + "stations/6/1.button"));
+    // Still so: a try made again stores only what is missing and deletes nothing past the new count.
+    QEXPECT_FAIL("", "the first try's 2.button and 3-button layout stay", Abort);
+    QVERIFY2(!apache.Exists(root + "stations/6/2.button"), "a 1-button station keeps 2.button");
+    QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
   }
 
   // A show made without stations has no "stations/" folder: the first station makes it.
