@@ -721,6 +721,34 @@ QString RecordWalk::Duplicate(qint64 to) {
   return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
+QString RecordWalk::TypeWhileOut() {
+  WalkModel::Rec* rec = Shown();
+  if (!rec || !ShownField()) return QStringLiteral("type while out: no record shown");
+  const int id = rec->id;
+  const qint64 number = rec->number;
+  const int kind = int(random.bounded(4));
+  QString done;
+  if (kind == 0) {
+    done = Duplicate(DrawNumber(false));
+  } else if (kind == 1) {
+    QList<qint64> others;
+    for (const auto& [listed, name] : Rows())
+      if (listed != number) others << listed;
+    // Over another listed record, agreed to; with none listed, anywhere.
+    if (!others.isEmpty()) show.presenter.answer = Button::Action;
+    done = Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
+  } else if (kind == 2) {
+    show.presenter.answer = Button::Action;
+    done = Delete();
+  } else {
+    done = TypeName(true);
+  }
+  if (done.startsWith(QLatin1String("FAULT: "))) return done;
+  const WalkModel::Rec* still = Shown();
+  if (!still || still->id != id || !ShownField()) return done + QStringLiteral("; the record no longer shown");
+  return done + QStringLiteral("; while out, ") + TypeName(kind == 3);
+}
+
 QString RecordWalk::Revert() {
   WalkModel::Rec* rec = Shown();
   QWidget* button = page.revertButton(panel);

@@ -170,6 +170,10 @@ struct RecordWalk {
   QString CopyOrCut(bool cut);
   QString Paste();
   QString Duplicate(qint64 to);
+  // A change of the record shown goes out (a Duplicate of it, a renumbering over another listed
+  // record, its deletion, or an Apply), and while it is out the user types a name on that record:
+  // applied again after an Apply, else left typed.
+  QString TypeWhileOut();
   QString Revert();
   QString Refresh();
   // A change under the page still to be listed: the user refreshes and presses New before the
