@@ -979,7 +979,10 @@ QString RecordWalk::Step() {
 QString RecordWalk::DrawnStep() {
   const Button answer = Draw();
   show.presenter.answer = answer;
-  if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
+  // Drawn whatever is out: a request on a timer of the page's own (the cue page's live poll) is out
+  // or not as the clock has it, and the seed's history would turn on it.
+  const bool timeOut = random.bounded(kTimeOutOdds) == 0;
+  if (paced && timeOut && Out() > 0) return TimeOut();
   int total = 0;
   for (const WalkPage::Step& own : page.steps) total += own.weight;
   const int shared = page.sharedSteps ? 22 : 0;
