@@ -722,31 +722,48 @@ QString RecordWalk::Duplicate(qint64 to) {
 }
 
 QString RecordWalk::TypeWhileOut() {
+  QString done;
+  // With none shown the user chooses one first.
+  if (!Shown() && panel && page.view.count(panel) > 0) {
+    done = ChooseDrawn();
+    if (done.startsWith(QLatin1String("FAULT: "))) return done;
+    done += QStringLiteral("; ");
+  }
   WalkModel::Rec* rec = Shown();
-  if (!rec || !ShownField()) return QStringLiteral("type while out: no record shown");
+  if (!rec || !ShownField()) return done + QStringLiteral("type while out: no record shown");
   const int id = rec->id;
   const qint64 number = rec->number;
   const int kind = int(random.bounded(4));
-  QString done;
   if (kind == 0) {
-    done = Duplicate(DrawNumber(false));
+    done += Duplicate(DrawNumber(false));
   } else if (kind == 1) {
     QList<qint64> others;
     for (const auto& [listed, name] : Rows())
       if (listed != number) others << listed;
     // Over another listed record, agreed to; with none listed, anywhere.
     if (!others.isEmpty()) show.presenter.answer = Button::Action;
-    done = Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
+    done += Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
   } else if (kind == 2) {
     show.presenter.answer = Button::Action;
-    done = Delete();
+    done += Delete();
   } else {
-    done = TypeName(true);
+    // Half the time the controller refuses the record's stores first: both Applies refused.
+    if (!model.refusing.contains(number) && random.bounded(2) == 0) done += Refuse(number, true) + QStringLiteral("; ");
+    done += TypeName(true);
   }
-  if (done.startsWith(QLatin1String("FAULT: "))) return done;
+  if (done.contains(QLatin1String("FAULT: "))) return done;
   const WalkModel::Rec* still = Shown();
   if (!still || still->id != id || !ShownField()) return done + QStringLiteral("; the record no longer shown");
-  return done + QStringLiteral("; while out, ") + TypeName(kind == 3);
+  done += QStringLiteral("; while out, ") + TypeName(kind == 3);
+  // After the second Apply the user goes back to what is stored, half the time.
+  if (kind == 3 && random.bounded(2) == 0) done += QStringLiteral("; ") + Revert();
+  // Half the time the user then stops to look.
+  if (random.bounded(2) == 0) {
+    const QString fault = Check();
+    if (!fault.isEmpty()) return QStringLiteral("FAULT: ") + done + QStringLiteral("; then: ") + fault;
+    done += QStringLiteral("; quiet: checked");
+  }
+  return done;
 }
 
 QString RecordWalk::Revert() {
