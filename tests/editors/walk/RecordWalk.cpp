@@ -755,8 +755,13 @@ QString RecordWalk::TypeWhileOut() {
   const WalkModel::Rec* still = Shown();
   if (!still || still->id != id || !ShownField()) return done + QStringLiteral("; the record no longer shown");
   done += QStringLiteral("; while out, ") + TypeName(kind == 3);
-  // After the second Apply the user goes back to what is stored, half the time.
-  if (kind == 3 && random.bounded(2) == 0) done += QStringLiteral("; ") + Revert();
+  // After the second Apply the user waits for the answers and goes back to what is stored, half
+  // the time.
+  if (kind == 3 && random.bounded(2) == 0) {
+    if (const QString fault = Sync(); !fault.isEmpty())
+      return QStringLiteral("FAULT: ") + done + QStringLiteral("; ") + fault;
+    done += QStringLiteral("; answered, ") + Revert();
+  }
   // Half the time the user then stops to look.
   if (random.bounded(2) == 0) {
     const QString fault = Check();
