@@ -40,11 +40,8 @@ struct Known {
   bool offline;
   const char* fault;
 };
-const QList<Known> kKnown = {
-    // A paste as new after a store given up that may give its record back a number: the page
-    // takes a number past the one the model counts free (untraced).
-    {"Global Rules", 4, false, "3 pasted as new onto 8, 7 being the free number"},
-};
+// None at present.
+const QList<Known> kKnown = {};
 
 // Longer walks a soak found a fault with, walked in CI beside the CI seeds at the steps given:
 // their histories lie beyond the reach of forty steps of the CI seeds.
