@@ -721,6 +721,56 @@ QString RecordWalk::Duplicate(qint64 to) {
   return done + QStringLiteral(" (answers %1)").arg(AnswerName(answer));
 }
 
+QString RecordWalk::TypeWhileOut() {
+  QString done;
+  // With none shown the user chooses one first.
+  if (!Shown() && panel && page.view.count(panel) > 0) {
+    done = ChooseDrawn();
+    if (done.startsWith(QLatin1String("FAULT: "))) return done;
+    done += QStringLiteral("; ");
+  }
+  WalkModel::Rec* rec = Shown();
+  if (!rec || !ShownField()) return done + QStringLiteral("type while out: no record shown");
+  const int id = rec->id;
+  const qint64 number = rec->number;
+  const int kind = int(random.bounded(4));
+  if (kind == 0) {
+    done += Duplicate(DrawNumber(false));
+  } else if (kind == 1) {
+    QList<qint64> others;
+    for (const auto& [listed, name] : Rows())
+      if (listed != number) others << listed;
+    // Over another listed record, agreed to; with none listed, anywhere.
+    if (!others.isEmpty()) show.presenter.answer = Button::Action;
+    done += Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
+  } else if (kind == 2) {
+    show.presenter.answer = Button::Action;
+    done += Delete();
+  } else {
+    // Half the time the controller refuses the record's stores first: both Applies refused.
+    if (!model.refusing.contains(number) && random.bounded(2) == 0) done += Refuse(number, true) + QStringLiteral("; ");
+    done += TypeName(true);
+  }
+  if (done.contains(QLatin1String("FAULT: "))) return done;
+  const WalkModel::Rec* still = Shown();
+  if (!still || still->id != id || !ShownField()) return done + QStringLiteral("; the record no longer shown");
+  done += QStringLiteral("; while out, ") + TypeName(kind == 3);
+  // After the second Apply the user waits for the answers and goes back to what is stored, half
+  // the time.
+  if (kind == 3 && random.bounded(2) == 0) {
+    if (const QString fault = Sync(); !fault.isEmpty())
+      return QStringLiteral("FAULT: ") + done + QStringLiteral("; ") + fault;
+    done += QStringLiteral("; answered, ") + Revert();
+  }
+  // Half the time the user then stops to look.
+  if (random.bounded(2) == 0) {
+    const QString fault = Check();
+    if (!fault.isEmpty()) return QStringLiteral("FAULT: ") + done + QStringLiteral("; then: ") + fault;
+    done += QStringLiteral("; quiet: checked");
+  }
+  return done;
+}
+
 QString RecordWalk::Revert() {
   WalkModel::Rec* rec = Shown();
   QWidget* button = page.revertButton(panel);
@@ -951,7 +1001,10 @@ QString RecordWalk::Step() {
 QString RecordWalk::DrawnStep() {
   const Button answer = Draw();
   show.presenter.answer = answer;
-  if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
+  // Drawn whatever is out: a request on a timer of the page's own (the cue page's live poll) is out
+  // or not as the clock has it, and the seed's history would turn on it.
+  const bool timeOut = random.bounded(kTimeOutOdds) == 0;
+  if (paced && timeOut && Out() > 0) return TimeOut();
   int total = 0;
   for (const WalkPage::Step& own : page.steps) total += own.weight;
   const int shared = page.sharedSteps ? 22 : 0;

@@ -170,6 +170,12 @@ struct RecordWalk {
   QString CopyOrCut(bool cut);
   QString Paste();
   QString Duplicate(qint64 to);
+  // A change of the record shown (one chosen first, when none is) goes out (a Duplicate of it, a
+  // renumbering over another listed record, its deletion, or an Apply, its stores refused first
+  // half the time), and while it is out the user types a name on that record: applied again after
+  // an Apply (then reverted once answered, half the time), else left typed; half the time the user
+  // then looks.
+  QString TypeWhileOut();
   QString Revert();
   QString Refresh();
   // A change under the page still to be listed: the user refreshes and presses New before the

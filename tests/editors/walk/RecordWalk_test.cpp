@@ -40,6 +40,7 @@ struct Known {
   bool offline;
   const char* fault;
 };
+// None at present.
 const QList<Known> kKnown = {};
 
 // Longer walks a soak found a fault with, walked in CI beside the CI seeds at the steps given:

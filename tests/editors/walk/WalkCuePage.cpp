@@ -372,7 +372,9 @@ WalkPage CuePage() {
       {QStringLiteral("rename stack onto another's"), 1, [](RecordWalk& walk) { return RenameStack(walk, true); }},
       {QStringLiteral("rename stack, applying meanwhile"), 1,
        [](RecordWalk& walk) { return RenameStack(walk, false, true); }},
-      {QStringLiteral("delete stack"), 1, DeleteStack}};
+      {QStringLiteral("delete stack"), 1, DeleteStack},
+      {QStringLiteral("type while a change of the record is out"), 3,
+       [](RecordWalk& walk) { return walk.TypeWhileOut(); }}};
   page.stacks = {QStringLiteral("Main"), QStringLiteral("Other")};
   page.check = CheckStacks;
   OnRecordList(page);

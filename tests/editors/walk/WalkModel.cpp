@@ -768,10 +768,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           rec->kept = true;
           // What it carried for earlier stores cut short goes on with the next, and so does its
           // being of a record never stored: the next went out over a copy that never reached a file.
+          // Refused in turn, the next gives the record back the number this one went out from.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
           const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
           Op& carrier = mOps[next != answering.cend() ? *next : *out];
           carrier.carried << op.carried;
+          carrier.listedAt = op.listedAt;
           carrier.wasNew = carrier.wasNew || op.wasNew;
           carrier.wasHeldAsStored = carrier.wasHeldAsStored || op.wasHeldAsStored;
           break;
