@@ -703,11 +703,12 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // Review rows: the user's steps ('s' a store applied, 'x' declined, 'c' a cut, 'r' renumbered to 4,
-  // '5'/'3' renumbered to that number), then the controller's ('p' a PUT of 3 not answered in time,
-  // 'q' any PUT so, 'd' a DELETE so, capitals the same answered, 'o' another client makes 3, 'R'
-  // deletions of 3 refused from then). Stores of 3 are refused throughout: the other client's file
-  // stays. Failing on the branch: "scsr pDpo", "sc53r pdQpo", "sc53r pdqpo" (on main too).
+  // Chains of a record's stores behind a cut of it, read as the user's steps ('s' a store applied,
+  // 'x' declined, 'c' a cut, 'r' renumbered to 4, '5'/'3' renumbered to that number), then the
+  // controller's ('p' a PUT of 3 not answered in time, 'q' any PUT so, 'd' a DELETE so, capitals the
+  // same answered, 'o' another client makes 3, 'R' deletions of 3 refused from then). Stores of 3
+  // are refused throughout: the other client's file stays, whichever store came to 3 behind the
+  // deletion (one of 5 too) and whether the deletion emptied 3 or went unanswered.
   void reviewChains_data() {
     WalkRows::RecordPagesBy("chain", {"scsr pdpo", "scsr pDpo", "sxcsr pdpo", "c53r dQpo", "c53r dqpo", "sc53r pdQpo",
                                       "sc53r pdqpo", "cscsr dpoRDp", "scscsr pdpoRDp", "cscsr dpoDp"},
@@ -717,10 +718,8 @@ class RecordWalkFoundTest : public QObject {
     QFETCH(QString, chain);
     const QString user = chain.section(u' ', 0, 0);
     const QString controller = chain.section(u' ', 1, 1);
-    const bool refused = true;
     RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}},
-                      refused ? QSet<qint64>{3} : QSet<qint64>{}));
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, QSet<qint64>{3}));
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     const QString put = QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3);
     for (const QChar step : user) {
