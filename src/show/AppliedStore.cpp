@@ -36,15 +36,14 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   QList<std::shared_ptr<AppliedStore>> replacing;
   // Of the record's stores under a path, the one that answers whether the path was emptied: the
   // first behind the last deletion of its file there (which undid what the stores ahead of it
-  // wrote), or the first of them all.
+  // wrote), wherever that store came from, or the first of them all.
   const auto firstAt = [&out, &record](const QString& path) {
     std::shared_ptr<AppliedStore> first;
     for (const std::shared_ptr<AppliedStore>& other : out) {
       if (other->record != record || !other->applied ||
           other->applied->Path().compare(path, Qt::CaseInsensitive) != 0)
         continue;
-      const bool behindDeletion = other->deletionBefore && other->oldPath.compare(path, Qt::CaseInsensitive) == 0;
-      if (!first || (behindDeletion && other->deletionBefore != first->deletionBefore)) first = other;
+      if (!first || (other->deletionAhead && other->deletionAhead != first->deletionAhead)) first = other;
     }
     return first;
   };
@@ -65,10 +64,13 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
     // of them may have written: what is there may be another's, made since, and is read before it
     // goes, and deleted if it holds what any of them sent. Whether the path was emptied is that
     // first store's to answer (firstAt): a later one counts the earlier as having written there.
+    // A deletion ahead of it that emptied the path, or may have, leaves only what the stores behind
+    // it wrote; while one of them is in doubt, so is the file.
     if (const QString path = other->applied->Path(); other->replacedFiles.contains(path, Qt::CaseInsensitive)) {
       store->sentThere << Sent{other->applied, other->pending, [first = firstAt(path), path] {
+                                 const DeletionAnswer* deletion = first->deletionAhead.get();
                                  return (first->claimed && first->claimed(path)) ||
-                                        (first->deletionBefore && first->deletionBefore->unanswered);
+                                        (deletion && (deletion->emptied || deletion->unanswered));
                                }};
     }
   }

@@ -91,6 +91,9 @@ struct AppliedStore {
   // its answer. Emptied, the file was not the record's before the store; unanswered, the path may
   // hold the record's file as it was, or be emptied and another's made there since.
   std::shared_ptr<const DeletionAnswer> deletionBefore;
+  // Likewise for a deletion of the record's file at the path the store writes (its old path too,
+  // when the key stays): the store writes behind it, whatever path it comes from.
+  std::shared_ptr<const DeletionAnswer> deletionAhead;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
   // wrote the old key's file while this store was out: stored, the store does not delete that file;
   // refused, it leaves it to the other record, whose it is now; unset again when a change of the

@@ -136,6 +136,7 @@ bool RecordRoad::DoApply(qint64 row, ApplyBy by) {
   }
   mPage.TakeKey(*record, target);
   store->applied = record->Clone();
+  store->deletionAhead = mRows.DeletionOut(record, store->applied->Path());
   const qint64 at = mRows.RowWithResource(record);
   const VSResourceListRowDataPtr data = mRows.rowData(at);
   mRows.KeyChanged(*data, target);

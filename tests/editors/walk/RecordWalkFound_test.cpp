@@ -703,6 +703,63 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // Chains of a record's stores behind a cut of it, read as the user's steps ('s' a store applied,
+  // 'x' declined, 'c' a cut, 'r' renumbered to 4, '5'/'3' renumbered to that number), then the
+  // controller's ('p' a PUT of 3 not answered in time, 'q' any PUT so, 'd' a DELETE so, capitals the
+  // same answered, 'o' another client makes 3, 'R' deletions of 3 refused from then). Stores of 3
+  // are refused throughout: the other client's file stays, whichever store came to 3 behind the
+  // deletion (one of 5 too) and whether the deletion emptied 3 or went unanswered.
+  void reviewChains_data() {
+    WalkRows::RecordPagesBy("chain", {"scsr pdpo", "scsr pDpo", "sxcsr pdpo", "c53r dQpo", "c53r dqpo", "sc53r pdQpo",
+                                      "sc53r pdqpo", "cscsr dpoRDp", "scscsr pdpoRDp", "cscsr dpoDp"},
+                            true);
+  }
+  void reviewChains() {
+    QFETCH(QString, chain);
+    const QString user = chain.section(u' ', 0, 0);
+    const QString controller = chain.section(u' ', 1, 1);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, QSet<qint64>{3}));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    const QString put = QStringLiteral("PUT /sdcard/") + walk.show.kShow + walk.Path(3);
+    for (const QChar step : user) {
+      walk.show.presenter.answer = step == u'x' ? RecordWalk::Button::Cancel : RecordWalk::Button::Alternate;
+      if (step == u's' || step == u'x') WALK_STEP(walk, walk.TypeName(true));
+      if (step == u'c') WALK_STEP(walk, walk.CopyOrCut(true));
+      if (step == u'r') WALK_STEP(walk, walk.Renumber(4));
+      if (step == u'5' || step == u'3') WALK_STEP(walk, walk.Renumber(step.digitValue()));
+    }
+    for (const QChar step : controller) {
+      if (step == u'o') {
+        QVERIFY(walk.show.Change(walk.Path(3), walk.page.file(3, QStringLiteral("Other"))));
+        walk.model.Changed(3, QStringLiteral("Other"));
+        walk.steps << QStringLiteral("controller: made 3 \"Other\"");
+        continue;
+      }
+      if (step == u'R') {
+        // Deletions of 3 refused from here.
+        QVERIFY(walk.show.proxy.CommandAtOnce(QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow +
+                                                  walk.Path(3) + u' ',
+                                              QStringLiteral("REFUSING")));
+        walk.steps << QStringLiteral("controller: deletions of 3 refused");
+        continue;
+      }
+      const QString method = step.toLower() == u'p'   ? put
+                             : step.toLower() == u'q' ? QStringLiteral("PUT")
+                                                      : QStringLiteral("DELETE");
+      QVERIFY2(walk.LetGoUntilAwaiting(method), qPrintable(walk.Account(method + QStringLiteral(" never out"))));
+      if (step.isUpper()) {
+        QVERIFY(walk.LetGoOldest());
+        walk.steps << QStringLiteral("controller: answered ") + method;
+      } else {
+        WALK_STEP(walk, walk.TimeOut());
+      }
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record renumbered onto a listed record's number (the user agreeing to write over it) and on
   // to another before that store is answered; that store is not answered in time (the controller
   // refused it), the record is typed on and a copy of it made onto the number it left (agreed,
