@@ -373,7 +373,9 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   if (over) {
     op.rec = over->id;
     op.overListed = true;
-    op.overStored = over->id != from.id && !NeverStored(*over);
+    // The record copied itself, listed there by its store on its way, is copied over as well:
+    // the copy, not that store, is what its file holds, and the page asks before it writes over it.
+    op.overStored = !NeverStored(*over);
     if (!op.refused) {
       // A record listed there stays, what was typed on it kept over the copy, its file now; one
       // with nothing of the user's shows the copy once it is stored. The record copied keeps the
