@@ -734,24 +734,38 @@ QString RecordWalk::TypeWhileOut() {
   const int id = rec->id;
   const qint64 number = rec->number;
   const int kind = int(random.bounded(4));
+  // What the change told: only one the user did not decline or find void went out.
+  QString change;
   if (kind == 0) {
-    done += Duplicate(DrawNumber(false));
+    change = Duplicate(DrawNumber(false));
   } else if (kind == 1) {
     QList<qint64> others;
     for (const auto& [listed, name] : Rows())
       if (listed != number) others << listed;
     // Over another listed record, agreed to; with none listed, anywhere.
     if (!others.isEmpty()) show.presenter.answer = Button::Action;
-    done += Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
+    change = Renumber(others.isEmpty() ? DrawNumber(true) : others.at(random.bounded(int(others.size()))));
   } else if (kind == 2) {
     show.presenter.answer = Button::Action;
-    done += Delete();
+    change = Delete();
   } else {
-    // Half the time the controller refuses the record's stores first: both Applies refused.
-    if (!model.refusing.contains(number) && random.bounded(2) == 0) done += Refuse(number, true) + QStringLiteral("; ");
-    done += TypeName(true);
+    // Half the time the controller refuses the stores first, where the record's Apply stores it
+    // (a number typed on it and not applied is where): both Applies refused.
+    const qint64 target = rec->to;
+    if (!model.refusing.contains(target) && random.bounded(2) == 0) {
+      const QString refused = Refuse(target, true);
+      if (refused.startsWith(QLatin1String("FAULT: "))) return QStringLiteral("FAULT: ") + done + refused.mid(7);
+      done += refused + QStringLiteral("; ");
+    }
+    change = TypeName(true);
   }
-  if (done.contains(QLatin1String("FAULT: "))) return done;
+  if (change.startsWith(QLatin1String("FAULT: "))) return QStringLiteral("FAULT: ") + done + change.mid(7);
+  done += change;
+  const bool out = kind == 0 ? change.contains(QLatin1String(" (answers "))
+                 : kind == 2 ? change.startsWith(QLatin1String("Delete: "))
+                             : !change.contains(QLatin1String(", Apply off")) &&
+                                   !change.contains(QLatin1String(", Apply declined"));
+  if (!out) return done + QStringLiteral("; nothing out, no typing");
   const WalkModel::Rec* still = Shown();
   if (!still || still->id != id || !ShownField()) return done + QStringLiteral("; the record no longer shown");
   done += QStringLiteral("; while out, ") + TypeName(kind == 3);
@@ -762,10 +776,15 @@ QString RecordWalk::TypeWhileOut() {
       return QStringLiteral("FAULT: ") + done + QStringLiteral("; ") + fault;
     done += QStringLiteral("; answered, ") + Revert();
   }
-  // Half the time the user then stops to look.
+  // Half the time the user then stops to look, at the field too: what the record shows there is
+  // what was last typed on it, or what a Revert put back.
   if (random.bounded(2) == 0) {
     const QString fault = Check();
     if (!fault.isEmpty()) return QStringLiteral("FAULT: ") + done + QStringLiteral("; then: ") + fault;
+    if (const WalkModel::Rec* shown = Shown(); shown && shown->id == id && ShownField()) {
+      if (const QString field = page.shownText(panel); field != shown->shown)
+        return QStringLiteral("FAULT: %1; then: the field shows \"%2\", typed \"%3\"").arg(done, field, shown->shown);
+    }
     done += QStringLiteral("; quiet: checked");
   }
   return done;
@@ -887,6 +906,7 @@ QString RecordWalk::TimeOut() {
         for (const QString& line : awaiting) {
           const QString method = line.section(u' ', 0, 0);
           const QString path = line.section(u' ', 1, 1);
+          if (LivePoll(path)) continue;
           if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
           // The folder's own listing: a check of a new number, or a listing of the page's.
           if (method == QLatin1String("PROPFIND") && (path == served || path + u'/' == served)) {
@@ -1001,10 +1021,9 @@ QString RecordWalk::Step() {
 QString RecordWalk::DrawnStep() {
   const Button answer = Draw();
   show.presenter.answer = answer;
-  // Drawn whatever is out: a request on a timer of the page's own (the cue page's live poll) is out
-  // or not as the clock has it, and the seed's history would turn on it.
-  const bool timeOut = random.bounded(kTimeOutOdds) == 0;
-  if (paced && timeOut && Out() > 0) return TimeOut();
+  // Drawn while a request of the user's is out, which the step before leaves the same on every run;
+  // the live poll, out or not as the clock has it, counts for nothing here.
+  if (paced && UserOut() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
   int total = 0;
   for (const WalkPage::Step& own : page.steps) total += own.weight;
   const int shared = page.sharedSteps ? 22 : 0;
@@ -1082,6 +1101,18 @@ QList<const QObject*> RecordWalk::Requests() const {
     if ((file && !file->released()) || (command && !command->isReleased())) out << child;
   }
   return out;
+}
+
+bool RecordWalk::LivePoll(const QString& request) {
+  return request.contains(QLatin1String("/get.cgi?req=csi")) || request.contains(QLatin1String("/get.cgi?req=pzi"));
+}
+
+int RecordWalk::UserOut() const {
+  const QList<const QObject*> out = Requests();
+  return int(std::count_if(out.cbegin(), out.cend(), [](const QObject* request) {
+    const auto* command = qobject_cast<const VSHTTPSocket*>(request);
+    return !command || !LivePoll(command->URL());
+  }));
 }
 
 bool RecordWalk::Settle() {

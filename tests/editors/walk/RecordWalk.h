@@ -225,6 +225,12 @@ struct RecordWalk {
   // ---- The pacing of replies
   QList<const QObject*> Requests() const;
   int Out() const { return int(Requests().size()); }
+  // Whether a request (its URL or the relay's request line) is the cue page's live poll: sent on
+  // the page's own timer, out or not at a step as the clock has it, so what the walk draws and
+  // what it takes a time-out to have cut count none of it.
+  static bool LivePoll(const QString& request);
+  // The requests out but the live poll.
+  int UserOut() const;
   bool Settle();
   bool LetGoOldest();
   // A request line's method and the number of the page's record it is of; none for another path.
