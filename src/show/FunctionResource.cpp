@@ -128,7 +128,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
                              const QList<std::shared_ptr<Resource>>& sentUnanswered) {
   if (!Touched()) {
     TakeSnapshot();
-    if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get(), QStringList());
+    if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get(), QStringList(), Clone());
     return;
   }
   const auto out = std::make_shared<StoreOut>();
@@ -150,7 +150,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
     if (const auto self = weak.lock()) (*self)->StoreEnded(*out, stored, result);
     if (done)
       done(result, stored == AsyncItem::kResultSuccess && result != stored,
-           dynamic_cast<const FunctionResource*>(out->previous.get()), gone);
+           dynamic_cast<const FunctionResource*>(out->previous.get()), gone, out->copy);
   };
   // Whether it goes under a name its file did not have is known at its turn, the stores ahead of
   // it answered: a rename of theirs refused (the name found taken) leaves the file under the name

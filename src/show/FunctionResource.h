@@ -23,9 +23,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
   // was written, and the deletion of the old one is what failed. `before`: the function as it was
   // stored before this store (an earlier store refused meanwhile is not); none for a new one.
-  // `gone`: the files it replaced that its deletions took away or found gone.
-  using StoredDelegate =
-      std::function<void(qint64 result, bool oldFileLeft, const FunctionResource* before, const QStringList& gone)>;
+  // `gone`: the files it replaced that its deletions took away or found gone. `sent`: the copy the
+  // store sent, as a read taken in behind it left it (TakeReadBehindStores).
+  using StoredDelegate = std::function<void(qint64 result, bool oldFileLeft, const FunctionResource* before,
+                                            const QStringList& gone, const std::shared_ptr<Resource>& sent)>;
 
   explicit FunctionResource(EditorWindow& editorWindow);
 

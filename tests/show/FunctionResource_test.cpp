@@ -183,7 +183,8 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QCOMPARE(record->oldName(), QString("alpha"));
     QList<qint64> results;
-    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                      const std::shared_ptr<Resource>&) { results << result; });
     QCOMPARE(record->oldName(), QString("beta"));
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
@@ -214,10 +215,11 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QList<qint64> results;
     bool oldFileLeft = storeFails;
-    record->Store([&](qint64 result, bool left, const FunctionResource*, const QStringList&) {
-      results << result;
-      oldFileLeft = left;
-    });
+    record->Store(
+        [&](qint64 result, bool left, const FunctionResource*, const QStringList&, const std::shared_ptr<Resource>&) {
+          results << result;
+          oldFileLeft = left;
+        });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{storeFails ? 507 : 403});
     QCOMPARE(oldFileLeft, !storeFails);
@@ -230,7 +232,8 @@ class FunctionResourceTest : public QObject {
     s.window.storeErrors.clear();
     s.window.requestErrors.clear();
     results.clear();
-    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                      const std::shared_ptr<Resource>&) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
@@ -267,7 +270,8 @@ class FunctionResourceTest : public QObject {
     for (const QString& path : refused) s.window.storeErrors.insert(path, 507);
     QList<qint64> results;
     QStringList before;
-    const auto done = [&](qint64 result, bool, const FunctionResource* stored, const QStringList&) {
+    const auto done = [&](qint64 result, bool, const FunctionResource* stored, const QStringList&,
+                          const std::shared_ptr<Resource>&) {
       results << result;
       before << (stored ? stored->name : QString());
     };
@@ -368,7 +372,8 @@ class FunctionResourceTest : public QObject {
     else
       s.window.requestErrors.insert("functions/alpha.code", 403);
     QList<qint64> results;
-    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; };
+    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                          const std::shared_ptr<Resource>&) { results << result; };
     record->name = record->resName = "beta";
     record->Store(done);
     record->code = "y";
@@ -419,7 +424,8 @@ class FunctionResourceTest : public QObject {
     if (storeError) s.window.storeErrors.insert("functions/beta.code", storeError);
     QList<qint64> results;
     // Only the first store's check meets the failing listing.
-    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&) {
+    const auto done = [&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                          const std::shared_ptr<Resource>&) {
       results << result;
       s.window.listErrors.clear();
     };
@@ -462,7 +468,8 @@ class FunctionResourceTest : public QObject {
     for (const QString& name : names) {
       record->name = record->resName = name;
       record->code += name;
-      record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
+      record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                        const std::shared_ptr<Resource>&) { results << result; });
     }
     QTRY_VERIFY(s.window.idle());
     QTEST(results, "results");
@@ -542,7 +549,9 @@ class FunctionResourceTest : public QObject {
     record->name = record->resName = name;
     record->code = "mine";
     std::optional<qint64> result;
-    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&, const std::shared_ptr<Resource>&) {
+      result = r;
+    });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(0));
     QTEST(QStringList(s.vestro.files.keys()), "files");
@@ -571,7 +580,9 @@ class FunctionResourceTest : public QObject {
     record->code = "first";
     s.window.storeErrors.insert(file, ListenerErrors::kNoAnswer);
     std::optional<qint64> result;
-    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&, const std::shared_ptr<Resource>&) {
+      result = r;
+    });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(ListenerErrors::kNoAnswer));
     s.window.storeErrors.clear();
@@ -588,7 +599,9 @@ class FunctionResourceTest : public QObject {
     }
     record->code = "second";
     result.reset();
-    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&) { result = r; });
+    record->Store([&](qint64 r, bool, const FunctionResource*, const QStringList&, const std::shared_ptr<Resource>&) {
+      result = r;
+    });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, std::optional<qint64>(0));
     QCOMPARE(QStringList(s.vestro.files.keys()), QStringList{file});
@@ -624,7 +637,8 @@ class FunctionResourceTest : public QObject {
     const std::shared_ptr<Resource> sent = record->Clone();
     s.window.storeErrors.insert("functions/beta.code", ListenerErrors::kNoAnswer);
     QList<qint64> results;
-    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*, const QStringList&,
+                      const std::shared_ptr<Resource>&) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{ListenerErrors::kNoAnswer});
     // Made, or not, all the same.

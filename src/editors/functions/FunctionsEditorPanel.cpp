@@ -590,12 +590,12 @@ void FunctionsEditorPanel::ApplyChanges() {
     });
   };
   const QPointer<EditorWindowHandle> target(editor->handle());
-  // What the store sends: a file found holding it later is this function's.
-  const std::shared_ptr<Resource> sent = function->Clone();
+  // `sent`: the store's own copy, a read taken in behind it included: a file found holding it
+  // later is this function's.
   function->Store(
-      [self, device, function, className, name, eventMode, pending, target, sent,
-       refused = RefusalAnswer(pending, function)](qint64 result, bool oldFileLeft, const FunctionResource* before,
-                                                   const QStringList& gone) {
+      [self, device, function, className, name, eventMode, pending, target, refused = RefusalAnswer(pending, function)](
+          qint64 result, bool oldFileLeft, const FunctionResource* before, const QStringList& gone,
+          const std::shared_ptr<Resource>& sent) {
         if (result != 0) {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it, and where it finds the change made the

@@ -276,17 +276,16 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   // A refused copy stays listed, changed, for another Apply: work the window holds as not stored,
   // which a leave asks about.
   HoldWhileKept(*pending, copy);
-  copy->Store(
-      [self, device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
-          qint64 result, bool, const FunctionResource*, const QStringList&) {
-        if (result != 0) {
-          refused(result, NameCheckRefusal(eventMode, result));
-          return;
-        }
-        SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
-        pending->Answer(result);
-        if (self) self->StoreTypedMeanwhile();
-      });
+  copy->Store([self, device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
+                  qint64 result, bool, const FunctionResource*, const QStringList&, const std::shared_ptr<Resource>&) {
+    if (result != 0) {
+      refused(result, NameCheckRefusal(eventMode, result));
+      return;
+    }
+    SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
+    pending->Answer(result);
+    if (self) self->StoreTypedMeanwhile();
+  });
 }
 
 // ---- Inserting a call ---------------------------------------------------------------------------

@@ -1180,6 +1180,51 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
   }
 
+  // Another client changes a function's code ("THEIRS"); while the listing's read of it is out the
+  // parameters are typed and applied, and that store, sent behind the read with the other client's
+  // code, is not answered in time. The next listing finds the file holding what was sent and tells
+  // the controller of it as of a store answered. (What was sent was checked against the code the
+  // page held when Apply was clicked, so the store was taken for one not made.)
+  void storeBehindAReadNotAnsweredInTime() {
+    const QString file = QStringLiteral("functions/fade.code");
+    const QString read = QStringLiteral("GET /sdcard/shows/Demo/functions/fade.code");
+    const QString store = QStringLiteral("PUT /sdcard/shows/Demo/functions/fade.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    (void)Told(show);
+    QVERIFY(WriteTheirsLater(show, file));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold functions/fade.code"), QStringLiteral("HOLDING")));
+    QVERIFY(Refresh(panel));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, read));
+    QLineEdit* cell = FunctionsEditorTest::OpenCell(panel, 1);
+    QVERIFY(cell);
+    QTest::keyClicks(cell, QStringLiteral("a"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!CellEditor(panel), 5000);
+    QCOMPARE(panel->shownFunction()->parameters, QStringLiteral("a"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.proxy.Command(QStringLiteral("release ") + read, QStringLiteral("RELEASED")));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, store));
+    QVERIFY(EventLoopWait::Until([&] { return Member(Now(show, file), "params") == QStringLiteral("a"); }, 10000));
+    QCOMPARE(Member(Now(show, file), "code"), QStringLiteral("THEIRS"));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"fade\" may not have been stored.")});
+    QCOMPARE(Told(show), QStringList{});
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Told(show), QStringList{QStringLiteral("[_functionReload('fade');]")});
+    QCOMPARE(Names(panel->List()).count(QStringLiteral("fade")), 1);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("THEIRS"));
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+  }
+
   // A listing that ends while a cell of the function shown is open takes another client's change
   // (the code "THEIRS", the parameters "level") into every field not typed, leaving the page as it
   // was while the cell is open; once it closes the page shows the change, so that neither a key
